@@ -1,0 +1,52 @@
+// The monsters: Spindors that chase the hero and the still Madusa, and their
+// models.
+#pragma once
+#include <GL/gl.h>
+#include <cstdint>
+#include <string>
+
+#include "actors/brekdef.h"
+
+class tmonster {
+public:
+  std::string Name;
+  double X = 0, Z = 0, Height = 0;
+  int32_t Dir = 0;
+  int32_t TargetDir = 0;
+  int32_t Variant = 0;
+  float Speed = 0.02f;
+  int32_t Behaviour = 0;  // 0 none, 2 wander, 3 chase the hero
+  int32_t Motion = 0;     // 0 idle, 1 undecided, 2 halted near the hero, 4 walking
+  GLuint List = 0;
+
+  tmonster(const std::string& name, float x, float z, float height, int32_t variant, int32_t motion,
+           int32_t behaviour);
+  virtual ~tmonster() = default;
+  virtual void Animate(tbrek& hero);
+};
+
+class Tspindor : public tmonster {
+public:
+  using tmonster::tmonster;
+  void Animate(tbrek& hero) override;
+};
+
+class Tmadusa : public tmonster {
+public:
+  using tmonster::tmonster;
+  void Animate(tbrek& hero) override;
+};
+
+const int MaxMonsters = 10;
+extern tmonster* Monsters[MaxMonsters];
+extern int32_t MonsterCount;
+extern GLuint MonsterLists[MaxMonsters];
+extern int32_t MonsterListCount;
+
+void SpawnMonsters();
+void FreeMonsters();
+
+// Models
+void BuildSpindorList(float r, float g, float b);
+void DrawMadusaModel(float t);
+void DrawTentacle(int32_t depth, float a, float b);

@@ -1,0 +1,219 @@
+#include "shell/KebSdlMain.h"
+
+#include <GL/glu.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "shell/Logger.h"
+
+TSDL_System SDLSystem;
+
+long double Atan2(long double y, long double x) { return atan2l(y, x); }
+
+TSDL_System::TSDL_System() { BuildTrigTables(); }
+
+void TSDL_System::BuildTrigTables() {
+  // The degree factor uses pi rounded to nine decimals; the view tables
+  // depend on these exact values.
+  const long double f = 3.141592654L / 180.0L;
+  for (int i = 0; i <= 360; ++i) {
+    CosTable[i] = static_cast<double>(cosl(i * f));
+    SinTable[i] = static_cast<double>(sinl(i * f));
+  }
+}
+
+static void LogSDL(const char* format, const char* location = "WinMain") {
+  Log.LogError(FormatMsg(format, SDL_GetError()), location);
+}
+
+void TSDL_System::WinMain() {
+  StartUp();
+  Running = true;
+  while (Running) MainLoopPass();
+  QuitApplication();
+}
+
+void TSDL_System::StartUp() {
+  // OpenGL and GLU are linked with the program: there is nothing to load.
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    LogSDL("Unable to open SDL: %s");
+    QuitApplication();
+  }
+  VideoInfo = SDL_GetVideoInfo();
+  if (!VideoInfo) {
+    LogSDL("Video query failed : %s", "Main");
+    QuitApplication();
+  }
+  VideoFlags = SDL_DOUBLEBUF | SDL_HWPALETTE | SDL_RESIZABLE;
+  if (UseOpenGL) {
+    VideoFlags |= SDL_OPENGL;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    if (UseStencil) SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+  }
+  Uint32 capabilities = 0;
+  memcpy(&capabilities, VideoInfo, sizeof capabilities);
+  if (capabilities != 0) VideoFlags |= SDL_HWSURFACE;
+  if (AskFullScreen) {
+    FullScreen = AskFullScreenDialog(Caption + " - Confirm");
+    if (FullScreen) VideoFlags |= SDL_FULLSCREEN;
+  }
+  if (FullScreen) {
+    VideoFlags |= SDL_FULLSCREEN;
+    SDL_ShowCursor(SDL_DISABLE);
+  }
+  if (UseOpenGL && !OpenScreen()) {
+    LogSDL("Unable to open screen surface: %s");
+    QuitApplication();
+  }
+  VideoInfo = SDL_GetVideoInfo();
+  SDL_WM_SetCaption(Caption.c_str(), nullptr);
+  if (OnInitApp && !OnInitApp()) {
+    LogSDL("App init failed: %s");
+    QuitApplication();
+  }
+  if (OnInitGL && UseOpenGL && !OnInitGL()) {
+    LogSDL("Cant init GL: %s");
+    QuitApplication();
+  }
+  RunFontStage();
+  InitTimers();
+  SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
+  SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
+  SDL_EventState(SDL_MOUSEBUTTONUP, SDL_ENABLE);
+}
+
+void TSDL_System::RunFontStage() {
+  if (UseSDLFont && InitSDLFont) InitSDLFont();
+  if (UseGLFonts && InitGLFonts && !InitGLFonts()) {
+    LogSDL("GL Font init failed: %s");
+    QuitApplication();
+  }
+}
+
+void TSDL_System::MainLoopPass() {
+  if (SDL_PollEvent(&Event) == 1) HandleEvent();
+  if (!AppActive) {
+    SDL_WaitEvent(nullptr);
+  } else {
+    if (OnUpdate) OnUpdate();
+    if (OnRender) OnRender();
+    if (UseOpenGL)
+      SDL_GL_SwapBuffers();
+    else
+      SDL_Flip(Screen);
+  }
+  if (ShowFPS) ++Frames;
+  if (GetElapsedTime() > NextFPSTime) {
+    NextFPSTime = GetElapsedTime() + 1000;
+    if (ShowFPS) {
+      FPS = Frames;
+      FPSText = "FPS [" + std::to_string(Frames) + "]";
+      std::string text = Caption + "   " + FPSText;
+      SDL_WM_SetCaption(text.c_str(), nullptr);
+      Frames = 0;
+    }
+  }
+}
+
+void TSDL_System::HandleEvent() {
+  if (OnEvent && OnEvent()) return;
+  switch (Event.type) {
+    case SDL_ACTIVEEVENT:
+      if (Event.active.state & SDL_APPACTIVE) AppActive = Event.active.gain != 0;
+      if (Event.active.state & SDL_APPMOUSEFOCUS) MouseFocus = Event.active.gain != 0;
+      if (Event.active.state & SDL_APPINPUTFOCUS) InputFocus = Event.active.gain != 0;
+      break;
+    case SDL_KEYDOWN:
+      Keys = SDL_GetKeyState(nullptr);
+      if (OnKeyDown) OnKeyDown(Event.key.keysym.sym);
+      break;
+    case SDL_KEYUP:
+      Keys = SDL_GetKeyState(nullptr);
+      if (OnKeyUp) OnKeyUp(Event.key.keysym.sym);
+      break;
+    case SDL_MOUSEMOTION:
+      MouseX = Event.motion.x;
+      MouseY = Event.motion.y;
+      MouseXRel = Event.motion.xrel;
+      MouseYRel = Event.motion.yrel;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // The wheel arrives as buttons 4 and 5; only buttons 1 to 4 have a slot.
+      Uint8 button = Event.button.button;
+      if (button >= 1 && button <= 4) MouseButtons[button - 1] = Event.button.state;
+      auto handler = Event.type == SDL_MOUSEBUTTONDOWN ? OnMouseDown : OnMouseUp;
+      if (handler) handler(button, Event.button.x, Event.button.y);
+      break;
+    }
+    case SDL_QUIT:
+      Running = false;
+      break;
+    case SDL_VIDEORESIZE:
+      Width = Event.resize.w;
+      Height = Event.resize.h;
+      if (UseOpenGL) SetupProjection();
+      break;
+    default:
+      break;
+  }
+}
+
+void TSDL_System::SetupProjection() {
+  glViewport(0, 0, Width, Height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (Height == 0) Height = 1;
+  gluPerspective(FieldOfView, static_cast<double>(Width) / static_cast<double>(Height), 0.1, 1000.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+bool TSDL_System::OpenScreen() {
+  Screen = SDL_SetVideoMode(Width, Height, Bpp, VideoFlags);
+  if (!Screen) return false;
+  SetupProjection();
+  return true;
+}
+
+int64_t TSDL_System::CounterNow() const {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+bool TSDL_System::InitTimers() {
+  // The monotonic clock counts nanoseconds and is always there, so the
+  // millisecond fallback of the original design is never needed here.
+  TimerFrequency = 1000000000LL;
+  StartCount = CounterNow();
+  HighResTimer = true;
+  TimerResolution = static_cast<float>(1.0 / TimerFrequency);
+  NextFPSTime = GetElapsedTime() + 1000;
+  return true;
+}
+
+float TSDL_System::GetElapsedTime() {
+  if (HighResTimer) return static_cast<float>((CounterNow() - StartCount) * 1e-6);
+  return static_cast<float>(static_cast<Uint32>(SDL_GetTicks() - StartTime));
+}
+
+void TSDL_System::ToggleFullScreen() {
+  if (Screen && SDL_WM_ToggleFullScreen(Screen) == 1) return;
+  LogSDL("Unable to toggle fullscreen: %s", "ToggleFullScreen");
+}
+
+void TSDL_System::EndApplication() {
+  Running = false;
+  if (Ended) return;
+  Ended = true;
+  if (OnQuit) OnQuit();
+  SDL_Quit();
+}
+
+void TSDL_System::QuitApplication() {
+  EndApplication();
+  exit(0);
+}

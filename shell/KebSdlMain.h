@@ -1,0 +1,98 @@
+// The application shell: window and GL context, start-up, the main loop with
+// event dispatch, the clock, the FPS caption and the ending of the program.
+#pragma once
+#include <SDL/SDL.h>
+#include <GL/gl.h>
+#include <cstdint>
+#include <string>
+
+class TSDL_System {
+public:
+  TSDL_System();
+  ~TSDL_System() = default;
+
+  std::string Caption = "KEB SDL OpenGL";
+  SDL_Event Event{};
+  Uint8* Keys = nullptr;  // SDL's key-state array; nil until the first key event
+  Uint16 MouseX = 0, MouseY = 0;
+  Sint16 MouseXRel = 0, MouseYRel = 0;
+  Uint8 MouseButtons[4] = {0, 0, 0, 0};  // buttons 1 to 4
+  bool AppActive = true;
+  bool MouseFocus = true;
+  bool InputFocus = true;
+  bool ShowFPS = true;
+  bool UseOpenGL = true;
+  bool UseSDLFont = false;
+  bool UseGLFonts = true;
+  bool Paused = false;
+  bool Running = false;
+  Uint32 Width = 1024;
+  Uint32 Height = 768;
+  Uint32 FieldOfView = 30;
+  int32_t Bpp = 32;
+  bool FullScreen = false;
+  bool AskFullScreen = true;
+  Uint32 VideoFlags = 0;
+  const SDL_VideoInfo* VideoInfo = nullptr;
+  SDL_Surface* Screen = nullptr;
+  GLenum PolygonMode = GL_FILL;
+  bool MultiTexture = false;
+  bool UseStencil = false;
+  SDL_Surface* FontSurface = nullptr;
+  Uint32 Frames = 0;
+  Uint32 FPS = 0;
+  std::string FPSText;
+  int64_t TimerFrequency = 0;
+  float TimerResolution = 0;
+  Uint32 StartTime = 0;
+  bool HighResTimer = false;
+  int64_t StartCount = 0;
+  float NextFPSTime = 0;
+
+  // The game's callbacks; a nil callback is skipped.
+  void (*OnUpdate)() = nullptr;
+  bool (*OnEvent)() = nullptr;
+  void (*OnRender)() = nullptr;
+  bool (*OnInitGL)() = nullptr;
+  bool (*OnInitApp)() = nullptr;
+  void (*OnQuit)() = nullptr;
+  void (*OnKeyUp)(int32_t key) = nullptr;
+  void (*OnKeyDown)(int32_t key) = nullptr;
+  void (*OnMouseUp)(Uint8 button, Uint16 x, Uint16 y) = nullptr;
+  void (*OnMouseDown)(Uint8 button, Uint16 x, Uint16 y) = nullptr;
+
+  // The font stage's two builders; the program entry installs them.
+  bool (*InitSDLFont)() = nullptr;
+  bool (*InitGLFonts)() = nullptr;
+
+  double CosTable[361];
+  double SinTable[361];
+
+  [[noreturn]] void WinMain();
+  void ToggleFullScreen();
+  [[noreturn]] void QuitApplication();
+  float GetElapsedTime();
+
+  // Steps of the run method, open for tests.
+  void StartUp();          // steps 1 to 15 of the start-up
+  void RunFontStage();     // step 13
+  void MainLoopPass();     // one pass of the main loop
+  void EndApplication();   // QuitApplication without ending the process
+  void SetupProjection();
+  bool OpenScreen();
+  void HandleEvent();
+  bool InitTimers();
+  void BuildTrigTables();
+
+private:
+  bool Ended = false;
+  int64_t CounterNow() const;
+};
+
+extern TSDL_System SDLSystem;
+
+// Angle of the point (x, y) in radians, from -pi to pi.
+long double Atan2(long double y, long double x);
+
+// The blocking "Use fullscreen mode?" question; true for Yes.
+bool AskFullScreenDialog(const std::string& title);

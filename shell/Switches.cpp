@@ -1,0 +1,11 @@
+#include "shell/Switches.h"
+
+bool MapView = false;
+bool MusicOn = true;
+bool ShowCompass = true;
+bool ShowDebug = false;
+bool ShowFlare = true;
+bool LimitFrameRate = true;
+int32_t CompassStyle = 0;
+const int32_t CompassStyleCount = 3;
+float MaxFrameTime = 0.0f;

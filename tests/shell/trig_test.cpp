@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shell/KebSdlMain.h"
+
+// The tables use pi rounded to nine decimals. At multiples of 30 degrees the
+// values differ from the exact ones in the last bits, which the view lists
+// depend on.
+TEST(TrigTables, UseTheNineDecimalDegreeFactor) {
+  const long double f = 3.141592654L / 180.0L;
+  for (int i : {0, 1, 30, 45, 60, 90, 180, 270, 359, 360}) {
+    EXPECT_EQ(SDLSystem.CosTable[i], static_cast<double>(cosl(i * f))) << i;
+    EXPECT_EQ(SDLSystem.SinTable[i], static_cast<double>(sinl(i * f))) << i;
+  }
+  // sin 180 is not 0 with this factor: it is about -4.1e-10.
+  EXPECT_NE(SDLSystem.SinTable[180], std::sin(M_PI));
+  EXPECT_NEAR(SDLSystem.SinTable[180], -4.1e-10, 1e-11);
+  EXPECT_NE(SDLSystem.CosTable[60], std::cos(M_PI / 3));
+}
+
+TEST(TrigTables, EntryThreeSixtyMatchesEntryZero) {
+  EXPECT_EQ(SDLSystem.CosTable[0], 1.0);
+  EXPECT_NEAR(SDLSystem.CosTable[360], SDLSystem.CosTable[0], 1e-15);
+  EXPECT_NEAR(SDLSystem.SinTable[360], SDLSystem.SinTable[0], 1e-8);
+}
+
+TEST(Atan2, TakesTheQuadrantFromBothSigns) {
+  EXPECT_NEAR(static_cast<double>(Atan2(1, 1)), M_PI / 4, 1e-15);
+  EXPECT_NEAR(static_cast<double>(Atan2(1, -1)), 3 * M_PI / 4, 1e-15);
+  EXPECT_NEAR(static_cast<double>(Atan2(-1, -1)), -3 * M_PI / 4, 1e-15);
+  EXPECT_NEAR(static_cast<double>(Atan2(-1, 0.0001L)), -M_PI / 2 + 0.0001, 1e-9);
+}

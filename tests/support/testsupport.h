@@ -1,0 +1,42 @@
+// Helpers shared by the tests: temporary folders, log capture and a small
+// real GL window.
+#pragma once
+#include <string>
+#include <vector>
+
+// A fresh empty folder under /tmp, removed when the object goes.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  std::string Path;
+  std::string File(const std::string& name) const { return Path + "/" + name; }
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// Points the process log at a file in its own temporary folder for the
+// lifetime of the object; Lines() gives what was logged, without CR LF.
+struct LogCapture {
+  LogCapture();
+  ~LogCapture();
+  std::vector<std::string> Lines() const;
+  // The "MSG : ... IN : ..." part of each error line.
+  std::vector<std::string> Errors() const;
+  TempDir Dir;
+};
+
+// Opens SDL video and a GL window of the given size (default 256 x 256) with
+// a depth buffer, or keeps the one already open at that size (its GL context
+// and state carry over between tests). False when no display is available.
+bool OpenTestWindow(int width = 256, int height = 256);
+void CloseTestWindow();  // kept for symmetry; the window lives until exit
+
+// Reads the back buffer's pixel (x, y from the bottom left) as RGBA.
+struct Rgba {
+  unsigned char r, g, b, a;
+};
+Rgba ReadPixel(int x, int y);
+
+// Saves the current GL frame (back buffer) as a binary PPM file.
+void SaveScreenshot(const std::string& path, int width, int height);

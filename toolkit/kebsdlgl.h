@@ -1,0 +1,99 @@
+// The rendering toolkit: images to GL textures under material names, the GL
+// default state with the scene light, fog and camera, and text in two fonts.
+#pragma once
+#include <SDL/SDL.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cstdint>
+#include <string>
+
+// One record type for materials, the scene light and the two fonts.
+struct TMaterialRec {
+  std::string Name;      // at most 255 characters
+  std::string FileName;  // at most 255 characters
+  SDL_Surface* Image = nullptr;
+  SDL_Surface* Mask = nullptr;
+  GLuint Texture = 0;
+  GLuint MaskTexture = 0;
+  GLfloat Diffuse[4] = {0, 0, 0, 0};
+  GLfloat Specular[4] = {0, 0, 0, 0};
+  GLfloat Ambient[4] = {0, 0, 0, 0};
+  GLfloat Emission[4] = {0, 0, 0, 0};
+  GLfloat Shininess = 0;
+  GLuint ListBase = 0;
+  GLenum LightId = 0;
+  GLfloat Position[4] = {0, 0, 0, 0};
+};
+
+// ---- Image loading ---------------------------------------------------------
+// Surfaces come back with rows bottom to top and bytes R, G, B(, A).
+SDL_Surface* LoadImage(const std::string& name);
+SDL_Surface* LoadBMP(const std::string& name);
+SDL_Surface* LoadTGA(const std::string& name);
+
+// ---- Material library ------------------------------------------------------
+class TKEBMaterial {
+public:
+  static const int Capacity = 50;
+  int32_t Count = 0;
+  TMaterialRec* Slots[Capacity] = {};
+
+  ~TKEBMaterial();
+  int32_t AddMaterial(TMaterialRec* material);        // slot index or -1
+  GLuint LoadGLTexture(int32_t index, uint32_t mipmaps);  // texture or 0
+  void SetMaterial(const std::string& name);
+};
+
+extern TKEBMaterial* Materials;
+
+// ---- GL defaults, lights, fog and camera -----------------------------------
+struct TFogRec {
+  bool FogEnabled = false;
+  GLfloat FogColor[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  int32_t FogMode = 2;
+  GLfloat FogDensity = 0.1f;
+  GLfloat FogStart = 5.0f;
+  GLfloat FogEnd = 10.0f;
+};
+
+struct TCameraRec {
+  GLfloat Eye[3] = {0, 0, -10};
+  GLfloat Unused[3] = {0, 0, 0};  // read by nothing
+  GLfloat Center[3] = {0, 0, 0};
+};
+
+extern const GLenum FogModes[3];
+extern TMaterialRec SceneLight;
+extern TFogRec Fog;
+extern TCameraRec Camera;
+extern bool IsGeForce;
+extern GLUquadric* Quadric;
+
+// The multitexture entry points, null when the driver has none. (gl.h
+// already declares functions of the plain names.)
+typedef void (*TActiveTextureARB)(GLenum texture);
+typedef void (*TMultiTexCoord2fARB)(GLenum target, GLfloat s, GLfloat t);
+extern TActiveTextureARB glActiveTextureARBProc;
+extern TMultiTexCoord2fARB glMultiTexCoord2fARBProc;
+
+bool InitGL();
+void ApplyLight(const TMaterialRec& light);
+bool ApplyFog();
+void ApplyCamera(const TCameraRec& camera);
+void IntMultiTexture();
+bool RendererIsGeForce(const char* renderer);
+
+// ---- Text output -----------------------------------------------------------
+extern TMaterialRec BitmapFont;
+extern TMaterialRec TextureFont;
+
+bool BuildBitmapFont(const std::string& face, int charset);
+void PrintBitmapText(const std::string& text);
+bool BuildTextureFont(const std::string& fileName);
+void PrintTextureText(unsigned set, const std::string& text, GLfloat x, GLfloat y, GLfloat z);
+void RotateByViewYaw(GLfloat x, GLfloat y, GLfloat z);
+void MakeRotationMatrix(GLfloat angle, GLfloat x, GLfloat y, GLfloat z, GLfloat m[16]);
+
+// ---- The shell's font stage ------------------------------------------------
+bool InitSDLFont();
+bool InitGLFonts();

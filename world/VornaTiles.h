@@ -1,0 +1,66 @@
+// The tile world: the map file and grid, the tile shapes, the per-code
+// display lists, the texture catalogue, the visible-cell lists, sky and sun.
+#pragma once
+#include <GL/gl.h>
+#include <cstdint>
+#include <string>
+
+// ---- Map file and tile grid ------------------------------------------------
+const int MapSize = 257;  // cells along each side of the grid's array
+
+struct TTileMap {
+  uint8_t Tiles[MapSize][MapSize];  // [x][z]
+  int32_t ColumnCount;              // inclusive bound of x
+  int32_t LineCount;                // inclusive bound of z
+  int32_t MapOffsetX, MapOffsetZ, MapZoom, MapRadius, MapTransition;
+};
+
+extern TTileMap Map;
+
+// Reads the map file into Map; a missing or broken file is logged and ends
+// the program.
+void LoadMap(const std::string& fileName);
+
+// ---- Texture catalogue -----------------------------------------------------
+void LoadTextures();
+
+// ---- Tile renderers (issued into the tile lists) ---------------------------
+void DrawGround(uint8_t code, double h);
+void DrawShadowedGround(uint8_t ground, double h);  // ground: 5 brown, 36 white
+void DrawTree(uint8_t code, float h);
+void DrawRocks(uint8_t code, float h);
+void DrawBridge(uint8_t code, double h);
+void DrawWater(double h);
+void DrawMound(uint8_t code, float h);
+
+// ---- World display lists ---------------------------------------------------
+const int TileCodeCount = 112;  // codes 0 to 111 have lists
+
+extern GLuint MapTileLists;
+extern GLuint TileLists;
+
+void BuildWorldLists();
+
+// ---- View distance, sky and sun --------------------------------------------
+const int MaxVisibleCells = 1350;
+
+struct TCellOffset {
+  int32_t dx, dz;
+};
+
+struct TVisibleList {
+  int32_t Count;
+  TCellOffset Cells[MaxVisibleCells];  // entries 0 to Count - 1, far to near
+};
+
+extern int32_t ViewDistance;
+extern TVisibleList VisibleCells[361];
+extern float LookX[361];
+extern float LookZ[361];
+extern float BobTable[361];
+extern float SkyScrollS, SkyScrollT;
+extern GLuint SunList;
+
+void ComputeViewTables();
+void DrawSky();
+void DrawSun();
