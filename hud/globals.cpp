@@ -1,0 +1,4 @@
+// The HUD's process-wide state.
+#include "hud/compases.h"
+
+GLuint CompassLists = 0;

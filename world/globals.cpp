@@ -1,0 +1,13 @@
+// The tile world's process-wide state.
+#include "world/VornaTiles.h"
+
+TTileMap Map;
+GLuint MapTileLists = 0;
+GLuint TileLists = 0;
+int32_t ViewDistance = 10;
+TVisibleList VisibleCells[361];
+float LookX[361];
+float LookZ[361];
+float BobTable[361];
+float SkyScrollS = 0, SkyScrollT = 0;
+GLuint SunList = 0;
