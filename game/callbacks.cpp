@@ -1,6 +1,14 @@
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
+#include "toolkit/kebsdlgl.h"
 
 void InstallGameCallbacks() {
-  // The game's routines are installed here as they are built.
+  SDLSystem.OnInitApp = MyInitalize;
+  SDLSystem.OnInitGL = GameInitGL;
+  SDLSystem.OnQuit = GameShutdown;
+  SDLSystem.OnUpdate = GameUpdate;
+  SDLSystem.OnKeyUp = GameKeyUp;
+  SDLSystem.OnRender = RenderMainView;
+  SDLSystem.InitSDLFont = InitSDLFont;
+  SDLSystem.InitGLFonts = InitGLFonts;
 }

@@ -1,6 +1,29 @@
 // The game program: start-up and shutdown, keys and modes, render passes.
 #pragma once
+#include <smpeg/smpeg.h>
 #include <cstdint>
+
+// ---- Start-up and shutdown -------------------------------------------------
+extern SMPEG* Music;  // the theme song; nil when audio or the file failed
+extern SMPEG_Info MusicInfo;
+extern const char* const MusicFile;
+extern const char* const MapFile;
+
+bool MyInitalize();
+bool GameInitGL();
+void GameShutdown();
+void InitLight();
+void SetFogRange();
+
+// ---- Keys and modes --------------------------------------------------------
+void GameKeyUp(int32_t key);
+void GameUpdate();
+
+// ---- Render passes ---------------------------------------------------------
+void RenderMainView();
+void RenderMapView();
+// Cells the last main view drew (the debug line's Tc).
+extern int32_t TilesDrawn;
 
 // Installs the game's routines in the shell's callback slots.
 void InstallGameCallbacks();

@@ -1,0 +1,70 @@
+// The keys: switches act once on release, held keys act every drawn frame.
+#include "actors/brekdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "toolkit/kebsdlgl.h"
+#include "world/VornaTiles.h"
+
+static void ToggleMapView() {
+  MapView = !MapView;
+  Map.MapOffsetX = 0;
+  Map.MapOffsetZ = 0;
+  Map.MapZoom = 0;
+  Map.MapTransition = 0;
+  Map.MapRadius = 6;
+  if (MapView) {
+    SDLSystem.Paused = true;  // the main view now flattens the world
+  } else {
+    SDLSystem.OnRender = RenderMainView;
+    SDLSystem.Paused = false;
+  }
+}
+
+static void ToggleMusic() {
+  MusicOn = !MusicOn;
+  if (!Music) return;
+  if (MusicOn)
+    SMPEG_play(Music);
+  else
+    SMPEG_stop(Music);
+}
+
+static void ChangeViewDistance(int32_t step) {
+  if (step > 0 && ViewDistance < 15) ViewDistance += 1;
+  if (step < 0 && ViewDistance > 4) ViewDistance -= 1;
+  ComputeViewTables();
+  SetFogRange();
+}
+
+void GameKeyUp(int32_t key) {
+  switch (key) {
+    case SDLK_TAB: ToggleMapView(); break;
+    case SDLK_b: ToggleMusic(); break;
+    case SDLK_c: ShowCompass = !ShowCompass; break;
+    case SDLK_d: ShowDebug = !ShowDebug; break;
+    case SDLK_f:
+      Fog.FogEnabled = !Fog.FogEnabled;
+      ApplyFog();
+      break;
+    case SDLK_l: ShowFlare = !ShowFlare; break;
+    case SDLK_p: SDLSystem.Paused = !SDLSystem.Paused; break;
+    case SDLK_r: LimitFrameRate = !LimitFrameRate; break;
+    case SDLK_t:
+      CompassStyle += 1;
+      if (CompassStyle >= CompassStyleCount) CompassStyle = 0;
+      break;
+    case SDLK_w: SDLSystem.PolygonMode = SDLSystem.PolygonMode == GL_FILL ? GL_LINE : GL_FILL; break;
+    case SDLK_x: ChangeViewDistance(+1); break;
+    case SDLK_z: ChangeViewDistance(-1); break;
+    default: break;
+  }
+}
+
+void GameUpdate() {
+  const Uint8* keys = SDLSystem.Keys;
+  if (!keys) return;
+  if (keys[SDLK_ESCAPE]) SDLSystem.QuitApplication();
+  if (keys[SDLK_F1]) SDLSystem.ToggleFullScreen();
+  MoveHero();
+}

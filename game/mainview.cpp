@@ -1,0 +1,114 @@
+// The 3D view around the hero, one frame.
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdio>
+
+#include "actors/brekdef.h"
+#include "actors/monsterdef.h"
+#include "game/game.h"
+#include "hud/compases.h"
+#include "hud/flaredef.h"
+#include "hud/hearts.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "toolkit/kebsdlgl.h"
+#include "world/VornaTiles.h"
+
+int32_t TilesDrawn = 0;
+
+static float Frac(float v) { return v - std::trunc(v); }
+
+static bool FacesTheSun() { return Hero->Dir > 155 && Hero->Dir < 210; }
+
+// During the change to the map the world flattens over 30 frames, then the
+// map view takes over.
+static void AdvanceMapTransition() {
+  if (!MapView) return;
+  if (Map.MapTransition < 90)
+    Map.MapTransition += 3;
+  else
+    SDLSystem.OnRender = RenderMapView;
+  glScalef(1.0f, 1.0f - 0.01f * Map.MapTransition, 1.0f);
+}
+
+static void DrawCellLabel(int32_t dx, int32_t dz, int32_t x, int32_t z, uint8_t code) {
+  char label[64];
+  snprintf(label, sizeof label, "tp(%d,%d,%d)", x, z, code);
+  if (Fog.FogEnabled) glDisable(GL_FOG);
+  PrintTextureText(0, label, static_cast<GLfloat>(dx), static_cast<GLfloat>(dz), -0.4375f);
+  if (Fog.FogEnabled) glEnable(GL_FOG);
+}
+
+// Draws the visible cells of the hero's heading; false when the window was
+// closed meanwhile.
+static bool DrawCells() {
+  const TVisibleList& cells = VisibleCells[Hero->Dir];
+  const bool wire = SDLSystem.PolygonMode == GL_LINE;
+  TilesDrawn = 0;
+  for (int32_t i = 0; i < cells.Count; ++i) {
+    if (!SDLSystem.Running) return false;
+    const int32_t dx = cells.Cells[i].dx, dz = cells.Cells[i].dz;
+    const int32_t x = Hero->CellX + dx, z = Hero->CellZ + dz;
+    if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount) continue;
+    const uint8_t code = Map.Tiles[x][z];
+    TilesDrawn += 1;
+    if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (Fog.FogEnabled) glEnable(GL_FOG);
+    if (HasTileList(code)) {
+      glPushMatrix();
+      glTranslatef(static_cast<GLfloat>(dx), static_cast<GLfloat>(dz), 0.0f);
+      glCallList(TileLists + code);
+      glPopMatrix();
+    }
+    if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (ShowDebug) DrawCellLabel(dx, dz, x, z, code);
+  }
+  return true;
+}
+
+static void DrawCompass() {
+  switch (CompassStyle) {
+    case 0: DrawCompass4(Hero->Dir); break;
+    case 1: DrawCompass3(Hero->Dir); break;
+    case 2: DrawCompass1(Hero->Dir); break;
+    default: break;
+  }
+}
+
+static void DrawDebugLine() {
+  char line[256];
+  snprintf(line, sizeof line, "lx(%.2f,%.2f) nx(%d,%d) dir[%d] Tc=%d, TT=%.2f, FPS=%d, gf=%d", Hero->X, Hero->Z,
+           Hero->NextX, Hero->NextZ, Hero->Dir, TilesDrawn, MaxFrameTime, static_cast<int>(SDLSystem.FPS), IsGeForce ? 1 : 0);
+  PrintBitmapText(line);
+}
+
+static void LimitFrame(float dt) {
+  if (!LimitFrameRate || MapView) return;
+  const int wait = static_cast<int>((30 - ViewDistance) * 1.25f - dt);
+  if (wait > 0) SDL_Delay(wait);
+}
+
+void RenderMainView() {
+  const float t0 = SDLSystem.GetElapsedTime();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky();
+  glLoadIdentity();
+  ApplyCamera(Camera);
+  ApplyLight(SceneLight);
+  AdvanceMapTransition();
+  if (FacesTheSun()) DrawSun();
+  glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  for (int32_t i = 0; i < MonsterCount; ++i) Monsters[i]->Animate(*Hero);
+  glTranslatef(-Frac(Hero->X), BobTable[Hero->BobPhase], Frac(Hero->Z));
+  glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+  if (!DrawCells()) return;
+  if (ShowCompass) DrawCompass();
+  DrawHearts();
+  if (ShowFlare && FacesTheSun()) DrawFlare();
+  if (ShowDebug) DrawDebugLine();
+  glFlush();
+  const float dt = SDLSystem.GetElapsedTime() - t0;
+  if (dt > MaxFrameTime) MaxFrameTime = dt;
+  LimitFrame(dt);
+}

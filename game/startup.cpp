@@ -1,0 +1,96 @@
+// The game's start-up, in the order the world depends on, and its shutdown.
+#include <GL/gl.h>
+#include <string>
+
+#include "actors/brekdef.h"
+#include "actors/monsterdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Logger.h"
+#include "shell/Switches.h"
+#include "toolkit/kebsdlgl.h"
+#include "world/VornaTiles.h"
+
+SMPEG* Music = nullptr;
+SMPEG_Info MusicInfo;
+const char* const MusicFile = "themesong1.mp3";
+const char* const MapFile = "map.txt";
+
+static void StartMusic() {
+  if (SDL_Init(SDL_INIT_AUDIO) < 0) {
+    Log.LogError(FormatMsg("Couldn't initialize SDL : %s", SDL_GetError()), "[MyInitalize]");
+    return;
+  }
+  Music = SMPEG_new(MusicFile, &MusicInfo, 1);
+  // The decoder hands back a stream even for a missing or unreadable file
+  // and reports the trouble through its error text.
+  const char* error = Music ? SMPEG_error(Music) : SDL_GetError();
+  if (!Music || error) {
+    if (Music) SMPEG_delete(Music);
+    Music = nullptr;
+    Log.LogError(FormatMsg("Couldn't initialize SDL : %s", error ? error : ""), "[MyInitalize]");
+    return;
+  }
+  SMPEG_enableaudio(Music, 1);
+  SMPEG_enablevideo(Music, 0);
+  SMPEG_setvolume(Music, 100);
+  SMPEG_loop(Music, 1);
+  if (MusicOn) SMPEG_play(Music);
+}
+
+bool MyInitalize() {
+  ViewDistance = 10;
+  ComputeViewTables();
+  Hero = new tbrek();
+  StartMusic();
+  return true;
+}
+
+void InitLight() {
+  const GLfloat position[4] = {10.0f, 2.5f, 0.0f, 1.0f};
+  const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 0.8f};
+  const GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+  for (int i = 0; i < 4; ++i) {
+    SceneLight.Position[i] = position[i];
+    SceneLight.Diffuse[i] = diffuse[i];
+    SceneLight.Specular[i] = 0.0f;
+    SceneLight.Ambient[i] = ambient[i];
+  }
+  ApplyLight(SceneLight);
+}
+
+void SetFogRange() {
+  Fog.FogColor[0] = 0.71f;
+  Fog.FogColor[1] = 0.71f;
+  Fog.FogColor[2] = 0.75f;
+  Fog.FogMode = 2;
+  Fog.FogStart = IsGeForce ? ViewDistance / 2.0f : 1.0f;
+  Fog.FogEnd = static_cast<float>(ViewDistance - 2);
+  if (Fog.FogEnabled) ApplyFog();
+}
+
+bool GameInitGL() {
+  InitGL();
+  AimCamera();
+  InitLight();
+  Fog.FogEnabled = true;
+  SetFogRange();
+  LoadTextures();
+  LoadMap(MapFile);
+  BuildWorldLists();
+  SpawnMonsters();
+  return true;
+}
+
+void GameShutdown() {
+  // Runs also when the start-up stopped early: release only what exists.
+  bool haveGL = SDLSystem.Screen != nullptr;
+  if (haveGL && MapTileLists && glIsList(MapTileLists)) glDeleteLists(MapTileLists, TileCodeCount);
+  if (haveGL && TileLists && glIsList(TileLists)) glDeleteLists(TileLists, TileCodeCount);
+  if (haveGL && SunList && glIsList(SunList)) glDeleteLists(SunList, 1);
+  if (haveGL) FreeMonsters();
+  delete Hero;
+  Hero = nullptr;
+  if (Music) SMPEG_delete(Music);
+  Music = nullptr;
+}
