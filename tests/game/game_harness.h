@@ -1,0 +1,20 @@
+// Runs the real game's start-up in this process, in a copy of the folder the
+// game runs from, and drives it one pass at a time.
+#pragma once
+#include <SDL/SDL.h>
+#include <string>
+
+#include "tests/support/testsupport.h"
+
+// Copies the generated data into a fresh folder, leaving out the named files,
+// and makes it the working folder.
+std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut = "");
+
+// The game's start-up without the full-screen question; false when it could
+// not run (no display).
+bool StartGame(int width = 1024, int height = 768);
+
+void ReleaseKey(SDLKey key);  // one pass with a key release
+void HoldKey(SDLKey key);     // one pass with a key press (the key stays down)
+void LiftKey(SDLKey key);     // one pass with the key coming up again
+void RunPasses(int n);

@@ -1,0 +1,94 @@
+// The main view's passes on the running game: the cells drawn, the sun's
+// sector and the compass styles.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "actors/brekdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "tests/game/game_harness.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+class MainView : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (MapView) ReleaseKey(SDLK_TAB);
+    SDLSystem.Paused = true;  // keep the monsters where they are
+    LimitFrameRate = false;
+    ShowCompass = true;
+    CompassStyle = 0;
+  }
+  void TearDown() override { SDLSystem.Paused = false; }
+
+  // One frame from a fixed sky, so that frames can be compared.
+  static std::vector<unsigned char> Frame() {
+    SkyScrollS = SkyScrollT = 0;
+    RenderMainView();
+    std::vector<unsigned char> pixels(SDLSystem.Width * SDLSystem.Height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, SDLSystem.Width, SDLSystem.Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+};
+
+TEST_F(MainView, CellsDrawnAreTheVisibleCellsInsideTheWorld) {
+  struct Place {
+    float x, z;
+    int32_t dir;
+  } places[] = {{116.5f, 5.5f, 90}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 180}, {60.2f, 40.7f, 270}};
+  for (const Place& p : places) {
+    Hero->X = p.x;
+    Hero->Z = p.z;
+    Hero->CellX = static_cast<int32_t>(p.x);
+    Hero->CellZ = static_cast<int32_t>(p.z);
+    Hero->Dir = p.dir;
+    int32_t inside = 0;
+    const TVisibleList& list = VisibleCells[p.dir];
+    for (int32_t i = 0; i < list.Count; ++i) {
+      const int32_t x = Hero->CellX + list.Cells[i].dx, z = Hero->CellZ + list.Cells[i].dz;
+      if (x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount) ++inside;
+    }
+    RenderMainView();
+    EXPECT_EQ(TilesDrawn, inside) << p.x << "," << p.z << " dir " << p.dir;
+  }
+  EXPECT_LT(TilesDrawn, VisibleCells[270].Count + 1);
+}
+
+TEST_F(MainView, SunAppearsOnlyForHeadingsInItsSector) {
+  struct Case {
+    int32_t dir;
+    bool sun;
+  } cases[] = {{154, false}, {155, false}, {210, false}, {90, false}, {156, true}, {209, true}};
+  for (const Case& c : cases) {
+    if (SunList && glIsList(SunList)) glDeleteLists(SunList, 1);
+    SunList = 0;
+    Hero->Dir = c.dir;
+    RenderMainView();
+    EXPECT_EQ(SunList != 0, c.sun) << "heading " << c.dir;
+  }
+}
+
+TEST_F(MainView, CompassStylesDrawThreeDifferentCompassesAndThreeDrawsNone) {
+  *Hero = tbrek();  // at the start, far from the waving Madusa
+  ShowCompass = false;
+  const auto none = Frame();
+  ShowCompass = true;
+  std::vector<std::vector<unsigned char>> styles;
+  for (int32_t style : {0, 1, 2}) {
+    CompassStyle = style;
+    styles.push_back(Frame());
+    EXPECT_NE(styles.back(), none) << "style " << style << " drew nothing";
+  }
+  EXPECT_NE(styles[0], styles[1]);
+  EXPECT_NE(styles[1], styles[2]);
+  EXPECT_NE(styles[0], styles[2]);
+  CompassStyle = 3;
+  EXPECT_EQ(Frame(), none);
+}
+
+}  // namespace
