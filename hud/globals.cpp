@@ -2,3 +2,4 @@
 #include "hud/compases.h"
 
 GLuint CompassLists = 0;
+GLUquadric* CompassQuadric = nullptr;

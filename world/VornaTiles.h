@@ -17,6 +17,15 @@ struct TTileMap {
 
 extern TTileMap Map;
 
+const int MaxMapLines = 256;   // rows 1 to 256 after the reversal
+const int MaxLineValues = 256; // columns 0 to 255; column 256 is the rim
+
+// Reads the map file into map. Returns an empty text on success, otherwise
+// the line to log: the file is missing or unreadable, a field is not an
+// integer, or the file breaks one of the two limits above. Nothing it reads
+// can make it touch a cell outside Tiles.
+std::string ReadMapFile(const std::string& fileName, TTileMap& map);
+
 // Reads the map file into Map; a missing or broken file is logged and ends
 // the program.
 void LoadMap(const std::string& fileName);
@@ -35,6 +44,10 @@ void DrawMound(uint8_t code, float h);
 
 // ---- World display lists ---------------------------------------------------
 const int TileCodeCount = 112;  // codes 0 to 111 have lists
+
+// Codes 112 to 255 have no tile list: the render passes draw nothing for such
+// a cell. Also false before the lists exist or when GL could not make them.
+bool HasTileList(uint8_t code);
 
 extern GLuint MapTileLists;
 extern GLuint TileLists;

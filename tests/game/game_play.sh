@@ -53,10 +53,6 @@ shot compass-style1
 tap t
 shot compass-style2
 tap t
-# Face the sun (headings 156 to 209) for the flare.
-hold Left 1.4
-shot sun
-
 xdotool keydown Escape
 wait "$pid" && code=0 || code=$?
 pid=""
