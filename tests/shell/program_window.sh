@@ -54,5 +54,11 @@ sleep 2
 import -window root "$shots/fullscreen.png" 2>/dev/null || true
 id=$(xdotool search --name "^KEB SDL OpenGL" | head -1)
 [ -n "$id" ] || fail "no full-screen window"
+screen=$(xdotool getdisplaygeometry | tr ' ' x)
+covered=no
+for w in $(xdotool search --onlyvisible --name ""); do
+  xdotool getwindowgeometry "$w" | grep -q "Geometry: $screen" && covered=yes
+done
+[ $covered = yes ] || fail "no window covers the $screen screen"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 echo "program window: ok"
