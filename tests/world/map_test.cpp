@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/KebSdlMain.h"
+#include "shell/Logger.h"
+#include "tests/support/testsupport.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+// Reads the text as a map file; the result's failure text is "" on success.
+struct Loaded {
+  std::string Failure;
+  TTileMap Grid;
+};
+
+Loaded Load(const std::string& text) {
+  TempDir dir;
+  WriteFile(dir.File("map.txt"), text);
+  Loaded loaded;
+  memset(&loaded.Grid, 0x77, sizeof loaded.Grid);  // stale data must be cleared
+  loaded.Failure = ReadMapFile(dir.File("map.txt"), loaded.Grid);
+  return loaded;
+}
+
+// Row z of the grid, x from 0 to width - 1.
+std::vector<int> Row(const TTileMap& grid, int z, int width) {
+  std::vector<int> row;
+  for (int x = 0; x < width; ++x) row.push_back(grid.Tiles[x][z]);
+  return row;
+}
+
+using Rows = std::vector<std::vector<int>>;  // from z = LineCount down to 0
+
+struct GridCase {
+  const char* Name;
+  std::string Text;
+  int Lines, Columns;
+  Rows Expected;
+};
+
+}  // namespace
+
+TEST(ReadMapFile, FillsTheGridRowsReversed) {
+  const GridCase cases[] = {
+      {"three lines", "5,5,36,\n8,48,5,\n9,9,68,\n", 3, 3,
+       {{5, 5, 36, 0}, {8, 48, 5, 0}, {9, 9, 68, 0}, {0, 0, 0, 0}}},
+      {"crlf line ends", "5,5,36,\r\n8,48,5,\r\n9,9,68,\r\n", 3, 3,
+       {{5, 5, 36, 0}, {8, 48, 5, 0}, {9, 9, 68, 0}, {0, 0, 0, 0}}},
+      {"empty file", "", 0, 0, {{0}}},
+      {"no comma after the last value", "7,8\n", 1, 1, {{7, 0}, {0, 0}}},
+      {"no comma at all", "7\n", 1, 0, {{0}, {0}}},
+      {"blanks around values", " 7, 8,\t\n", 1, 2, {{7, 8, 0}, {0, 0, 0}}},
+      {"low eight bits", "300,-1,$1F,0x1F,x1F,-$1,+12,\n", 1, 7,
+       {{44, 255, 31, 31, 31, 255, 12, 0}, {0, 0, 0, 0, 0, 0, 0, 0}}},
+      {"largest and smallest integers", "2147483647,-2147483648,$FFFFFFFF,\n", 1, 3,
+       {{255, 0, 255, 0}, {0, 0, 0, 0}}},
+      {"even line count", "1,\n2,\n3,\n4,\n", 4, 1, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 0}}},
+      {"last line without line break", "1,\n2,", 2, 1, {{1, 0}, {2, 0}, {0, 0}}},
+      {"blank last line", "5,5,\n5,5,\n\n", 3, 0, {{5}, {5}, {0}, {0}}},
+      {"short last line narrows the world", "1,2,3,\n4,5,\n", 2, 2, {{1, 2, 3}, {4, 5, 0}, {0, 0, 0}}},
+  };
+  for (const GridCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Loaded loaded = Load(c.Text);
+    ASSERT_EQ(loaded.Failure, "");
+    EXPECT_EQ(loaded.Grid.LineCount, c.Lines);
+    EXPECT_EQ(loaded.Grid.ColumnCount, c.Columns);
+    ASSERT_EQ(static_cast<int>(c.Expected.size()), c.Lines + 1);
+    for (int z = c.Lines; z >= 0; --z)
+      EXPECT_EQ(Row(loaded.Grid, z, static_cast<int>(c.Expected[c.Lines - z].size())), c.Expected[c.Lines - z])
+          << "row " << z;
+    EXPECT_EQ(loaded.Grid.MapOffsetX, 0);
+    EXPECT_EQ(loaded.Grid.MapOffsetZ, 0);
+    EXPECT_EQ(loaded.Grid.MapZoom, 0);
+    EXPECT_EQ(loaded.Grid.MapRadius, 0);
+    EXPECT_EQ(loaded.Grid.MapTransition, 0);
+  }
+}
+
+TEST(ReadMapFile, ThreeLinesMoveTheMiddleLineToRowTwo) {
+  Loaded loaded = Load("1,\n2,\n3,\n");
+  ASSERT_EQ(loaded.Failure, "");
+  EXPECT_EQ(loaded.Grid.Tiles[0][3], 1);
+  EXPECT_EQ(loaded.Grid.Tiles[0][2], 2);
+  EXPECT_EQ(loaded.Grid.Tiles[0][1], 3);
+  EXPECT_EQ(loaded.Grid.Tiles[0][0], 0);
+}
+
+TEST(ReadMapFile, TakesTheFullGridAtItsLimits) {
+  std::string line;
+  for (int x = 0; x < 256; ++x) line += std::to_string(x) + ",";
+  std::string text;
+  for (int z = 0; z < 256; ++z) text += line + "\n";
+  Loaded loaded = Load(text);
+  ASSERT_EQ(loaded.Failure, "");
+  EXPECT_EQ(loaded.Grid.LineCount, 256);
+  EXPECT_EQ(loaded.Grid.ColumnCount, 256);
+  EXPECT_EQ(loaded.Grid.Tiles[255][256], 255);
+  EXPECT_EQ(loaded.Grid.Tiles[255][1], 255);
+  EXPECT_EQ(loaded.Grid.Tiles[256][256], 0);
+  EXPECT_EQ(loaded.Grid.Tiles[0][0], 0);
+}
+
+TEST(ReadMapFile, RefusesBrokenFilesWithTheirReason) {
+  std::string wide;
+  for (int x = 0; x < 257; ++x) wide += "5,";
+  std::string tall;
+  for (int z = 0; z < 257; ++z) tall += "5,\n";
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::string Failure;  // text after the file name, or the whole message
+  } cases[] = {
+      {"blank before a comma", "7 ,8,\n", "'7 ' is not a valid integer value"},
+      {"empty field", "5,,6,\n", "'' is not a valid integer value"},
+      {"letters", "5,abc,\n", "'abc' is not a valid integer value"},
+      {"decimal overflow", "2147483648,\n", "'2147483648' is not a valid integer value"},
+      {"hexadecimal overflow", "$100000000,\n", "'$100000000' is not a valid integer value"},
+      {"bare prefix", "$,\n", "'$' is not a valid integer value"},
+      {"hex digit in decimal", "1F,\n", "'1F' is not a valid integer value"},
+      {"binary garbage", std::string("\x01\xff\x00\x80,\x7f\n", 7), "'" + std::string("\xff\x00\x80", 3) + "' is not a valid integer value"},
+      {"more than 256 values", wide + "\n", " has a line of more than 256 values"},
+      {"more than 256 lines", tall, " has more than 256 lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    std::string file = dir.File("map.txt");
+    WriteFile(file, c.Text);
+    std::string failure = ReadMapFile(file, Map);
+    if (c.Failure[0] == ' ')
+      EXPECT_EQ(failure, "map file : " + file + c.Failure);
+    else
+      EXPECT_EQ(failure, c.Failure);
+  }
+}
+
+TEST(ReadMapFile, ReportsMissingAndUnreadableFiles) {
+  TempDir dir;
+  EXPECT_EQ(ReadMapFile(dir.File("none.txt"), Map), "map file : " + dir.File("none.txt") + " not found");
+  EXPECT_EQ(ReadMapFile(dir.Path, Map), "map file : " + dir.Path + " not found");
+  // Reading the process's own memory at offset 0 fails after a good open.
+  EXPECT_EQ(ReadMapFile("/proc/self/mem", Map), "Error reading map file : /proc/self/mem");
+}
+
+TEST(LoadMapDeathTest, BrokenMapIsLoggedAndEndsTheProgram) {
+  TempDir dir;
+  WriteFile(dir.File("bad.txt"), "5,5x,\n");
+  const struct {
+    std::string File, Logged;
+  } cases[] = {
+      {dir.File("map.txt"), "MSG : map file : " + dir.File("map.txt") + " not found IN : [LoadMap]"},
+      {dir.File("bad.txt"), "MSG : '5x' is not a valid integer value IN : [LoadMap]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    // The child logs into the folder's "child.log" and must not come back.
+    EXPECT_EXIT(
+        {
+          Log.Open(dir.File("child.bin"));
+          LoadMap(c.File);
+          _exit(3);
+        },
+        testing::ExitedWithCode(0), "");
+    std::string text = ReadFile(dir.File("child.log"));
+    EXPECT_NE(text.find(c.Logged), std::string::npos) << text;
+  }
+}
+
+TEST(LoadMap, ReturnsWithTheGridFilled) {
+  TempDir dir;
+  WriteFile(dir.File("map.txt"), "5,48,\n");
+  Map.MapZoom = 3;
+  LoadMap(dir.File("map.txt"));
+  EXPECT_EQ(Map.LineCount, 1);
+  EXPECT_EQ(Map.ColumnCount, 2);
+  EXPECT_EQ(Map.Tiles[1][1], 48);
+  EXPECT_EQ(Map.MapZoom, 0);
+}
