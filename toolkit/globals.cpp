@@ -1,4 +1,5 @@
 // The toolkit's process-wide records.
+#include "toolkit/SFont.h"
 #include "toolkit/kebsdlgl.h"
 
 TKEBMaterial* Materials = nullptr;
@@ -12,3 +13,4 @@ TActiveTextureARB glActiveTextureARBProc = nullptr;
 TMultiTexCoord2fARB glMultiTexCoord2fARBProc = nullptr;
 TMaterialRec BitmapFont;
 TMaterialRec TextureFont;
+TSFontInfo SFontInfo;

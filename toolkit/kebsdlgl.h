@@ -32,6 +32,8 @@ SDL_Surface* LoadBMP(const std::string& name);
 SDL_Surface* LoadTGA(const std::string& name);
 
 // ---- Material library ------------------------------------------------------
+// Holds up to 50 records; AddMaterial takes over a record made with new and
+// the library deletes it when it goes.
 class TKEBMaterial {
 public:
   static const int Capacity = 50;
@@ -81,6 +83,9 @@ void ApplyLight(const TMaterialRec& light);
 bool ApplyFog();
 void ApplyCamera(const TCameraRec& camera);
 void IntMultiTexture();
+// The same with another lookup by name (null for a missing entry point).
+void IntMultiTexture(void* (*lookUp)(const char* name));
+// True when the renderer string holds "GEFORCE" in any letter case.
 bool RendererIsGeForce(const char* renderer);
 
 // ---- Text output -----------------------------------------------------------
@@ -91,9 +96,21 @@ bool BuildBitmapFont(const std::string& face, int charset);
 void PrintBitmapText(const std::string& text);
 bool BuildTextureFont(const std::string& fileName);
 void PrintTextureText(unsigned set, const std::string& text, GLfloat x, GLfloat y, GLfloat z);
+// The glyph cell of a character code in a set (a set above 1 counts as 1),
+// or -1 for a code the set does not serve.
+int TextureFontCell(unsigned set, unsigned char code);
+// The family fontconfig is asked for: the face without a bracketed
+// character-set suffix ("Times New Roman (Western)" -> "Times New Roman").
+std::string BitmapFontFamily(const std::string& face);
+// The font file fontconfig gives for the face in bold, and its face index.
+std::string FindBitmapFontFile(const std::string& face, int* index = nullptr);
 void RotateByViewYaw(GLfloat x, GLfloat y, GLfloat z);
 void MakeRotationMatrix(GLfloat angle, GLfloat x, GLfloat y, GLfloat z, GLfloat m[16]);
 
 // ---- The shell's font stage ------------------------------------------------
+// Loads "Images/24P_Copperplate_Blue.bmp" into SDLSystem.FontSurface and
+// reads its glyph separators; false when the picture is missing or unreadable.
 bool InitSDLFont();
+// Builds the textured font from "font.tga", then the bitmap font; false when
+// "font.tga" is missing or unreadable.
 bool InitGLFonts();

@@ -1,0 +1,114 @@
+// BMP and TGA files into surfaces laid out for GL upload: rows from the
+// picture's bottom to its top, bytes R, G, B(, A).
+#include <SDL/SDL_image.h>
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "shell/Logger.h"
+#include "toolkit/SDLUtils.h"
+#include "toolkit/kebsdlgl.h"
+
+namespace {
+
+bool FileExists(const std::string& name) {
+  struct stat info;
+  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The last three characters of the name, upper-cased; need not follow a dot.
+std::string ImageType(const std::string& name) {
+  std::string type = name.size() > 3 ? name.substr(name.size() - 3) : name;
+  for (char& c : type)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return type;
+}
+
+// Exchanges the first and third byte of each pixel of a surface whose pixels
+// are `step` bytes wide, row by row along the pitch.
+void SwapRedBlue(SDL_Surface* surface, int step) {
+  if (surface->format->BytesPerPixel != step) return;
+  bool locked = SDL_MUSTLOCK(surface);
+  if (locked && SDL_LockSurface(surface) < 0) return;
+  Uint8* row = static_cast<Uint8*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y, row += surface->pitch)
+    for (int x = 0; x < surface->w; ++x) std::swap(row[x * step], row[x * step + 2]);
+  if (locked) SDL_UnlockSurface(surface);
+}
+
+struct TReader {
+  const char* Location;  // "LoadBMP" or "LoadTGA"
+  const char* Type;      // "BMP" or "TGA"
+  const char* Failed;    // the reader's failure message
+  SDL_Surface* (*Read)(SDL_RWops*);
+};
+
+const TReader BmpReader = {"LoadBMP", "BMP", "Load BMP for file %s failed.", IMG_LoadBMP_RW};
+const TReader TgaReader = {"LoadTGA", "TGA", "Load TGA for file %s failed.", IMG_LoadTGA_RW};
+
+// The checks and the read both loaders share; the surface comes back with its
+// rows reversed, its bytes still as the reader left them.
+SDL_Surface* ReadImage(const TReader& reader, const std::string& name) {
+  if (name.empty()) {
+    Log.LogError("No filename specified.", reader.Location);
+    return nullptr;
+  }
+  if (ImageType(name) != reader.Type) {
+    Log.LogError(FormatMsg("Unsupported Image type for file: %s.", name), reader.Location);
+    return nullptr;
+  }
+  if (!FileExists(name)) {
+    Log.LogError(FormatMsg("Image file: %s does not exists.", name), reader.Location);
+    return nullptr;
+  }
+  SDL_RWops* stream = SDL_RWFromFile(name.c_str(), "rb");
+  SDL_Surface* surface = stream ? reader.Read(stream) : nullptr;
+  if (stream) SDL_RWclose(stream);
+  if (!surface) {
+    Log.LogError(FormatMsg(reader.Failed, name), reader.Location);
+    return nullptr;
+  }
+  FlipSurfaceRows(surface);
+  return surface;
+}
+
+}  // namespace
+
+SDL_Surface* LoadBMP(const std::string& name) {
+  SDL_Surface* surface = ReadImage(BmpReader, name);
+  if (surface) SwapRedBlue(surface, 3);
+  return surface;
+}
+
+SDL_Surface* LoadTGA(const std::string& name) {
+  SDL_Surface* surface = ReadImage(TgaReader, name);
+  if (surface) {
+    SwapRedBlue(surface, 4);
+    SwapRedBlue(surface, 3);
+  }
+  return surface;
+}
+
+SDL_Surface* LoadImage(const std::string& name) {
+  if (name.empty()) {
+    Log.LogError("No file name specified.", "LoadImage");
+    return nullptr;
+  }
+  if (!FileExists(name)) {
+    Log.LogError(FormatMsg("Image file: %s does not exists.", name), "LoadImage");
+    return nullptr;
+  }
+  std::string type = ImageType(name);
+  if (type == "BMP") {
+    SDL_Surface* surface = LoadBMP(name);
+    if (!surface) Log.LogError(FormatMsg("LoadBMP Returned nil pointer for : %s.", name), "LoadImage");
+    return surface;
+  }
+  if (type == "TGA") {
+    SDL_Surface* surface = LoadTGA(name);
+    if (!surface) Log.LogError(FormatMsg("LoadTGA Returned nil pointer for : %s.", name), "LoadImage");
+    return surface;
+  }
+  Log.LogError(FormatMsg("Unsupported Image type for file: %s.", name), "LoadImage");
+  return nullptr;
+}
