@@ -1,0 +1,163 @@
+// The three compass styles. Each is placed in eye space (identity model-view)
+// so it stays put on the screen whatever the camera does.
+#include "hud/compases.h"
+
+#include "toolkit/kebsdlgl.h"
+
+namespace {
+
+struct TVertex {
+  GLfloat X, Y, Z;
+};
+
+// The rose: eight triangles fanned round a slightly raised apex.
+const TVertex RoseVertices[9] = {
+    {0, 0.05f, 0},  {-1, 0, 0},   {-0.1f, 0, 0.1f},  {0, 0, 1},        {0.1f, 0, 0.1f},
+    {1, 0, 0},      {0.1f, 0, -0.1f}, {0, 0, -1},    {-0.1f, 0, -0.1f},
+};
+
+// Triangle colours; the point at +z (north) is red with a dark-red side.
+const GLfloat RoseColours[8][4] = {
+    {0.8f, 0.8f, 0.8f, 1},    {1, 0, 0, 1},          {0.5f, 0, 0, 1},       {0.8f, 0.8f, 0.8f, 1},
+    {0.65f, 0.65f, 0.65f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0.65f, 0.65f, 0.65f, 1}, {0.65f, 0.65f, 0.65f, 1},
+};
+
+void RoseVertex(int index) {
+  const TVertex& v = RoseVertices[index];
+  glVertex3f(v.X, v.Y, v.Z);
+}
+
+void CompileRose() {
+  glNewList(CompassLists, GL_COMPILE);
+  glDisable(GL_TEXTURE_2D);
+  glRotatef(-90, 1, 0, 0);
+  glScalef(0.1f, 0.1f, 0.1f);
+  glBegin(GL_TRIANGLES);
+  for (int k = 1; k <= 8; ++k) {
+    glColor4fv(RoseColours[k - 1]);
+    RoseVertex(0);
+    RoseVertex(k);
+    RoseVertex(k == 8 ? 1 : k + 1);
+  }
+  glEnd();
+  glEndList();
+}
+
+// The dial's material is compiled into the list with it.
+void CompileDial() {
+  glNewList(CompassLists + 1, GL_COMPILE);
+  glRotatef(90, 1, 0, 0);
+  Materials->SetMaterial("compass4");
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBegin(GL_QUADS);
+  glNormal3f(0, -0.12f, 0);
+  glTexCoord2f(0, 0);
+  glVertex3f(-0.12f, -0.12f, -0.12f);
+  glTexCoord2f(1, 0);
+  glVertex3f(0.12f, -0.12f, -0.12f);
+  glTexCoord2f(1, 1);
+  glVertex3f(0.12f, -0.12f, 0.12f);
+  glTexCoord2f(0, 1);
+  glVertex3f(-0.12f, -0.12f, 0.12f);
+  glEnd();
+  glEndList();
+}
+
+GLUquadric* TheQuadric() {
+  if (!CompassQuadric) {
+    CompassQuadric = gluNewQuadric();
+    gluQuadricNormals(CompassQuadric, GLU_SMOOTH);
+    gluQuadricTexture(CompassQuadric, GL_TRUE);
+  }
+  return CompassQuadric;
+}
+
+}  // namespace
+
+void DrawCompass4(int32_t heading) {
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_CULL_FACE);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  if (CompassLists == 0) {
+    CompassLists = glGenLists(2);
+    // Without lists, calling CompassLists + 1 would replay someone else's list.
+    if (CompassLists == 0) {
+      glPopMatrix();
+      return;
+    }
+    CompileRose();
+    CompileDial();
+  }
+  glRotatef(-90, 1, 0, 0);
+  glTranslatef(0.35f, 1.5f, -0.2f);
+  glRotatef(-70, 1, 0, 0);
+  glCallList(CompassLists + 1);
+  glTranslatef(0.01f, -0.07f, 0);
+  glRotatef(static_cast<GLfloat>(90 - heading), 0, 0, 1);
+  glCallList(CompassLists);
+  glPopMatrix();
+}
+
+void DrawCompass3(int32_t heading) {
+  glDisable(GL_FOG);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glPushMatrix();
+  glLoadIdentity();
+  ApplyLight(SceneLight);  // the light's position, fixed in eye space
+  glRotatef(-90, 1, 0, 0);
+  Materials->SetMaterial("compass3");
+  glTranslatef(0.54f, 2.0f, 0.4f);
+  glRotatef(45, 1, 0, 0);
+
+  glPushMatrix();  // the dial turns under the needle
+  glRotatef(static_cast<GLfloat>(heading - 90), 0, 0, 1);
+  gluDisk(TheQuadric(), 0, 0.15, 16, 1);
+  glPopMatrix();
+
+  glPushMatrix();  // the needle, fixed, towards the dial's far edge
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glRotatef(-90, 1, 0, 0);
+  glColor4f(1, 0, 0, 1);
+  gluCylinder(TheQuadric(), 0.01, 0, 0.15, 3, 2);
+  glPopMatrix();
+
+  glEnable(GL_LIGHTING);  // the blue rim
+  glTranslatef(0, 0, -0.005f);
+  glColor4f(0, 0, 1, 1);
+  glDisable(GL_TEXTURE_2D);
+  gluCylinder(TheQuadric(), 0.152, 0.152, 0.05, 16, 2);
+
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glPopMatrix();
+}
+
+void DrawCompass1(int32_t heading) {
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_TEXTURE_2D);
+  glDisable(GL_FOG);
+  glPushMatrix();
+  glLoadIdentity();
+  glRotatef(-90, 1, 0, 0);
+  Materials->SetMaterial("compass1");
+  glTranslatef(0.45f, 2.0f, -0.5f);
+  glRotatef(static_cast<GLfloat>(-heading - 120), 0, 0, 1);
+  gluCylinder(TheQuadric(), 0.15, 0.15, 0.15, 16, 2);
+  glPopMatrix();
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+}
