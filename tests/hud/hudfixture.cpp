@@ -33,7 +33,7 @@ void AddPicture(const TempDir& dir, const std::string& name, const RgbaFn& pixel
   auto* m = new TMaterialRec;
   m->Name = name;
   m->FileName = file;
-  for (int i = 0; i < 4; ++i) m->Diffuse[i] = m->Specular[i] = 1;
+  for (GLfloat& c : m->Diffuse) c = 1;
   const int32_t slot = Materials->AddMaterial(m);
   if (slot >= 0) Materials->LoadGLTexture(slot, 0);
 }
