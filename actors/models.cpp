@@ -1,0 +1,95 @@
+// The monsters' models, built from the shared quadric. In the model frame x
+// points along the heading, y to the left, z up, and z = 0 is the ground.
+#include <cmath>
+
+#include "actors/monsterdef.h"
+#include "toolkit/kebsdlgl.h"
+
+namespace {
+
+const int32_t TentacleSegments = 18;
+
+void Colour(float r, float g, float b) { glColor4f(r, g, b, 1); }
+
+void DrawEyes() {
+  glTranslatef(-0.1f, 0.05f, 0.05f);
+  Colour(1, 1, 1);
+  gluSphere(Quadric, 0.05, 8, 8);
+  glTranslatef(0, -0.1f, 0);
+  Colour(1, 1, 1);
+  gluSphere(Quadric, 0.05, 8, 8);
+  // Pupils
+  glTranslatef(0, 0, 0.05f);
+  Colour(0, 0, 0);
+  gluSphere(Quadric, 0.01, 4, 4);
+  glTranslatef(0, 0.1f, 0);
+  Colour(0, 0, 0);
+  gluSphere(Quadric, 0.01, 4, 4);
+}
+
+void DrawTentacleArm(float a, float b) {
+  glPushMatrix();
+  DrawTentacle(0, a, b);
+  glPopMatrix();
+}
+
+}  // namespace
+
+void BuildSpindorList(float r, float g, float b) {
+  if (MonsterListCount >= MaxMonsters) return;
+  const GLuint list = glGenLists(1);
+  MonsterLists[MonsterListCount] = list;
+  glNewList(list, GL_COMPILE);
+  // The plane is fixed in the frame the list is called in: it cuts the body
+  // sphere down to a dome on the ground.
+  const GLdouble ground[4] = {0, 0, 1, 0};
+  glClipPlane(GL_CLIP_PLANE0, ground);
+  glEnable(GL_CLIP_PLANE0);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glRotatef(90, 0, 1, 0);  // local +z is now the model's forward x
+  // Mouth: a black cone inside the snout's open end
+  Colour(0, 0, 0);
+  glTranslatef(0, 0, 0.12f);
+  gluCylinder(Quadric, 0, 0.06, 0.2, 8, 1);
+  glTranslatef(0, 0, -0.12f);
+  // Snout and body
+  Colour(r, g, b);
+  gluCylinder(Quadric, 0.02, 0.06, 0.32, 8, 1);
+  Colour(r, g, b);
+  gluSphere(Quadric, 0.15, 8, 8);
+  DrawEyes();
+  glEnable(GL_TEXTURE_2D);
+  glDisable(GL_CLIP_PLANE0);
+  glEndList();
+  MonsterListCount += 1;
+}
+
+void DrawMadusaModel(float t) {
+  glScalef(0.05f, 0.05f, 0.05f);
+  gluSphere(Quadric, 1.2, 10, 10);
+  // Each arm waves by its own clock; the turns between arms accumulate.
+  DrawTentacleArm(25 * std::sin(t / 600), 25 * std::sin(t / 800));
+  glRotatef(90, 0, 1, 0);
+  glRotatef(90, 0, 1, 0);
+  DrawTentacleArm(25 * std::sin(t / 500), 25 * std::cos(t / 600));
+  glRotatef(90, 0, 1, 0);
+  DrawTentacleArm(25 * std::sin(t / 600), -25 * std::sin(t / 400));
+  glRotatef(90, 0, 0, 1);
+  DrawTentacleArm(25 * std::sin(t / 600), 25 * std::cos(t / 400));
+  glRotatef(180, 0, 0, 1);
+  DrawTentacleArm(-25 * std::sin(t / 400), -25 * std::cos(t / 800));
+}
+
+// Each segment sits further on, bends by a about y and b about x, and is 0.9
+// the size of the one before.
+void DrawTentacle(int32_t depth, float a, float b) {
+  for (; depth < TentacleSegments; ++depth) {
+    glTranslatef(2.25f, 0, 0);
+    glRotatef(a, 0, 1, 0);
+    glRotatef(b, 1, 0, 0);
+    gluSphere(Quadric, 1.2, 10, 10);
+    glScalef(0.9f, 0.9f, 0.9f);
+  }
+}

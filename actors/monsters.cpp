@@ -1,0 +1,139 @@
+// The monsters: two Spindors that chase the hero and halt next to it, and a
+// Madusa that waves its tentacles in one place.
+#include <cmath>
+
+#include "actors/monsterdef.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Random.h"
+#include "toolkit/kebsdlgl.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+const double DegreesPerRadian = 57.29577950560105;
+const float HaltDistance = 2.0f;
+const int32_t WanderChance = 100;  // one frame in this many picks a new heading
+
+void KeepDirInRange(tmonster& m) {
+  if (m.Dir < 0) m.Dir += 360;
+  if (m.Dir > 360) m.Dir -= 360;
+}
+
+void WalkIfWalking(tmonster& m) {
+  if (m.Motion != 4) return;
+  m.X += SDLSystem.CosTable[m.Dir] * m.Speed;
+  m.Z += SDLSystem.SinTable[m.Dir] * m.Speed;
+}
+
+void HaltNearHero(tmonster& m, const tbrek& hero) {
+  const bool near = std::fabs(hero.X - m.X) < HaltDistance && std::fabs(hero.Z - m.Z) < HaltDistance;
+  m.Motion = near ? 2 : 4;
+}
+
+// The heading from the monster to the hero, in 1..360.
+int32_t HeadingToHero(const tmonster& m, const tbrek& hero) {
+  float dx = static_cast<float>(m.X - hero.X);
+  const float dz = static_cast<float>(m.Z - hero.Z);
+  if (dx == 0) dx = 0.0001f;
+  return static_cast<int32_t>(Atan2(dz, dx) * DegreesPerRadian) + 180;
+}
+
+// The turn goes by plain comparison, not the shorter way round.
+void Steer(tmonster& m, const tbrek& hero) {
+  if (m.Behaviour == 2) {
+    if (Random(WanderChance) == 0) m.TargetDir = Random(360);
+    HaltNearHero(m, hero);
+  } else if (m.Behaviour == 3) {
+    m.TargetDir = HeadingToHero(m, hero);
+    HaltNearHero(m, hero);
+  }
+  if (m.Behaviour == 2 || m.Behaviour == 3) m.Dir += m.Dir < m.TargetDir ? 1 : -1;
+  KeepDirInRange(m);
+  WalkIfWalking(m);
+}
+
+bool WithinViewDistance(const tmonster& m, const tbrek& hero) {
+  return std::fabs(hero.X - m.X) <= ViewDistance && std::fabs(hero.Z - m.Z) <= ViewDistance;
+}
+
+// Model frame: x along the heading, z up, z = 0 on the ground.
+void PlaceModel(const tmonster& m, const tbrek& hero) {
+  glRotatef(-90, 1, 0, 0);
+  const double bob = BobTable[hero.BobPhase >= 0 && hero.BobPhase <= 360 ? hero.BobPhase : 0];
+  glTranslatef(static_cast<GLfloat>(m.X - hero.X), static_cast<GLfloat>(m.Z - hero.Z),
+               static_cast<GLfloat>(m.Height - 0.5 + bob));
+  glRotatef(static_cast<GLfloat>(m.Dir), 0, 0, 1);
+}
+
+void AddMonster(tmonster* m) {
+  if (MonsterCount >= MaxMonsters) {
+    delete m;
+    return;
+  }
+  Monsters[MonsterCount++] = m;
+}
+
+float SpawnOffset() { return static_cast<float>(2 * (Random(6) - 3)); }
+
+}  // namespace
+
+tmonster::tmonster(const std::string& name, float x, float z, float height, int32_t variant,
+                   int32_t motion, int32_t behaviour)
+    : Name(name), X(x), Z(z), Height(height), Variant(variant), Behaviour(behaviour), Motion(motion) {}
+
+void tmonster::Animate(tbrek&) {}
+
+void Tspindor::Animate(tbrek& hero) {
+  if (!SDLSystem.Paused) Steer(*this, hero);
+  if (!WithinViewDistance(*this, hero)) return;
+  glPushMatrix();
+  if (Fog.FogEnabled) glEnable(GL_FOG);
+  PlaceModel(*this, hero);
+  glCallList(List);
+  glPopMatrix();
+}
+
+void Tmadusa::Animate(tbrek& hero) {
+  const float t = SDLSystem.GetElapsedTime();
+  KeepDirInRange(*this);
+  WalkIfWalking(*this);
+  if (!WithinViewDistance(*this, hero)) return;
+  if (Fog.FogEnabled) glEnable(GL_FOG);
+  glEnable(GL_TEXTURE_GEN_S);
+  glEnable(GL_TEXTURE_GEN_T);
+  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+  glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+  glPushMatrix();
+  PlaceModel(*this, hero);
+  DrawMadusaModel(t);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glPopMatrix();
+}
+
+void SpawnMonsters() {
+  if (!Hero) return;
+  BuildSpindorList(1, 0, 0);
+  BuildSpindorList(0, 0, 1);
+  // Offsets are drawn X first, then Z, for each Spindor in turn.
+  const float redX = Hero->X + SpawnOffset();
+  const float redZ = Hero->Z + SpawnOffset();
+  tmonster* red = new Tspindor("Spindor Red", redX, redZ, 0, 1, 1, 3);
+  red->List = MonsterLists[0];
+  AddMonster(red);
+  const float blueX = Hero->X + SpawnOffset();
+  const float blueZ = Hero->Z + SpawnOffset();
+  tmonster* blue = new Tspindor("Spindor Blue", blueX, blueZ, 0, 2, 1, 3);
+  blue->List = MonsterLists[1];
+  AddMonster(blue);
+  AddMonster(new Tmadusa("Madusa Blue", 133, 42, 0, 1, 0, 0));
+}
+
+void FreeMonsters() {
+  for (int32_t i = 0; i < MonsterCount && i < MaxMonsters; ++i) {
+    delete Monsters[i];
+    Monsters[i] = nullptr;
+  }
+  for (int32_t i = 0; i < MonsterListCount && i < MaxMonsters; ++i)
+    if (glIsList(MonsterLists[i])) glDeleteLists(MonsterLists[i], 1);
+}

@@ -1,0 +1,315 @@
+// The hero's movement step on a flat test world: steps, turns, collisions
+// and the frame's regimes.
+#include <cmath>
+
+#include "actorsfixture.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "toolkit/kebsdlgl.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+const uint8_t Water = 9;
+const uint8_t Block = 16;
+
+using Movement = ActorsWorld;
+
+TEST_F(Movement, NewHeroStandsAtItsStartFacingGrowingZ) {
+  tbrek fresh;
+  EXPECT_EQ(fresh.X, 116.0f);
+  EXPECT_EQ(fresh.Z, 5.0f);
+  EXPECT_EQ(fresh.CellX, 116);
+  EXPECT_EQ(fresh.CellZ, 5);
+  EXPECT_EQ(fresh.Dir, 90);
+  EXPECT_EQ(fresh.Hearts, 5);
+  EXPECT_EQ(fresh.MaxHearts, 6);
+  EXPECT_EQ(fresh.State, 3);
+  EXPECT_EQ(fresh.Reserved[3], 3);
+  EXPECT_EQ(fresh.Reserved[0] + fresh.Reserved[18], 0);
+
+  Hold({SDLK_UP});
+  MoveHero();
+  EXPECT_EQ(hero.X, 116.0f);
+  EXPECT_FLOAT_EQ(hero.Z, 5.1f);
+  EXPECT_EQ(hero.NextX, 116);
+  EXPECT_EQ(hero.NextZ, 6);
+  EXPECT_EQ(hero.BobPhase, 10);
+}
+
+TEST_F(Movement, TurnsTwoDegreesWrappingAtZeroAndThreeSixty) {
+  struct Case {
+    int32_t from;
+    int key;
+    int32_t to;
+  } cases[] = {{0, SDLK_LEFT, 358}, {358, SDLK_RIGHT, 360}, {360, SDLK_RIGHT, 2},
+               {360, SDLK_LEFT, 358}, {90, SDLK_LEFT, 88}, {90, SDLK_RIGHT, 92}};
+  for (const Case& c : cases) {
+    hero.Dir = c.from;
+    Camera.Eye[1] = 7;
+    Hold({c.key});
+    MoveHero();
+    EXPECT_EQ(hero.Dir, c.to) << c.from;
+    EXPECT_EQ(hero.OldDir, c.from);
+    EXPECT_EQ(Camera.Center[0], LookX[c.to]) << c.from;
+    EXPECT_EQ(Camera.Center[2], LookZ[c.to]) << c.from;
+    EXPECT_EQ(Camera.Eye[1], 7) << "a turn moves only the camera's centre";
+    EXPECT_EQ(hero.X, 116.0f);
+    EXPECT_EQ(hero.Z, 5.0f);
+  }
+}
+
+TEST_F(Movement, StepsOfAFrameUseTheHeadingItBeganWith) {
+  hero.Dir = 0;  // forward is (-cos 0, sin 0): towards -X
+  Hold({SDLK_UP, SDLK_RIGHT});
+  MoveHero();
+  EXPECT_FLOAT_EQ(hero.X, 115.9f);
+  EXPECT_EQ(hero.Z, 5.0f);
+  EXPECT_EQ(hero.Dir, 2);
+}
+
+TEST_F(Movement, BlockedStepIsUndoneButAdvancesTheWalkingPhase) {
+  Fill(110, 6, 120, 6, Water);
+  hero.Z = 5.4f;  // look-ahead round(6.5) = 6: the water row
+  hero.BobPhase = 350;
+  Hold({SDLK_UP});
+  MoveHero();
+  EXPECT_EQ(hero.Z, 5.4f);
+  EXPECT_EQ(hero.X, 116.0f);
+  EXPECT_EQ(hero.CellZ, 5);
+  EXPECT_EQ(hero.NextZ, 6);
+  EXPECT_EQ(hero.BobPhase, 360);
+  MoveHero();
+  EXPECT_EQ(hero.BobPhase, 10) << "the phase wraps past 360";
+}
+
+TEST_F(Movement, UpAndDownTogetherUndoTheWholeFrameWhenTheBackStepIsBlocked) {
+  struct Case {
+    uint8_t ahead, behind;
+    float endZ;
+  } cases[] = {
+      {5, Water, 5.5f},      // back step blocked: back to the frame's start
+      {Water, 5, 5.4f},      // forward blocked, back step taken from the start
+      {5, 5, 5.5f},          // both taken: they cancel
+  };
+  for (const Case& c : cases) {
+    hero.Z = 5.5f;
+    hero.BobPhase = 0;
+    Fill(116, 7, 116, 7, c.ahead);   // forward look-ahead round(5.6 + 1)
+    Fill(116, 4, 116, 4, c.behind);  // backward look-ahead round(4.5) = 4
+    Hold({SDLK_UP, SDLK_DOWN});
+    MoveHero();
+    EXPECT_FLOAT_EQ(hero.Z, c.endZ) << int(c.ahead) << "/" << int(c.behind);
+    EXPECT_EQ(hero.BobPhase, 20);
+  }
+}
+
+TEST_F(Movement, GridBoundsResetOnlyTheOffendingAxis) {
+  Map.ColumnCount = 200;
+  Map.LineCount = 150;
+  struct Case {
+    const char* what;
+    float x, z;
+    int32_t dir;
+    bool keepX, keepZ;
+  } cases[] = {
+      {"x below 0", 0.001f, 5, 88, true, false},
+      {"z below 0", 50, 0.001f, 182, false, true},
+      {"x above the column count", 199.95f, 20, 178, true, false},
+      {"z above the line count", 20, 149.95f, 92, false, true},
+      {"x equal to the count stays", 200, 20, 90, true, false},
+  };
+  for (const Case& c : cases) {
+    hero.X = c.x;
+    hero.Z = c.z;
+    hero.Dir = c.dir;
+    Hold({SDLK_UP});
+    MoveHero();
+    if (c.keepX)
+      EXPECT_EQ(hero.X, c.x) << c.what;
+    else
+      EXPECT_NE(hero.X, c.x) << c.what;
+    if (c.keepZ)
+      EXPECT_EQ(hero.Z, c.z) << c.what;
+    else
+      EXPECT_NE(hero.Z, c.z) << c.what;
+    EXPECT_EQ(hero.CellX, static_cast<int32_t>(hero.X)) << c.what;
+    EXPECT_EQ(hero.CellZ, static_cast<int32_t>(hero.Z)) << c.what;
+  }
+}
+
+TEST_F(Movement, MonsterBlocksTheLookAheadCellWithinHalfACell) {
+  AddSpindor(120.4, 6.6);
+  struct Case {
+    float x;
+    bool blocked;
+  } cases[] = {{120, true}, {121, false}};
+  for (const Case& c : cases) {
+    hero.X = c.x;
+    hero.Z = 5.9f;  // the step reaches 6.0 and looks at (x, 7)
+    Hold({SDLK_UP});
+    MoveHero();
+    EXPECT_EQ(hero.NextX, static_cast<int32_t>(c.x));
+    EXPECT_EQ(hero.NextZ, 7);
+    EXPECT_EQ(hero.Z == 5.9f, c.blocked) << c.x;
+  }
+}
+
+TEST_F(Movement, MonstersPastTheCountAreNotObstacles) {
+  AddSpindor(116, 7);
+  MonsterCount = 0;
+  hero.Z = 5.9f;
+  Hold({SDLK_UP});
+  MoveHero();
+  EXPECT_FLOAT_EQ(hero.Z, 6.0f);
+}
+
+TEST_F(Movement, PassableCodesAreExactlyTheWalkableTiles) {
+  const int walkable[] = {5, 6, 7, 36, 41, 48, 67, 68, 87};
+  for (int code = -1; code <= 256; ++code) {
+    bool expected = false;
+    for (int w : walkable) expected = expected || w == code;
+    EXPECT_EQ(IsPassableCode(code), expected) << code;
+  }
+}
+
+TEST_F(Movement, TileCodeOfTheLookAheadCellDecidesTheStep) {
+  struct Case {
+    uint8_t code;
+    bool walks;
+  } cases[] = {{87, true}, {5, true}, {88, false}, {4, false}, {Block, false}};
+  for (const Case& c : cases) {
+    hero.Z = 5.0f;
+    Fill(116, 6, 116, 6, c.code);
+    Hold({SDLK_UP});
+    MoveHero();
+    EXPECT_EQ(hero.Z != 5.0f, c.walks) << int(c.code);
+  }
+}
+
+TEST_F(Movement, LookAheadRoundsHalvesToEven) {
+  // At heading 0 a step goes to -X and looks one cell further.
+  struct Case {
+    float startX;
+    int32_t next;
+  } cases[] = {{7.6f, 6}, {8.6f, 8}, {7.7f, 7}, {9.0f, 8}};
+  for (const Case& c : cases) {
+    hero.X = c.startX;
+    hero.Dir = 0;
+    Hold({SDLK_UP});
+    MoveHero();
+    EXPECT_EQ(hero.NextX, c.next) << c.startX;
+  }
+  // Check the two halves really were halves.
+  hero.X = 7.6f;
+  MoveHero();
+  EXPECT_EQ(hero.X, 7.5f);
+}
+
+TEST_F(Movement, LookAheadOutsideTheGridBlocks) {
+  struct Case {
+    const char* what;
+    float x;
+    int32_t dir;
+    int32_t next;
+    bool walks;
+  } cases[] = {
+      {"below 0", 0.3f, 0, -1, false},
+      {"above 256", 255.6f, 180, 257, false},
+      {"256 is still in the grid", 255.0f, 180, 256, true},
+  };
+  for (const Case& c : cases) {
+    hero.X = c.x;
+    hero.Dir = c.dir;
+    Hold({SDLK_UP});
+    MoveHero();
+    EXPECT_EQ(hero.NextX, c.next) << c.what;
+    EXPECT_EQ(hero.X != c.x, c.walks) << c.what;
+  }
+}
+
+TEST_F(Movement, PausedHeroNeitherStepsNorTurnsButMResets) {
+  SDLSystem.Paused = true;
+  MaxFrameTime = 33;
+  Hold({SDLK_UP, SDLK_LEFT, SDLK_m});
+  MoveHero();
+  EXPECT_EQ(hero.Z, 5.0f);
+  EXPECT_EQ(hero.Dir, 90);
+  EXPECT_EQ(hero.BobPhase, 0);
+  EXPECT_EQ(MaxFrameTime, 0);
+}
+
+TEST_F(Movement, MapViewKeysScrollAndZoomEvenWhilePaused) {
+  MapView = true;
+  SDLSystem.Paused = true;
+  struct Case {
+    int key;
+    int32_t dx, dz, dzoom;
+  } cases[] = {{SDLK_UP, 0, 1, 0},     {SDLK_DOWN, 0, -1, 0},   {SDLK_LEFT, -1, 0, 0},
+               {SDLK_RIGHT, 1, 0, 0},  {SDLK_PAGEUP, 0, 0, 1},  {SDLK_PAGEDOWN, 0, 0, -1}};
+  for (const Case& c : cases) {
+    Map.MapOffsetX = Map.MapOffsetZ = Map.MapZoom = 0;
+    Hold({c.key});
+    MoveHero();
+    EXPECT_EQ(Map.MapOffsetX, c.dx) << c.key;
+    EXPECT_EQ(Map.MapOffsetZ, c.dz) << c.key;
+    EXPECT_EQ(Map.MapZoom, c.dzoom) << c.key;
+  }
+  EXPECT_EQ(hero.Z, 5.0f);
+  EXPECT_EQ(hero.Dir, 90);
+}
+
+TEST_F(Movement, MapZoomStopsAtMinusNineAndOffsetsRunFree) {
+  MapView = true;
+  Hold({SDLK_PAGEDOWN, SDLK_LEFT});
+  for (int i = 0; i < 40; ++i) MoveHero();
+  EXPECT_EQ(Map.MapZoom, -9);
+  EXPECT_EQ(Map.MapOffsetX, -40);
+  Hold({SDLK_PAGEUP});
+  for (int i = 0; i < 40; ++i) MoveHero();
+  EXPECT_EQ(Map.MapZoom, 31);
+}
+
+TEST_F(Movement, StateBelowThreeLeavesOnlyTheMReset) {
+  for (bool mapView : {false, true}) {
+    MapView = mapView;
+    hero.State = 2;
+    MaxFrameTime = 33;
+    Hold({SDLK_UP, SDLK_RIGHT, SDLK_PAGEUP, SDLK_m});
+    MoveHero();
+    EXPECT_EQ(MaxFrameTime, 0);
+    EXPECT_EQ(hero.Z, 5.0f);
+    EXPECT_EQ(hero.Dir, 90);
+    EXPECT_EQ(Map.MapOffsetZ, 0);
+    EXPECT_EQ(Map.MapZoom, 0);
+  }
+}
+
+TEST_F(Movement, FrameStartIsRememberedInEveryRegime) {
+  hero.X = 100;
+  hero.Z = 50;
+  hero.Dir = 30;
+  hero.State = 0;
+  Hold({});
+  MoveHero();
+  EXPECT_EQ(hero.OldX, 100.0f);
+  EXPECT_EQ(hero.OldZ, 50.0f);
+  EXPECT_EQ(hero.OldDir, 30);
+}
+
+TEST_F(Movement, AimCameraLooksAlongTheHeroesHeading) {
+  for (float& v : Camera.Eye) v = 3;
+  for (float& v : Camera.Unused) v = 3;
+  Camera.Center[1] = 3;
+  hero.Dir = 90;
+  AimCamera();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Camera.Eye[i], 0);
+    EXPECT_EQ(Camera.Unused[i], 0);
+  }
+  EXPECT_EQ(Camera.Center[0], LookX[90]);
+  EXPECT_EQ(Camera.Center[1], 0);
+  EXPECT_FLOAT_EQ(Camera.Center[2], -16);
+}
+
+}  // namespace
