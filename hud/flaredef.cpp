@@ -68,8 +68,14 @@ std::optional<float> FlareVisibility(double wx, double wy, double wz, int w, int
   PixelRange(ys, y0, y1);
   const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
   std::vector<float> depth(static_cast<size_t>(bw) * bh);
+  // Tightly packed rows whatever packing others have set.
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
   glReadPixels(x0, y0, bw, bh, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  glPopClientAttrib();
   auto depthAt = [&](int x, int y) { return depth[static_cast<size_t>(y - y0) * bw + (x - x0)]; };
 
   float v = 0;

@@ -157,6 +157,23 @@ TEST_F(FlareTest, BlockReadMatchesSinglePixelReads) {
   EXPECT_GT(*Visibility(100.7, 200.3), 0.0f);
 }
 
+// Another module's pixel packing must not shift the block's rows.
+TEST_F(FlareTest, BlockReadIgnoresThePackingOthersLeave) {
+  SetDepth(0, 0, ViewWidth, static_cast<int>(CY) + 2, 0.5);  // cover the lower rows of samples
+  const float packed = *Visibility(CX + 0.5, CY + 2.6);
+  glPixelStorei(GL_PACK_ALIGNMENT, 8);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 3);
+  const float odd = *Visibility(CX + 0.5, CY + 2.6);
+  GLint rowLength = 0;
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  EXPECT_EQ(odd, packed);
+  EXPECT_GT(packed, 0.0f);
+  EXPECT_LT(packed, 0.9f);
+  EXPECT_EQ(rowLength, 3) << "the caller's packing is given back";
+}
+
 // ---- The whole flare in a view like the game's -----------------------------
 
 std::vector<unsigned char> Frame() {
