@@ -41,17 +41,14 @@ void SamplePixels(double centre, int size, int pixels[2 * SampleReach + 1]) {
 }
 
 // The first and last valid entries of a SamplePixels row; they ascend.
-bool PixelRange(const int pixels[2 * SampleReach + 1], int& first, int& last) {
+void PixelRange(const int pixels[2 * SampleReach + 1], int& first, int& last) {
   first = last = -1;
   for (int k = 0; k <= 2 * SampleReach; ++k) {
     if (pixels[k] < 0) continue;
     if (first < 0) first = pixels[k];
     last = pixels[k];
   }
-  return first >= 0;
 }
-
-void FanVertex(float x, float y) { glVertex2f(x, y); }
 
 }  // namespace
 
@@ -63,7 +60,7 @@ std::optional<float> FlareVisibility(double wx, double wy, double wz, int w, int
   int xs[2 * SampleReach + 1], ys[2 * SampleReach + 1];
   SamplePixels(wx, w, xs);
   SamplePixels(wy, h, ys);
-  int x0, x1, y0, y1;
+  int x0, x1, y0, y1;  // the centre sample is inside, so both ranges hold one
   PixelRange(xs, x0, x1);
   PixelRange(ys, y0, y1);
   const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
@@ -74,6 +71,7 @@ std::optional<float> FlareVisibility(double wx, double wy, double wz, int w, int
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glPixelStorei(GL_PACK_SKIP_ROWS, 0);
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
   glReadPixels(x0, y0, bw, bh, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
   glPopClientAttrib();
   auto depthAt = [&](int x, int y) { return depth[static_cast<size_t>(y - y0) * bw + (x - x0)]; };
@@ -121,23 +119,23 @@ void DrawFlare() {
 
   glBegin(GL_TRIANGLE_FAN);  // the glow streak, a thin flat diamond
   glColor4f(0.9f, 1.0f, 0.9f, 0.5f * f);
-  FanVertex(nx, ny);
+  glVertex2f(nx, ny);
   glColor4f(1, 1, 1, 0);
-  FanVertex(nx + 2.5f * f, ny);
-  FanVertex(nx, ny + 0.1f * f);
-  FanVertex(nx - 2.5f * f, ny);
-  FanVertex(nx, ny - 0.1f * f);
-  FanVertex(nx + 2.5f * f, ny);
+  glVertex2f(nx + 2.5f * f, ny);
+  glVertex2f(nx, ny + 0.1f * f);
+  glVertex2f(nx - 2.5f * f, ny);
+  glVertex2f(nx, ny - 0.1f * f);
+  glVertex2f(nx + 2.5f * f, ny);
   glEnd();
 
   glBegin(GL_TRIANGLE_FAN);  // the starburst, 30 points
   glColor4f(1, 1, 1, 0.5f * f);
-  FanVertex(nx, ny);
+  glVertex2f(nx, ny);
   glColor4f(1, 1, 0.5f, 0);
   for (int k = 0; k <= 60; ++k) {
     const int a = 6 * k;
     const double rho = (k % 2 == 0) ? f : 0.5 * f;
-    FanVertex(static_cast<float>(nx + rho * SDLSystem.SinTable[a]),
+    glVertex2f(static_cast<float>(nx + rho * SDLSystem.SinTable[a]),
               static_cast<float>(ny + rho * SDLSystem.CosTable[a]));
   }
   glEnd();
@@ -153,10 +151,10 @@ void DrawFlareDisc(float p, float s, float r, float g, float b) {
   const float cx = FlareNX * p, cy = 1.5f * FlareNY * p, radius = s * FlareV;
   glBegin(GL_TRIANGLE_FAN);
   glColor4f(1, 1, 1, 0.5f * FlareV);
-  FanVertex(cx, cy);
+  glVertex2f(cx, cy);
   glColor4f(r, g, b, 0);
   for (int a = 0; a <= 360; a += 60)
-    FanVertex(static_cast<float>(cx + radius * SDLSystem.SinTable[a]),
+    glVertex2f(static_cast<float>(cx + radius * SDLSystem.SinTable[a]),
               static_cast<float>(cy + radius * SDLSystem.CosTable[a]));
   glEnd();
 }
