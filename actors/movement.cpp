@@ -14,7 +14,7 @@ namespace {
 const double StepLength = 0.1;
 const int32_t TurnStep = 2;
 const int32_t BobStep = 10;
-// The map camera sits at -MapZoom - 10 above the map: keep it in front.
+// At a zoom of -10 or less the map camera reaches the map plane.
 const int32_t LowestMapZoom = -9;
 
 bool KeyDown(int key) { return SDLSystem.Keys[key] != 0; }

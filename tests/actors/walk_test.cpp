@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "actorsfixture.h"
+#include "shell/Random.h"
 #include "shell/KebSdlMain.h"
 #include "world/VornaTiles.h"
 
@@ -12,17 +18,10 @@ namespace {
 const uint8_t Water = 9;
 const uint8_t Block = 16;
 
-class Walk : public ActorsWorld {
+class Walking : public ActorsWorld {
 protected:
-  void SetUp() override {
-    ActorsWorld::SetUp();
-    Map.ColumnCount = 160;
-    Map.LineCount = 120;
-    Fill(100, 20, 140, 20, Water);  // a river across the hero's way north
-    Fill(125, 0, 125, 19, Block);   // a wall east of the start
-  }
-
-  // One frame as the game runs it: movement, then the monsters.
+  // Frames as the game runs them: movement, then the monsters. Walking along
+  // the axes, the hero never stands in a blocking cell.
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       MoveHero();
@@ -30,6 +29,23 @@ protected:
       ASSERT_TRUE(IsPassableCode(Map.Tiles[hero.CellX][hero.CellZ]))
           << "the hero stands in cell " << hero.CellX << "," << hero.CellZ;
     }
+  }
+  void ExpectHaltedBeside(const tmonster* m) {
+    EXPECT_EQ(m->Motion, 2) << m->Name << " at " << m->X << "," << m->Z;
+    const double dx = std::fabs(hero.X - m->X), dz = std::fabs(hero.Z - m->Z);
+    EXPECT_LT(std::max(dx, dz), 2.0) << m->Name;
+    EXPECT_GT(std::max(dx, dz), 1.9) << m->Name << " halted at the edge of its reach";
+  }
+};
+
+class Walk : public Walking {
+protected:
+  void SetUp() override {
+    Walking::SetUp();
+    Map.ColumnCount = 160;
+    Map.LineCount = 120;
+    Fill(100, 20, 140, 20, Water);  // a river across the hero's way north
+    Fill(125, 0, 125, 19, Block);   // a wall east of the start
   }
 };
 
@@ -56,16 +72,53 @@ TEST_F(Walk, HeroStopsAtWaterAndBlocksWhileSpindorsChaseAndHalt) {
 
   Hold({});
   Frames(2000);
-  for (tmonster* m : {red, blue}) {
-    EXPECT_EQ(m->Motion, 2) << m->X << "," << m->Z;
-    const double dx = std::fabs(hero.X - m->X), dz = std::fabs(hero.Z - m->Z);
-    EXPECT_LT(std::max(dx, dz), 2.0);
-    EXPECT_GT(std::max(dx, dz), 1.9) << "halted at the edge of its reach";
-  }
+  for (tmonster* m : {red, blue}) ExpectHaltedBeside(m);
   const double redX = red->X, redZ = red->Z;
   Frames(100);
   EXPECT_EQ(red->X, redX);
   EXPECT_EQ(red->Z, redZ);
+}
+
+// The world the game ships with, once the data generator has written it.
+class GeneratedWorld : public Walking {
+protected:
+  void SetUp() override {
+    Walking::SetUp();
+    const char* runDir = std::getenv("VORNA_RUN_DIR");
+    const std::string map = std::string(runDir ? runDir : ".") + "/map.txt";
+    if (access(map.c_str(), R_OK) != 0) GTEST_SKIP() << "no generated " << map;
+    LoadMap(map);
+    ComputeViewTables();
+  }
+};
+
+TEST_F(GeneratedWorld, HeroWalksEachWayUntilStoppedAndSpindorsCatchUp) {
+  ASSERT_TRUE(IsPassableCode(Map.Tiles[116][5])) << "the start is open ground";
+  RandSeed(5);
+  tmonster* red = AddSpindor(hero.X + 2 * (Random(6) - 3), hero.Z + 2 * (Random(6) - 3));
+  tmonster* blue = AddSpindor(hero.X + 2 * (Random(6) - 3), hero.Z + 2 * (Random(6) - 3));
+
+  float walked = 0;
+  for (int32_t heading : {90, 180, 270, 360}) {
+    Hold({SDLK_RIGHT});
+    Frames(heading == 90 ? 0 : 45);
+    ASSERT_EQ(hero.Dir, heading);
+    const float startX = hero.X, startZ = hero.Z;
+    Hold({SDLK_UP});
+    Frames(3000);
+    ASSERT_FALSE(HasFatalFailure());
+    walked += std::fabs(hero.X - startX) + std::fabs(hero.Z - startZ);
+    const float stopX = hero.X, stopZ = hero.Z;
+    Frames(1);
+    EXPECT_EQ(hero.X, stopX) << "stopped facing " << heading;
+    EXPECT_EQ(hero.Z, stopZ) << "stopped facing " << heading;
+  }
+  EXPECT_GT(walked, 4.0f) << "there is somewhere to walk";
+
+  Hold({});
+  Frames(5000);
+  ExpectHaltedBeside(red);
+  ExpectHaltedBeside(blue);
 }
 
 }  // namespace
