@@ -133,7 +133,9 @@ void PrintBitmapText(const std::string& text) {
   glDisable(GL_LIGHTING);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
-  glEnable(GL_TEXTURE_2D);
+  // Bitmap fragments are textured like any other: with texturing on, the
+  // last bound material would tint the glyphs instead of the current colour.
+  glDisable(GL_TEXTURE_2D);
   glRasterPos2f(0, 0);
   glListBase(BitmapFont.ListBase - FirstCode);
   glCallLists(static_cast<GLsizei>(codes.size()), GL_UNSIGNED_BYTE, codes.data());

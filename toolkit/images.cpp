@@ -36,6 +36,51 @@ void SwapRedBlue(SDL_Surface* surface, int step) {
   if (locked) SDL_UnlockSurface(surface);
 }
 
+// A file stream that notes when a read comes back short: SDL_image fills a
+// picture from a truncated file without complaint, and such a picture is
+// refused here. Only reads after the last seek count: the BMP reader reads a
+// full palette past the end of a short one and then seeks to the pixels.
+struct TWatchedStream {
+  SDL_RWops* File;
+  bool ShortRead;
+};
+
+int WatchedSeek(SDL_RWops* ops, int offset, int whence) {
+  auto* watched = static_cast<TWatchedStream*>(ops->hidden.unknown.data1);
+  watched->ShortRead = false;
+  return SDL_RWseek(watched->File, offset, whence);
+}
+
+int WatchedRead(SDL_RWops* ops, void* ptr, int size, int count) {
+  auto* watched = static_cast<TWatchedStream*>(ops->hidden.unknown.data1);
+  int done = SDL_RWread(watched->File, ptr, size, count);
+  if (done < count) watched->ShortRead = true;
+  return done;
+}
+
+int WatchedWrite(SDL_RWops*, const void*, int, int) { return -1; }
+
+int WatchedClose(SDL_RWops*) { return 0; }
+
+// Decodes the whole file or gives null.
+SDL_Surface* DecodeFile(const std::string& name, SDL_Surface* (*read)(SDL_RWops*)) {
+  TWatchedStream watched = {SDL_RWFromFile(name.c_str(), "rb"), false};
+  if (!watched.File) return nullptr;
+  SDL_RWops ops = {};
+  ops.seek = WatchedSeek;
+  ops.read = WatchedRead;
+  ops.write = WatchedWrite;
+  ops.close = WatchedClose;
+  ops.hidden.unknown.data1 = &watched;
+  SDL_Surface* surface = read(&ops);
+  SDL_RWclose(watched.File);
+  if (surface && watched.ShortRead) {
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  return surface;
+}
+
 struct TReader {
   const char* Location;  // "LoadBMP" or "LoadTGA"
   const char* Type;      // "BMP" or "TGA"
@@ -61,9 +106,7 @@ SDL_Surface* ReadImage(const TReader& reader, const std::string& name) {
     Log.LogError(FormatMsg("Image file: %s does not exists.", name), reader.Location);
     return nullptr;
   }
-  SDL_RWops* stream = SDL_RWFromFile(name.c_str(), "rb");
-  SDL_Surface* surface = stream ? reader.Read(stream) : nullptr;
-  if (stream) SDL_RWclose(stream);
+  SDL_Surface* surface = DecodeFile(name, reader.Read);
   if (!surface) {
     Log.LogError(FormatMsg(reader.Failed, name), reader.Location);
     return nullptr;

@@ -1,0 +1,70 @@
+// The font stage with a window: both GL fonts and the SDL font picture.
+#include "shell/KebSdlMain.h"
+#include "tests/toolkit/fixtures.h"
+#include "tests/toolkit/gltest.h"
+#include "toolkit/SFont.h"
+#include "toolkit/kebsdlgl.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+TEST(InitGLFonts, BuildsBothFontsFromFontTga) {
+  OPEN_GL_WINDOW();
+  TempDir dir;
+  WriteFile(dir.File("font.tga"), TgaBytes(CellFontPicture(), 32));
+  WorkingFolder here(dir.Path);
+  LogCapture log;
+  BitmapFont.ListBase = 0;
+  ASSERT_TRUE(InitGLFonts());
+  EXPECT_NE(TextureFont.ListBase, 0u);
+  EXPECT_NE(BitmapFont.ListBase, 0u);
+  EXPECT_EQ(glIsList(BitmapFont.ListBase + 'A' - 32), GL_TRUE);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST(InitGLFonts, AMissingOrUnreadableFontTgaBuildsNothing) {
+  OPEN_GL_WINDOW();
+  TempDir dir;
+  WorkingFolder here(dir.Path);
+  for (const char* bytes : {static_cast<const char*>(nullptr), "not a picture"}) {
+    if (bytes) WriteFile(dir.File("font.tga"), bytes);
+    LogCapture log;
+    BitmapFont.ListBase = 0;
+    EXPECT_FALSE(InitGLFonts());
+    EXPECT_EQ(BitmapFont.ListBase, 0u);
+    EXPECT_EQ(log.Errors().size(), bytes ? 1u : 0u);  // the reader's own line for an unreadable file
+  }
+}
+
+TEST(InitSDLFont, ReadsTheGlyphStripInTheDisplayFormat) {
+  OPEN_GL_WINDOW();
+  TempDir dir;
+  mkdir(dir.File("Images").c_str(), 0700);
+  TPicture strip = TestPicture(6, 4);
+  for (int x : {0, 3, 4}) strip[0][x] = {255, 0, 255, 255};
+  WriteFile(dir.File("Images/24P_Copperplate_Blue.bmp"), Bmp24Bytes(strip));
+  WorkingFolder here(dir.Path);
+  SFontInfo = TSFontInfo();
+  ASSERT_TRUE(InitSDLFont());
+  ASSERT_NE(SDLSystem.FontSurface, nullptr);
+  EXPECT_EQ(SFontInfo.Surface, SDLSystem.FontSurface);
+  EXPECT_EQ(SDLSystem.FontSurface->format->BitsPerPixel, SDL_GetVideoSurface()->format->BitsPerPixel);
+  EXPECT_EQ(std::vector<int32_t>(SFontInfo.Edges, SFontInfo.Edges + 4), (std::vector<int32_t>{0, 1, 3, 5}));
+  EXPECT_EQ(SFontInfo.FontHeight, 4);
+  EXPECT_TRUE(SDLSystem.FontSurface->flags & SDL_SRCCOLORKEY);
+  SDL_FreeSurface(SDLSystem.FontSurface);
+  SDLSystem.FontSurface = nullptr;
+}
+
+TEST(InitSDLFont, AMissingPictureIsAFailureWithoutASurface) {
+  OPEN_GL_WINDOW();
+  TempDir dir;
+  WorkingFolder here(dir.Path);
+  SFontInfo = TSFontInfo();
+  EXPECT_FALSE(InitSDLFont());
+  EXPECT_EQ(SDLSystem.FontSurface, nullptr);
+  EXPECT_EQ(SFontInfo.Surface, nullptr);
+}
+
+}  // namespace
