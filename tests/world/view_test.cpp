@@ -132,7 +132,25 @@ TEST_F(WorldView, WorldAroundTheStartCell) {
   }
   glDisable(GL_FOG);
   SaveScreenshot(ScreenshotPath("world-start-view"), ViewWidth, ViewHeight);
-  Map = saved;
   EXPECT_GT(drawn, 60);
   EXPECT_GT(DistinctColours(0, ViewHeight / 2), 20) << "the ground in front of the hero shows";
+
+  // From above and behind: the cells up to 12 away from the start cell.
+  glClearColor(0.25f, 0.25f, 0.3f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  gluLookAt(0, 14, 10, 0, 0, -5, 0, 1, 0);
+  ApplyLight(SceneLight);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glRotatef(-90, 1, 0, 0);
+  for (int dz = 12; dz >= -4; --dz)
+    for (int dx = -12; dx <= 12; ++dx) {
+      int x = heroX + dx, z = heroZ + dz;
+      if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount) continue;
+      DrawTile(Map.Tiles[x][z], static_cast<float>(dx), static_cast<float>(dz));
+    }
+  SaveScreenshot(ScreenshotPath("world-start-overview"), ViewWidth, ViewHeight);
+  EXPECT_GT(DistinctColours(0, ViewHeight), 40);
+  Map = saved;
 }
