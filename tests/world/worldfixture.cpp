@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "shell/KebSdlMain.h"
 #include "toolkit/kebsdlgl.h"
@@ -174,7 +176,7 @@ WorldFrom::~WorldFrom() {
   if (TileLists) glDeleteLists(TileLists, TileCodeCount);
   if (MapTileLists) glDeleteLists(MapTileLists, TileCodeCount);
   delete Materials;
-  Materials = static_cast<TKEBMaterial*>(SavedMaterials);
+  Materials = SavedMaterials;
   TileLists = SavedTileLists;
   MapTileLists = SavedMapTileLists;
   if (chdir(SavedDir.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << SavedDir;

@@ -10,6 +10,8 @@
 
 #include "tests/support/testsupport.h"
 
+class TKEBMaterial;
+
 const int ViewWidth = 512, ViewHeight = 384;
 
 // A TGA file; pixel(x, y) with y = 0 the picture's top row.
@@ -46,7 +48,7 @@ public:
   ~WorldFrom();
 
 private:
-  void* SavedMaterials;
+  TKEBMaterial* SavedMaterials;
   unsigned SavedTileLists, SavedMapTileLists;
   std::string SavedDir;
 };
