@@ -187,16 +187,13 @@ Image Fountain() {
 }
 
 Image Well() {
-  Image img = Textured(Rgb(100, 140, 60), Rgb(130, 165, 80), 4, 851);
-  Disc(img, 16, 17, 12, Rgb(140, 135, 128));
-  for (int i = 0; i < 12; ++i) {
-    float a = i * 3.14159265f / 6;
-    Line(img, 16 + 9 * std::cos(a), 17 + 9 * std::sin(a), 16 + 12 * std::cos(a), 17 + 12 * std::sin(a), 1,
-         Rgb(80, 76, 70));
-  }
-  Disc(img, 16, 17, 8, Rgb(20, 30, 50));
-  Rect(img, 2, 8, 30, 11, Rgb(110, 70, 35));
-  Rect(img, 14, 9, 18, 20, Rgb(150, 110, 60));
+  Image img = Bricks(Rgb(150, 145, 135), Rgb(95, 90, 85), 6, 851);
+  Disc(img, 16, 17, 12, Rgb(100, 96, 90));
+  Disc(img, 16, 17, 8.5f, Rgb(20, 30, 50));
+  Disc(img, 14, 15, 3, Rgb(60, 100, 150));
+  Rect(img, 2, 6, 30, 9, Rgb(110, 70, 35));
+  Rect(img, 14.5f, 8, 17.5f, 19, Rgb(150, 110, 60));
+  Rect(img, 12, 18, 20, 22, Rgb(120, 80, 40));
   return img;
 }
 
@@ -221,12 +218,15 @@ Image Stall() {
 }
 
 Image Palisade() {
-  Image img = Textured(Rgb(100, 140, 60), Rgb(130, 165, 80), 4, 881);
+  Image img(S, S, Rgb(45, 30, 15));
   for (int i = 0; i < 5; ++i) {
     float cx = 3.5f + i * 6.25f;
-    Poly(img, {cx - 3, S, cx - 3, 6, cx, 1, cx + 3, 6, cx + 3, S}, Rgb(60, 38, 20));
-    Poly(img, {cx - 2.2f, S, cx - 2.2f, 6.5f, cx, 2.5f, cx + 2.2f, 6.5f, cx + 2.2f, S},
-         Scale(Rgb(150, 100, 55), 0.85f + 0.3f * Hash01(i, 882)));
+    FillShapeWith(img, 0, 0, S, S,
+                  [=](float x, float y) { return SdPolygon(x, y, {cx - 2.8f, S, cx - 2.8f, 5, cx, 0, cx + 2.8f, 5, cx + 2.8f, S}); },
+                  [=](float x, float) {
+                    float round = 1 - std::fabs(x - cx) / 3;
+                    return Scale(Rgb(150, 100, 55), 0.55f + 0.5f * round + 0.15f * Hash01(i, 882));
+                  });
   }
   Rect(img, 0, 10, S, 12, Rgb(80, 55, 30));
   Rect(img, 0, 23, S, 25, Rgb(80, 55, 30));
@@ -292,13 +292,11 @@ Image HayBale() {
   return img;
 }
 
-Image Grass(uint32_t seed) { return Textured(Rgb(90, 140, 55), Rgb(125, 170, 75), 4, seed); }
-
 Image Signpost() {
-  Image img = Grass(941);
-  Rect(img, 14, 4, 18, S, Rgb(100, 65, 35));
-  Poly(img, {4, 6, 24, 6, 29, 10, 24, 14, 4, 14}, Rgb(190, 140, 80));
-  Poly(img, {27, 17, 8, 17, 3, 21, 8, 25, 27, 25}, Rgb(170, 120, 65));
+  Image img = Planks(Rgb(120, 80, 45), true, 5, 941);
+  Rect(img, 14, 4, 18, S, Rgb(70, 45, 25));
+  Poly(img, {4, 6, 24, 6, 29, 10, 24, 14, 4, 14}, Rgb(210, 165, 100));
+  Poly(img, {27, 17, 8, 17, 3, 21, 8, 25, 27, 25}, Rgb(195, 150, 90));
   Line(img, 8, 10, 21, 10, 1, Rgb(80, 50, 25));
   Line(img, 10, 21, 23, 21, 1, Rgb(80, 50, 25));
   return img;
@@ -334,12 +332,14 @@ Image Pillar() {
   return img;
 }
 
-Image Lamp(bool post) {
-  Image img = post ? Bricks(Rgb(120, 118, 112), Rgb(80, 78, 74), 8, 981) : Grass(982);
+Image Lamp(bool wall) {
+  Image img = wall ? Bricks(Rgb(120, 118, 112), Rgb(80, 78, 74), 8, 981)
+                   : Textured(Rgb(60, 62, 70), Rgb(80, 82, 92), 4, 982);
   Disc(img, 16, 11, 8, Color{1.0f, 0.9f, 0.5f, 0.35f});
-  Rect(img, 14.5f, 14, 17.5f, S, Rgb(40, 40, 45));
-  Poly(img, {11, 7, 21, 7, 19, 16, 13, 16}, Rgb(40, 40, 45));
+  Rect(img, 14.5f, 14, 17.5f, S, Rgb(30, 30, 35));
+  Poly(img, {11, 7, 21, 7, 19, 16, 13, 16}, Rgb(30, 30, 35));
   Poly(img, {12.5f, 8.5f, 19.5f, 8.5f, 18, 14.5f, 14, 14.5f}, Rgb(255, 220, 110));
+  if (!wall) Rect(img, 11, 27, 21, S, Rgb(30, 30, 35));
   return img;
 }
 
@@ -352,13 +352,14 @@ Image Ruin() {
 }
 
 Image Gravestone() {
-  Image img = Grass(1001);
+  Image img = Textured(Rgb(120, 120, 125), Rgb(150, 150, 155), 4, 1001);
   FillShape(img, 0, 0, S, S, [](float x, float y) { return std::min(SdBox(x, y, 16, 20, 9, 10), SdCircle(x, y, 16, 10, 9)); },
-            Rgb(70, 70, 75));
+            Rgb(80, 80, 85));
   FillShape(img, 0, 0, S, S, [](float x, float y) { return std::min(SdBox(x, y, 16, 20, 7.5f, 10), SdCircle(x, y, 16, 10, 7.5f)); },
-            Rgb(160, 160, 165));
+            Rgb(175, 175, 180));
   Rect(img, 15, 7, 17, 20, Rgb(90, 90, 95));
   Rect(img, 11.5f, 10, 20.5f, 12, Rgb(90, 90, 95));
+  FillShape(img, 0, 0, S, S, [](float x, float y) { return 28 + std::sin(x * 1.3f) - y; }, Rgb(70, 110, 50));
   return img;
 }
 
@@ -383,20 +384,15 @@ Image LogPile() {
 }
 
 Image Cart() {
-  Image img = Grass(1021);
-  Rect(img, 2, 8, 30, 20, Rgb(90, 55, 25));
-  img = [&] {
-    Image p = img;
-    Rect(p, 3, 9, 29, 19, Rgb(160, 110, 60));
-    for (float x : {9.0f, 16.0f, 23.0f}) Rect(p, x, 9, x + 1, 19, Rgb(90, 55, 25));
-    return p;
-  }();
+  Image img = Planks(Rgb(150, 100, 55), false, 4, 1021);
+  Rect(img, 0, 0, S, 2, Rgb(90, 55, 25));
+  Rect(img, 0, 15, S, 17, Rgb(90, 55, 25));
   for (float x : {8.0f, 24.0f}) {
-    Disc(img, x, 23, 6, Rgb(60, 40, 20));
-    Disc(img, x, 23, 4.5f, Rgb(150, 105, 55));
-    Line(img, x - 4, 23, x + 4, 23, 1, Rgb(60, 40, 20));
-    Line(img, x, 19, x, 27, 1, Rgb(60, 40, 20));
-    Disc(img, x, 23, 1.2f, Rgb(60, 40, 20));
+    Disc(img, x, 22, 8, Rgb(60, 40, 20));
+    Disc(img, x, 22, 6.5f, Rgb(170, 120, 65));
+    Line(img, x - 6, 22, x + 6, 22, 1.2f, Rgb(60, 40, 20));
+    Line(img, x, 16, x, 28, 1.2f, Rgb(60, 40, 20));
+    Disc(img, x, 22, 1.6f, Rgb(60, 40, 20));
   }
   return img;
 }
@@ -410,10 +406,12 @@ Image WindowWall() {
 }
 
 Image Tent() {
-  Image img = Grass(1041);
-  FillShapeWith(img, 0, 0, S, S, [](float x, float y) { return SdPolygon(x, y, {16, 2, 31, 30, 1, 30}); },
-                [](float x, float) { return int(x / 4) % 2 ? Rgb(240, 230, 200) : Rgb(60, 110, 190); });
-  Poly(img, {16, 14, 21, 30, 11, 30}, Rgb(40, 30, 25));
+  Image img(S, S);
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) img.At(x, y) = (x / 4) % 2 ? Rgb(240, 230, 200) : Rgb(60, 110, 190);
+  Rect(img, 0, 0, S, 3, Rgb(200, 60, 40));
+  Poly(img, {16, 10, 23, 32, 9, 32}, Rgb(40, 30, 25));
+  Line(img, 16, 3, 16, 10, 1.2f, Rgb(90, 60, 30));
   return img;
 }
 
@@ -448,10 +446,10 @@ Image Urn() {
 }
 
 Image Stump() {
-  Image img = Grass(1081);
-  Disc(img, 16, 16, 12, Rgb(100, 65, 35));
-  Disc(img, 16, 16, 10, Rgb(205, 165, 110));
-  for (float r : {3.0f, 6.0f, 8.5f})
+  Image img = Planks(Rgb(90, 60, 32), true, 6, 1081);
+  Disc(img, 16, 16, 13, Rgb(70, 45, 22));
+  Disc(img, 16, 16, 11.5f, Rgb(205, 165, 110));
+  for (float r : {3.0f, 6.0f, 9.0f})
     FillShape(img, 0, 0, S, S, [=](float x, float y) { return std::fabs(SdCircle(x, y, 16, 16, r)) - 0.4f; },
               Rgb(150, 105, 60));
   return img;

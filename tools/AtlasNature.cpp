@@ -140,16 +140,19 @@ Color WaterAt(float x, float y, float depth) {
   return Scale(Mix(Rgb(36, 100, 166), Rgb(60, 136, 196), n), depth);
 }
 
+// Little double arches of light on the water, the usual map sign for waves.
 void Waves(Image& img, uint32_t seed, int count) {
   Rng rng(seed);
   for (int i = 0; i < count; ++i) {
-    float cx = rng.Range(7, 25), cy = rng.Range(7, 25);
-    FillShape(img, 0, 0, S, S,
-              [=](float x, float y) {
-                float d = std::fabs(std::hypot(x - cx, (y - cy - 4) * 1.6f) - 5) - 0.7f;
-                return y > cy - 1 ? 9.0f : std::max(d, std::fabs(x - cx) - 4.5f);
-              },
-              Rgb(190, 225, 245, 0.9f));
+    float cx = rng.Range(5, 21), cy = rng.Range(8, 26);
+    for (float ax : {cx, cx + 6}) {
+      FillShape(img, 0, 0, S, S,
+                [=](float x, float y) {
+                  float arc = std::fabs(std::hypot(x - ax, y - cy) - 3) - 0.6f;
+                  return y > cy ? std::min(SdCircle(x, y, ax - 3, cy, 0.6f), SdCircle(x, y, ax + 3, cy, 0.6f)) : arc;
+                },
+                Rgb(200, 230, 250, 0.9f));
+    }
   }
 }
 
@@ -158,7 +161,7 @@ Image Water(int banks, int decor) {
   float depth = (decor == 5 || decor == 8) ? 0.7f : 1.0f;
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) img.At(x, y) = WaterAt(x + 0.5f, y + 0.5f, depth);
-  Waves(img, 400 + banks * 17 + decor * 31, decor == 0 || decor == 1 || decor == 8 ? 3 : 2);
+  Waves(img, 400 + banks * 17 + decor * 31, decor == 1 || decor == 8 ? 3 : 2);
   Rng rng(500 + decor);
   switch (decor) {
     case 2:  // lilies
