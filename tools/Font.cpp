@@ -114,7 +114,7 @@ Color CopperplateBlue(float along) {
 
 Image MakeFontGrid(bool* ok) {
   Image img(256, 256, Color{0, 0, 0, 0});
-  TextFace sans("DejaVu Sans:bold", 13), serif("Liberation Serif:bold", 14);
+  TextFace sans("DejaVu Sans:bold", 15), serif("Liberation Serif:bold", 16);
   *ok = sans.Ok() && serif.Ok();
   if (!*ok) return img;
   FillCells(img, sans, 0);
