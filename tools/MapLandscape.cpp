@@ -57,28 +57,28 @@ void PaintForestsAndHills(WorldMap& map) {
     for (int x = 0; x < WorldMap::Width; ++x) {
       uint8_t c = map.Get(x, z);
       if (!IsOpenGround(c)) continue;
-      float dense = MapNoise(x, z, 6, 31), speck = Hash01(x, z, 32);
+      float dense = MapNoise(x, z, 6, 31), dot = Hash01(x, z, 32);
       if (c == WhiteGround) {
         if (dense > 0.56f) map.Set(x, z, WhiteTree);
         else if (MapNoise(x, z, 5, 33) > 0.66f) map.Set(x, z, Pick(SnowMounds, x, z, 34));
-        else if (speck < 0.01f) map.Set(x, z, WhiteTree);
+        else if (dot < 0.01f) map.Set(x, z, WhiteTree);
       } else if (greenWood.Contains(x, z)) {
-        if (dense > 0.47f) map.Set(x, z, speck < 0.12f ? OrangeTree : GreenTree);
-        else if (speck < 0.02f) map.Set(x, z, GreenRocks);
+        if (dense > 0.47f) map.Set(x, z, dot < 0.12f ? OrangeTree : GreenTree);
+        else if (dot < 0.02f) map.Set(x, z, GreenRocks);
       } else if (autumnWood.Contains(x, z)) {
-        if (dense > 0.47f) map.Set(x, z, speck < 0.2f ? GreenTree : OrangeTree);
-        else if (speck < 0.02f) map.Set(x, z, BrownRocks);
+        if (dense > 0.47f) map.Set(x, z, dot < 0.2f ? GreenTree : OrangeTree);
+        else if (dot < 0.02f) map.Set(x, z, BrownRocks);
       } else if (greenHills.Contains(x, z)) {
         float hill = MapNoise(x, z, 5, 35);
         if (hill > 0.56f) map.Set(x, z, Pick(GreenMounds, x, z, 36));
-        else if (hill > 0.53f && speck < 0.3f) map.Set(x, z, GreenRocks);
+        else if (hill > 0.53f && dot < 0.3f) map.Set(x, z, GreenRocks);
       } else if (brownHills.Contains(x, z)) {
         float hill = MapNoise(x, z, 5, 37);
         if (hill > 0.55f) map.Set(x, z, Pick(BrownMounds, x, z, 38));
-        else if (hill > 0.5f && speck < 0.35f) map.Set(x, z, BrownRocks);
-      } else if (speck < 0.025f) {
-        map.Set(x, z, speck < 0.012f ? GreenTree : OrangeTree);  // lone trees in the fields
-      } else if (speck > 0.993f) {
+        else if (hill > 0.5f && dot < 0.35f) map.Set(x, z, BrownRocks);
+      } else if (dot < 0.025f) {
+        map.Set(x, z, dot < 0.012f ? GreenTree : OrangeTree);  // lone trees in the fields
+      } else if (dot > 0.993f) {
         map.Set(x, z, BrownRocks);
       }
     }

@@ -125,7 +125,7 @@ Image MakeRock(bool green) {
     float f1 = Cellular(u * 6, v * 6, 6, seed, &f2);
     float crack = Smoothstep(0.02f, 0.1f, f2 - f1);
     float grain = Fbm(u * 16, v * 16, 16, 3, seed + 1);
-    float speck = Hash01(uint32_t(u * 128), uint32_t(v * 128), seed + 2);
+    float dot = Hash01(uint32_t(u * 128), uint32_t(v * 128), seed + 2);
     Color c = green ? Mix(Rgb(92, 104, 88), Rgb(150, 160, 140), grain)
                     : Mix(Rgb(112, 82, 60), Rgb(176, 140, 104), grain);
     if (green) {
@@ -133,7 +133,7 @@ Image MakeRock(bool green) {
       c = Mix(c, Rgb(70, 128, 50), Smoothstep(0.5f, 0.7f, moss) * 0.8f);
     }
     c = Scale(c, 0.35f + 0.65f * crack);
-    return Scale(c, 0.92f + 0.12f * speck);
+    return Scale(c, 0.92f + 0.12f * dot);
   });
 }
 

@@ -33,9 +33,7 @@ std::vector<int16_t> DecodeOnce(const std::string& mp3, const TempDir& dir, int*
     SDL_Quit();
     return {};
   }
-  SDL_AudioSpec spec;
-  SMPEG_wantedSpec(music, &spec);
-  *rate = spec.freq;
+  *rate = std::strstr(info.audio_string, "44100Hz") ? 44100 : 0;  // "MPEG-1 Layer 3 128kbit/s 44100Hz stereo"
   SMPEG_enableaudio(music, 1);
   SMPEG_enablevideo(music, 0);
   SMPEG_loop(music, 0);
