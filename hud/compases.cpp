@@ -98,7 +98,8 @@ void DrawCompass4(int32_t heading) {
   glRotatef(-70, 1, 0, 0);
   glCallList(CompassLists + 1);
   glTranslatef(0.01f, -0.07f, 0);
-  glRotatef(static_cast<GLfloat>(90 - heading), 0, 0, 1);
+  // The red point keeps to north: facing east (180) it lies on the left.
+  glRotatef(static_cast<GLfloat>(heading - 90), 0, 0, 1);
   glCallList(CompassLists);
   glPopMatrix();
 }

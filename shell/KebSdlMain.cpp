@@ -85,7 +85,10 @@ void TSDL_System::StartUp() {
 }
 
 void TSDL_System::RunFontStage() {
-  if (UseSDLFont && InitSDLFont) InitSDLFont();
+  if (UseSDLFont && InitSDLFont && !InitSDLFont()) {
+    LogSDL("SDL Font init failed: %s");
+    QuitApplication();
+  }
   if (UseGLFonts && InitGLFonts && !InitGLFonts()) {
     LogSDL("GL Font init failed: %s");
     QuitApplication();

@@ -21,13 +21,15 @@ const uint8_t Block = 16;
 class Walking : public ActorsWorld {
 protected:
   // Frames as the game runs them: movement, then the monsters. Walking along
-  // the axes, the hero never stands in a blocking cell.
+  // the axes, the hero never stands on a blocking tile: the tile of cell
+  // (x, z) covers x - 0.5 to x + 0.5, so the tile underfoot is the nearest
+  // cell, not the truncated one.
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       MoveHero();
       AnimateMonsters();
-      ASSERT_TRUE(IsPassableCode(Map.Tiles[hero.CellX][hero.CellZ]))
-          << "the hero stands in cell " << hero.CellX << "," << hero.CellZ;
+      const long x = std::lrint(hero.X), z = std::lrint(hero.Z);
+      ASSERT_TRUE(IsPassableCode(Map.Tiles[x][z])) << "the hero stands on the tile of cell " << x << "," << z;
     }
   }
   void ExpectHaltedBeside(const tmonster* m) {

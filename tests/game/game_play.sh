@@ -13,7 +13,14 @@ cp -r "$run/." "$work/"
 rm -f "$work/vornaSDL.log"
 mkdir -p "$shots"
 fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/vornaSDL.log" 2>/dev/null || true; exit 1; }
-shot() { sleep 0.5; import -window "$id" "$shots/$1.png" 2>/dev/null || true; }
+# Grabs the game window's area of the screen (grabbing the GL window itself
+# can stall the game).
+shot() {
+  sleep 0.5
+  local pos
+  pos=$(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/+\1+\2/p')
+  timeout 20 import -window root -crop "1024x768$pos" +repage "$shots/$1.png" 2>/dev/null || true
+}
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
 tap() { xdotool key "$1"; sleep 0.3; }
 
@@ -24,7 +31,7 @@ sleep 0.3
 xdotool key n
 id=""
 for _ in $(seq 150); do
-  id=$(xdotool search --onlyvisible --name "^KEB SDL OpenGL" 2>/dev/null | head -1) && [ -n "$id" ] && break
+  id=$(xdotool search --onlyvisible --name "^KEB SDL OpenGL($|   FPS)" 2>/dev/null | head -1) && [ -n "$id" ] && break
   sleep 0.1
 done
 [ -n "$id" ] || fail "no game window"

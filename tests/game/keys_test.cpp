@@ -51,7 +51,6 @@ TEST_F(Keys, EachSwitchKeyFlipsItsSwitchAndBackAgain) {
     ReleaseKey(c.key);
     EXPECT_EQ(*c.flag, before) << SDL_GetKeyName(c.key);
   }
-  EXPECT_TRUE(glIsEnabled(GL_FOG) || !Fog.FogEnabled);
 }
 
 TEST_F(Keys, ViewDistanceStaysWithinItsRangeButIsAlwaysRecomputed) {

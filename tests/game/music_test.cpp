@@ -10,34 +10,52 @@
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
 
+// The share of loud 16-bit samples in the audio written since `from`.
+static double LoudShare(const std::string& file, size_t from) {
+  const std::string heard = ReadFile(file);
+  size_t loud = 0, samples = 0;
+  for (size_t i = from & ~size_t(1); i + 1 < heard.size(); i += 2, ++samples) {
+    const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(heard[i]) | static_cast<uint8_t>(heard[i + 1]) << 8);
+    if (s > 1000 || s < -1000) ++loud;
+  }
+  return samples ? static_cast<double>(loud) / samples : 0.0;
+}
+
+// Lets the audio thread write for a while; returns where the new audio starts.
+static size_t Listen(const std::string& file, int ms) {
+  const size_t from = ReadFile(file).size();
+  SDL_Delay(ms);
+  return from;
+}
+
+// The decoder restarts a stopped looping stream when asked for its status,
+// so the music is checked by ear: what the disk audio driver wrote.
 TEST(Music, PlaysLoopsAndTheKeyStopsAndRestartsIt) {
   TempDir dir;
   ASSERT_FALSE(PrepareGameFolder(dir).empty());
   const std::string audio = dir.File("heard.raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "1", 1);
   LogCapture log;
   ASSERT_TRUE(StartGame(320, 240));
   ASSERT_NE(Music, nullptr);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
-  EXPECT_EQ(SMPEG_status(Music), SMPEG_PLAYING);
-  SDL_Delay(1500);
-  const std::string heard = ReadFile(audio);
-  ASSERT_GT(heard.size(), 44100u);
-  size_t loud = 0;
-  for (size_t i = 0; i + 1 < heard.size(); i += 2) {
-    int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(heard[i]) | static_cast<uint8_t>(heard[i + 1]) << 8);
-    if (sample > 1000 || sample < -1000) ++loud;
-  }
-  EXPECT_GT(loud, heard.size() / 200) << "the music is silent";
+
+  size_t from = Listen(audio, 1500);
+  EXPECT_GT(ReadFile(audio).size() - from, 44100u) << "no audio was written";
+  EXPECT_GT(LoudShare(audio, from), 0.05) << "the music is silent";
 
   ReleaseKey(SDLK_b);
   EXPECT_FALSE(MusicOn);
-  EXPECT_NE(SMPEG_status(Music), SMPEG_PLAYING);
+  SDL_Delay(400);  // what was already mixed plays out
+  from = Listen(audio, 1000);
+  EXPECT_LT(LoudShare(audio, from), 0.01) << "the music still plays after b";
+
   ReleaseKey(SDLK_b);
   EXPECT_TRUE(MusicOn);
-  EXPECT_EQ(SMPEG_status(Music), SMPEG_PLAYING);
+  SDL_Delay(300);
+  from = Listen(audio, 1000);
+  EXPECT_GT(LoudShare(audio, from), 0.05) << "the music did not start again";
   SDLSystem.EndApplication();
 }
 

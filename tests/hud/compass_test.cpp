@@ -102,6 +102,9 @@ TEST_F(CompassTest, RoseOfTheSquareDialTurnsWithTheHeading) {
   const double dx270 = north[2].cx - dial.cx, dy270 = north[2].cy - dial.cy;
   EXPECT_LT(dx90 * dx270 + dy90 * dy270, 0) << "opposite headings point opposite ways";
   EXPECT_GT(std::abs(north[1].cx - north[3].cx) + std::abs(north[1].cy - north[3].cy), 10);
+  // Facing east (180) north is on the left; facing west (0 or 360), on the right.
+  EXPECT_LT(north[1].cx, dial.cx - 5);
+  EXPECT_GT(north[3].cx, dial.cx + 5);
   // 0 and 360 are the same heading.
   EXPECT_EQ(DifferentPixels(Draw(DrawCompass4, 0), Draw(DrawCompass4, 360)), 0);
 }

@@ -6,7 +6,8 @@ set -euo pipefail
 exe=$1 xclose=$2
 work=$(mktemp -d /tmp/vorna-window-XXXXXX)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$exe" "$work/vornaSDL.bin"
+cp -r "$(dirname "$exe")/." "$work/"
+rm -f "$work/vornaSDL.log"
 shots=${SCREENSHOT_DIR:-$(dirname "$exe")/../screens}
 mkdir -p "$shots"
 fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/vornaSDL.log" 2>/dev/null || true; exit 1; }
