@@ -72,6 +72,7 @@ static int32_t HeroMarker(int32_t dir) {
 }
 
 static void DrawMarkers() {
+  if (!HasTileList(111)) return;  // the world lists could not be made
   glTranslatef(Map.MapOffsetX - Frac(2 * Hero->X), Frac(2 * Hero->Z) - Map.MapOffsetZ, 0.01f);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
