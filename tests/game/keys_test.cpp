@@ -160,3 +160,19 @@ TEST_F(Keys, ArrowsScrollAndPageKeysZoomTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame with F1 down toggles full screen; the next press toggles back.
+TEST_F(Keys, F1TogglesFullScreen) {
+  const Uint32 windowed = SDLSystem.Screen->flags & SDL_FULLSCREEN;
+  HoldKey(SDLK_F1);
+  EXPECT_NE(SDLSystem.Screen->flags & SDL_FULLSCREEN, windowed);
+  LiftKey(SDLK_F1);
+  HoldKey(SDLK_F1);
+  EXPECT_EQ(SDLSystem.Screen->flags & SDL_FULLSCREEN, windowed);
+  LiftKey(SDLK_F1);
+  EXPECT_EQ(SDLSystem.Screen->flags & SDL_FULLSCREEN, windowed);
+}
+
+}  // namespace
