@@ -23,12 +23,12 @@ static void StartMusic() {
   }
   Music = SMPEG_new(MusicFile, &MusicInfo, 1);
   // The decoder hands back a stream even for a missing or unreadable file
-  // and reports the trouble through its error text.
-  const char* error = Music ? SMPEG_error(Music) : SDL_GetError();
-  if (!Music || error) {
+  // and reports the trouble through its error text, which is not always
+  // printable; the log names the file instead.
+  if (!Music || SMPEG_error(Music)) {
     if (Music) SMPEG_delete(Music);
     Music = nullptr;
-    Log.LogError(FormatMsg("Couldn't initialize SDL : %s", error ? error : ""), "[MyInitalize]");
+    Log.LogError(FormatMsg("Couldn't initialize SDL : %s", MusicFile), "[MyInitalize]");
     return;
   }
   SMPEG_enableaudio(Music, 1);

@@ -1,5 +1,6 @@
 #include "tests/game/game_harness.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -15,8 +16,23 @@ std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut) {
   return dir.Path;
 }
 
+// The game ends the process through QuitApplication (exit code 0) when its
+// start-up fails; a test process must not pass that off as success.
+static bool TestsFinished = false;
+static void RefuseEarlyExit() {
+  if (TestsFinished) return;
+  fprintf(stderr, "the game ended the test process before the tests finished\n");
+  _exit(1);
+}
+
+void FinishGameTests() { TestsFinished = true; }
+
 bool StartGame(int width, int height) {
   if (!getenv("DISPLAY")) return false;
+  atexit(RefuseEarlyExit);
+  // A busy X server sometimes refuses a connection; try a few times.
+  for (int attempt = 0; attempt < 5 && !SDL_WasInit(SDL_INIT_VIDEO); ++attempt)
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) SDL_Delay(200);
   SDLSystem.AskFullScreen = false;
   SDLSystem.Width = width;
   SDLSystem.Height = height;

@@ -11,8 +11,10 @@
 std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut = "");
 
 // The game's start-up without the full-screen question; false when it could
-// not run (no display).
+// not run (no display). From here until FinishGameTests() an exit of the
+// process (a failed start-up ends the game) fails the test run.
 bool StartGame(int width = 1024, int height = 768);
+void FinishGameTests();
 
 void ReleaseKey(SDLKey key);  // one pass with a key release
 void HoldKey(SDLKey key);     // one pass with a key press (the key stays down)

@@ -19,6 +19,7 @@ public:
     ASSERT_FALSE(PrepareGameFolder(Dir).empty());
     ASSERT_TRUE(StartGame()) << "needs an X display";
   }
+  void TearDown() override { FinishGameTests(); }
   TempDir Dir;
 };
 

@@ -56,6 +56,7 @@ TEST(Music, PlaysLoopsAndTheKeyStopsAndRestartsIt) {
   SDL_Delay(300);
   from = Listen(audio, 1000);
   EXPECT_GT(LoudShare(audio, from), 0.05) << "the music did not start again";
+  FinishGameTests();
   SDLSystem.EndApplication();
 }
 
@@ -67,11 +68,11 @@ TEST(Music, WithoutTheFileTheGameRunsSilentAndTheKeyDoesNothing) {
   EXPECT_EQ(Music, nullptr);
   auto errors = log.Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("MSG : Couldn't initialize SDL : ", 0), 0u) << errors[0];
-  EXPECT_NE(errors[0].find(" IN : [MyInitalize]"), std::string::npos);
+  EXPECT_EQ(errors[0], "MSG : Couldn't initialize SDL : themesong1.mp3 IN : [MyInitalize]");
   ReleaseKey(SDLK_b);
   EXPECT_FALSE(MusicOn);
   RunPasses(3);
   EXPECT_TRUE(SDLSystem.Running);
+  FinishGameTests();
   SDLSystem.EndApplication();
 }
