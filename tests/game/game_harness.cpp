@@ -9,7 +9,8 @@
 
 std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut) {
   const char* run = getenv("VORNA_RUN_DIR");
-  std::string cmd = std::string("cp -r '") + (run ? run : ".") + "/.' '" + dir.Path + "/'";
+  if (!run) return "";
+  std::string cmd = std::string("cp -r '") + run + "/.' '" + dir.Path + "/'";
   if (system(cmd.c_str()) != 0) return "";
   if (!leaveOut.empty()) unlink(dir.File(leaveOut).c_str());
   if (chdir(dir.Path.c_str()) != 0) return "";
