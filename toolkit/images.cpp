@@ -74,7 +74,7 @@ SDL_Surface* DecodeFile(const std::string& name, SDL_Surface* (*read)(SDL_RWops*
   ops.hidden.unknown.data1 = &watched;
   SDL_Surface* surface = read(&ops);
   SDL_RWclose(watched.File);
-  if (surface && watched.ShortRead) {
+  if (surface && (watched.ShortRead || !SurfaceIsWhole(surface))) {
     SDL_FreeSurface(surface);
     surface = nullptr;
   }

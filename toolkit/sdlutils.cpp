@@ -8,7 +8,18 @@ SDL_Surface* LoadBMPFile(const std::string& name) {
   // SDL_LoadBMP_RW releases the stream itself (freesrc 1), also on failure.
   SDL_RWops* stream = SDL_RWFromFile(name.c_str(), "rb");
   if (!stream) return nullptr;
-  return SDL_LoadBMP_RW(stream, 1);
+  SDL_Surface* surface = SDL_LoadBMP_RW(stream, 1);
+  if (surface && !SurfaceIsWhole(surface)) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+bool SurfaceIsWhole(const SDL_Surface* surface) {
+  int bytes = surface->format->BytesPerPixel;
+  return bytes >= 1 && bytes <= 4 && surface->w >= 0 && surface->h >= 0 &&
+         static_cast<size_t>(surface->w) * bytes <= surface->pitch;
 }
 
 namespace {
@@ -29,7 +40,7 @@ void SwapRows(Uint8* a, Uint8* b, size_t length) {
 }  // namespace
 
 void FlipSurfaceRows(SDL_Surface* surface) {
-  if (!surface || !surface->pixels) return;
+  if (!surface || !surface->pixels || !SurfaceIsWhole(surface)) return;
   bool locked = SDL_MUSTLOCK(surface);
   if (locked && SDL_LockSurface(surface) < 0) return;
   size_t length = static_cast<size_t>(surface->w) * surface->format->BytesPerPixel;

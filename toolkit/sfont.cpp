@@ -2,6 +2,9 @@
 // strip, and the background colour made transparent.
 #include "toolkit/SFont.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "toolkit/SDLUtils.h"
 
 namespace {
@@ -10,6 +13,7 @@ const int32_t EdgeSlots = 512;
 
 void ScanEdges(SDL_Surface* surface) {
   Uint32 magenta = SDL_MapRGB(surface->format, 255, 0, 255);
+  std::fill(std::begin(SFontInfo.Edges), std::end(SFontInfo.Edges), 0);
   int32_t n = 0;
   // Each run takes two slots; a picture with more runs than fit keeps the
   // first 256.
@@ -25,7 +29,7 @@ void ScanEdges(SDL_Surface* surface) {
 
 void InitSFont(SDL_Surface* surface) {
   SFontInfo.Surface = surface;
-  if (!surface || surface->w <= 0 || surface->h <= 0) return;
+  if (!surface || surface->w <= 0 || surface->h <= 0 || !SurfaceIsWhole(surface)) return;
   bool locked = SDL_MUSTLOCK(surface);
   if (locked && SDL_LockSurface(surface) < 0) return;
   ScanEdges(surface);

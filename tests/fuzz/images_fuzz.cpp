@@ -1,0 +1,33 @@
+// The image loaders over arbitrary file bytes, under both names: LoadImage
+// picks the reader by the name, and the SDL loader reads the font picture.
+// A surface that comes back must be whole: every pixel readable.
+#include <cstdlib>
+
+#include "tests/fuzz/fuzzsupport.h"
+#include "toolkit/SDLUtils.h"
+#include "toolkit/kebsdlgl.h"
+
+namespace {
+
+// Touches every byte of every row so the sanitizer sees a short buffer.
+void ReadAllPixels(SDL_Surface* surface) {
+  if (!surface) return;
+  const Uint8* row = static_cast<const Uint8*>(surface->pixels);
+  volatile unsigned sum = 0;
+  for (int y = 0; y < surface->h; ++y, row += surface->pitch)
+    for (int x = 0; x < surface->w * surface->format->BytesPerPixel; ++x) sum = sum + row[x];
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string tga = ScratchFile(".tga");
+  static const std::string bmp = ScratchFile(".bmp");
+  WriteScratch(tga, data, size);
+  WriteScratch(bmp, data, size);
+  ReadAllPixels(LoadImage(tga));
+  ReadAllPixels(LoadImage(bmp));
+  ReadAllPixels(LoadBMPFile(bmp));
+  return 0;
+}
