@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The fault matrix on the real game: for each file it reads, the file
+# missing, empty, cut to half its size, and replaced by random bytes of the
+# same size; a game folder where the log cannot be written; no audio device.
+# Each case expects one outcome:
+#   quit  <pattern>  the game ends by itself with exit code 0, the logged
+#                    reason matching <pattern>, and the terminating line;
+#   runs  <pattern>  the game plays on (window up, Escape ends it with code
+#                    0) with an error line matching <pattern> in its log;
+#   clean            the game plays on with no error line at all;
+#   nolog <pattern>  no log can be written: the game stops before any window
+#                    with exit code 1 and <pattern> on standard error.
+# Never a crash, a hang or a sanitizer report. docs/fault-matrix.md lists the
+# same cases.
+# Usage: fault_matrix.sh <vornaSDL.bin> [case-name filter]
+set -uo pipefail
+export LC_ALL=C  # the random map's field is raw bytes; let patterns match them
+exe=$(realpath "$1") filter=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+
+# file | fault | outcome | pattern
+cases=$(cat <<'TABLE'
+map.txt|missing|quit|MSG : map file : map.txt not found IN : \[LoadMap\]
+map.txt|empty|clean|
+map.txt|half|clean|
+map.txt|random|quit|MSG : '.*' is not a valid integer value IN : \[LoadMap\]
+world.tga|missing|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
+world.tga|empty|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
+world.tga|half|runs|MSG : Load TGA for file world.tga failed. IN : LoadTGA
+world.tga|random|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
+groundwhite.tga|half|runs|MSG : Load TGA for file groundwhite.tga failed. IN : LoadTGA
+groundwhite.tga|random|runs|MSG : Load image for file groundwhite.tga failed. IN : KEBMaterial.LoadGLTexture
+treewhite.tga|missing|runs|MSG : Load image for file treewhite.tga failed. IN : KEBMaterial.LoadGLTexture
+treewhite.tga|half|runs|MSG : Load TGA for file treewhite.tga failed. IN : LoadTGA
+watert.tga|empty|runs|MSG : Load image for file watert.tga failed. IN : KEBMaterial.LoadGLTexture
+watert.tga|random|runs|MSG : Load image for file watert.tga failed. IN : KEBMaterial.LoadGLTexture
+sky1.tga|missing|runs|MSG : Load image for file sky1.tga failed. IN : KEBMaterial.LoadGLTexture
+sky1.tga|empty|runs|MSG : Load image for file sky1.tga failed. IN : KEBMaterial.LoadGLTexture
+sky1.tga|half|runs|MSG : Load TGA for file sky1.tga failed. IN : LoadTGA
+sky1.tga|random|runs|MSG : Load image for file sky1.tga failed. IN : KEBMaterial.LoadGLTexture
+sun.tga|missing|runs|MSG : Load image for file sun.tga failed. IN : KEBMaterial.LoadGLTexture
+sun.tga|random|runs|MSG : Load image for file sun.tga failed. IN : KEBMaterial.LoadGLTexture
+compass1.tga|missing|runs|MSG : Load image for file compass1.tga failed. IN : KEBMaterial.LoadGLTexture
+compass1.tga|half|runs|MSG : Load TGA for file compass1.tga failed. IN : LoadTGA
+compass4.tga|empty|runs|MSG : Load image for file compass4.tga failed. IN : KEBMaterial.LoadGLTexture
+heart1.tga|missing|runs|MSG : Load image for file heart1.tga failed. IN : KEBMaterial.LoadGLTexture
+heart1.tga|random|runs|MSG : Load image for file heart1.tga failed. IN : KEBMaterial.LoadGLTexture
+lightmap1.tga|half|runs|MSG : Load TGA for file lightmap1.tga failed. IN : LoadTGA
+font.tga|missing|quit|MSG : GL Font init failed: .* IN : WinMain
+font.tga|empty|quit|MSG : GL Font init failed: .* IN : WinMain
+font.tga|half|quit|MSG : GL Font init failed: .* IN : WinMain
+font.tga|random|quit|MSG : GL Font init failed: .* IN : WinMain
+themesong1.mp3|missing|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
+themesong1.mp3|empty|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
+themesong1.mp3|half|clean|
+themesong1.mp3|random|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
+log|readonly|nolog|Cannot create the log file .*vornaSDL.log
+audio|none|runs|MSG : Couldn't initialize SDL : .* IN : \[MyInitalize\]
+TABLE
+)
+
+# apply_fault <folder> <file> <fault>
+apply_fault() {
+  local dir=$1 file=$2 fault=$3 size
+  case $fault in
+    missing) rm -f "$dir/$file" ;;
+    empty) : >"$dir/$file" ;;
+    half) size=$(stat -c %s "$dir/$file"); truncate -s $((size / 2)) "$dir/$file" ;;
+    random)  # the same bytes every run, from a seed made of the file name
+      size=$(stat -c %s "$dir/$file")
+      perl -e 'srand(unpack("%32C*", $ARGV[0])); print map { chr(int(rand(256))) } 1 .. $ARGV[1]' \
+        "$file" "$size" >"$dir/$file" ;;
+    readonly)  # root writes anywhere: a folder in the log's place stops it too
+      mkdir "$dir/vornaSDL.log"; chmod a-w "$dir" ;;
+    none) export SDL_AUDIODRIVER=no-such-driver ;;
+  esac
+}
+
+# run_case <file> <fault> <outcome> <pattern>: runs in a subshell of its own.
+run_case() {
+  local file=$1 fault=$2 outcome=$3 pattern=$4
+  exe=$exe answer_timeout=30
+  source "$here/game_driver.sh"
+  export SDL_AUDIODRIVER=dummy
+  apply_fault "$work" "$file" "$fault"
+  start_game
+  if [ "$outcome" = nolog ]; then
+    wait_exit 20
+    [ "$code" -eq 1 ] || fail "exit code $code, expected 1"
+    grep -aq -- "$pattern" "$work/stderr.txt" || fail "no '$pattern' on standard error"
+    ! xdotool search --onlyvisible --name "Confirm" >/dev/null 2>&1 || fail "a window opened"
+    return 0
+  fi
+  answer_question || fail "no full-screen question"
+  if [ "$outcome" = quit ]; then
+    wait_exit 30
+  else
+    find_window || fail "no game window: the game ended"
+    xdotool mousemove --window "$id" 512 384
+    hold Up 1
+    tap Tab 1
+    tap Tab 1
+    kill -0 "$pid" 2>/dev/null || fail "the game ended during play"
+    quit_game 30
+  fi
+  [ "$code" -eq 0 ] || fail "exit code $code"
+  grep -aq -i "sanitizer\|runtime error" "$work/stderr.txt" && fail "sanitizer report: $(cat "$work/stderr.txt")"
+  head -1 "$log" | grep -aq 'MSG : Starting Application IN : Initialization' || fail "no starting line"
+  tail -1 "$log" | grep -aq 'MSG : Terminating Application IN : Finalization' || fail "no terminating line"
+  case $outcome in
+    clean) ! grep -aq '^\*\*\* ERROR' "$log" || fail "error lines in the log" ;;
+    *) grep -aq -- "$pattern" "$log" || fail "no line matching '$pattern'" ;;
+  esac
+  return 0
+}
+
+failed=0 count=0
+while IFS='|' read -r file fault outcome pattern; do
+  name="$file-$fault"
+  [ -z "$filter" ] || [[ $name == *$filter* ]] || continue
+  count=$((count + 1))
+  out=$(run_case "$file" "$fault" "$outcome" "$pattern" 2>&1 </dev/null)
+  result=$?
+  # A busy X server now and then refuses a connection: that run tells nothing
+  # about the game, so it is made once more.
+  if [ "$result" -ne 0 ] && grep -aq "Couldn't open X11 display IN : WinMain" <<<"$out"; then
+    echo "$name: the X server refused the game, running the case again"
+    out=$(run_case "$file" "$fault" "$outcome" "$pattern" 2>&1 </dev/null)
+    result=$?
+  fi
+  if [ "$result" -eq 0 ]; then
+    printf '%-24s %-6s ok\n' "$name" "$outcome"
+  else
+    printf '%-24s %-6s FAILED\n%s\n' "$name" "$outcome" "$out"
+    failed=$((failed + 1))
+  fi
+done <<<"$cases"
+echo "fault matrix: $((count - failed)) of $count cases pass"
+[ "$failed" -eq 0 ]

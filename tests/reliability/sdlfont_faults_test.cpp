@@ -1,0 +1,69 @@
+// The fault matrix's rows for the SDL font picture, which the game reads only
+// when its SDL font is switched on: the font stage with that switch on, over
+// the generated picture missing, empty, cut to half and replaced by random
+// bytes. Each ends the program with exit code 0 and the stage's logged reason.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "shell/KebSdlMain.h"
+#include "shell/Logger.h"
+#include "tests/support/testsupport.h"
+#include "tests/toolkit/fixtures.h"
+#include "toolkit/kebsdlgl.h"
+
+namespace {
+
+const char* const Picture = "Images/24P_Copperplate_Blue.bmp";
+
+std::string GeneratedPicture() {
+  const char* run = getenv("VORNA_RUN_DIR");
+  return ReadFile(std::string(run ? run : ".") + "/" + Picture);
+}
+
+enum class Fault { Missing, Empty, Half, Random };
+
+void Place(const TempDir& dir, Fault fault) {
+  std::string bytes = GeneratedPicture();
+  ASSERT_GT(bytes.size(), 1000u) << "no generated font picture in VORNA_RUN_DIR";
+  mkdir(dir.File("Images").c_str(), 0755);
+  if (fault == Fault::Missing) return;
+  if (fault == Fault::Empty) bytes.clear();
+  if (fault == Fault::Half) bytes.resize(bytes.size() / 2);
+  if (fault == Fault::Random) {
+    std::mt19937 random(7);
+    for (char& c : bytes) c = static_cast<char>(random());
+  }
+  WriteFile(dir.File(Picture), bytes);
+}
+
+class SdlFontPicture : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(SdlFontPicture, EndsTheStartUpWithItsReason) {
+  // The child opens the window, so its ending closes nothing of ours.
+  ::testing::FLAGS_gtest_death_test_style = "fast";
+  TempDir dir;
+  Place(dir, GetParam());
+  WorkingFolder here(dir.Path);
+  LogCapture log;
+  SDLSystem.UseSDLFont = true;
+  SDLSystem.UseGLFonts = false;
+  SDLSystem.InitSDLFont = InitSDLFont;
+  EXPECT_EXIT(
+      {
+        if (!OpenTestWindow(320, 240)) abort();
+        SDLSystem.RunFontStage();
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::vector<std::string> errors = log.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("MSG : SDL Font init failed: ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find(" IN : WinMain"), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SdlFontPicture,
+                         ::testing::Values(Fault::Missing, Fault::Empty, Fault::Half, Fault::Random));
+
+}  // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A soak of random play on the real game: arrow keys held and released,
+# every switch key, the map view, view distance up and down, for the given
+# number of seconds. The resident memory is sampled every ten seconds; the
+# game must stay alive with its window, its memory must stay flat after the
+# warm-up (the first minute, or the first third of a shorter run), and it
+# must end on Escape within 30 s (a hung loop would not) with a clean log.
+# Usage: soak.sh <vornaSDL.bin> <seconds> [samples file]
+set -uo pipefail
+exe=$1 seconds=$2 samples=${3:-/dev/null}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/game_driver.sh"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+warmup=$((seconds / 3 < 60 ? seconds / 3 : 60))
+slack_kb=4096  # allocator noise; a leak per frame grows far past this
+
+start_game
+answer_question || fail "no full-screen question"
+find_window || fail "no game window"
+xdotool mousemove --window "$id" 512 384
+sleep 1
+
+arrows=(Up Up Up Down Left Right)
+switches=(b c t d f l r w p m)
+random_action() {
+  case $((RANDOM % 6)) in
+    0 | 1 | 2) hold "${arrows[RANDOM % ${#arrows[@]}]}" "0.$((RANDOM % 9 + 1))" ;;
+    3) tap "${switches[RANDOM % ${#switches[@]}]}" 0.1 ;;
+    4) tap Tab 0.5; hold "${arrows[RANDOM % ${#arrows[@]}]}" 0.4; tap Next 0.1; tap Prior 0.1; tap Tab 0.3 ;;
+    5) if ((RANDOM % 2)); then tap x 0.1; else tap z 0.1; fi ;;
+  esac
+}
+
+start=$SECONDS next_sample=$SECONDS base="" peak=0
+echo "# seconds rss_kb" >"$samples"
+while ((SECONDS - start < seconds)); do
+  kill -0 "$pid" 2>/dev/null || fail "the game ended during play (crash?)"
+  random_action
+  if ((SECONDS >= next_sample)); then
+    rss=$(rss_kb) elapsed=$((SECONDS - start))
+    echo "$elapsed $rss" | tee -a "$samples"
+    xdotool getwindowname "$id" >/dev/null 2>&1 || fail "the game window went away"
+    if ((elapsed >= warmup)); then
+      [ -n "$base" ] || base=$rss
+      ((rss > peak)) && peak=$rss
+    fi
+    next_sample=$((next_sample + 10))
+  fi
+done
+quit_game 30
+[ "$code" -eq 0 ] || fail "exit code $code"
+check_log_clean
+[ -n "$base" ] || fail "no memory sample after the warm-up"
+echo "memory after warm-up: first $base kB, peak $peak kB"
+((peak - base <= slack_kb)) || fail "memory grew by $((peak - base)) kB after the warm-up"
+echo "soak: ok ($seconds s)"
