@@ -27,6 +27,21 @@ void DrawEyes() {
   gluSphere(Quadric, 0.01, 4, 4);
 }
 
+// The Madusa's one sphere shape, compiled on first use and replayed for all
+// 91 of its spheres: the same vertices without rebuilding them every frame.
+GLuint MadusaSphere = 0;
+
+void MadusaSphereShape() {
+  if (MadusaSphere != 0 && glIsList(MadusaSphere)) {
+    glCallList(MadusaSphere);
+    return;
+  }
+  MadusaSphere = glGenLists(1);
+  if (MadusaSphere != 0) glNewList(MadusaSphere, GL_COMPILE_AND_EXECUTE);
+  gluSphere(Quadric, 1.2, 10, 10);
+  if (MadusaSphere != 0) glEndList();
+}
+
 void DrawTentacleArm(float a, float b) {
   glPushMatrix();
   DrawTentacle(0, a, b);
@@ -68,7 +83,7 @@ void BuildSpindorList(float r, float g, float b) {
 
 void DrawMadusaModel(float t) {
   glScalef(0.05f, 0.05f, 0.05f);
-  gluSphere(Quadric, 1.2, 10, 10);
+  MadusaSphereShape();
   // Each arm waves by its own clock; the turns between arms accumulate.
   DrawTentacleArm(25 * std::sin(t / 600), 25 * std::sin(t / 800));
   glRotatef(90, 0, 1, 0);
@@ -89,7 +104,7 @@ void DrawTentacle(int32_t depth, float a, float b) {
     glTranslatef(2.25f, 0, 0);
     glRotatef(a, 0, 1, 0);
     glRotatef(b, 1, 0, 0);
-    gluSphere(Quadric, 1.2, 10, 10);
+    MadusaSphereShape();
     glScalef(0.9f, 0.9f, 0.9f);
   }
 }

@@ -1,0 +1,224 @@
+// The frame benchmark: the real game started in this process (no question,
+// frame limiter off, a fixed seed), timed against a bare frame measured in
+// the same run, and one table of the figures.
+//
+//   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
+//                  [--rounds N] [--only-place I] [--only-distance D]
+//
+// The two --only options narrow the main-view sweeps (for profiling one).
+// Run it from the folder that holds the game's data, under an X server.
+#include <GL/gl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "actors/brekdef.h"
+#include "bench/framebench.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Logger.h"
+#include "shell/Random.h"
+#include "shell/Switches.h"
+#include "world/VornaTiles.h"
+
+double NowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+}
+
+double MsSinceProcessStart() {
+  // Field 22 of /proc/self/stat: the start in clock ticks after boot.
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  const char* p = stat.c_str() + close + 2;
+  unsigned long long start = 0;
+  for (int field = 3; field <= 22 && *p; ++field) {
+    if (field == 22) start = strtoull(p, nullptr, 10);
+    p = strchr(p, ' ');
+    if (!p) return 0;
+    ++p;
+  }
+  timespec boot;
+  clock_gettime(CLOCK_BOOTTIME, &boot);
+  const double startMs = 1e3 * static_cast<double>(start) / sysconf(_SC_CLK_TCK);
+  return boot.tv_sec * 1e3 + boot.tv_nsec * 1e-6 - startMs;
+}
+
+static long StatusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, strlen(key), key) == 0) return atol(line.c_str() + strlen(key));
+  return -1;
+}
+
+long ResidentKb() { return StatusKb("VmRSS:"); }
+long PeakResidentKb() { return StatusKb("VmHWM:"); }
+
+namespace {
+
+struct TOptions {
+  int Frames = 3;  // main-view frames per heading
+  int MemoryFrames = 10000;
+  int MapFrames = 100;
+  int Rounds = 30;  // of the breakdown
+  std::string Csv;
+  int OnlyPlace = -1, OnlyDistance = -1;
+};
+
+TOptions ReadOptions(int argc, char** argv) {
+  TOptions o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    if (key == "--frames") o.Frames = std::max(1, atoi(argv[i + 1]));
+    if (key == "--memory-frames") o.MemoryFrames = std::max(10, atoi(argv[i + 1]));
+    if (key == "--map-frames") o.MapFrames = std::max(1, atoi(argv[i + 1]));
+    if (key == "--rounds") o.Rounds = std::max(1, atoi(argv[i + 1]));
+    if (key == "--csv") o.Csv = argv[i + 1];
+    if (key == "--only-place") o.OnlyPlace = atoi(argv[i + 1]);
+    if (key == "--only-distance") o.OnlyDistance = atoi(argv[i + 1]);
+  }
+  return o;
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
+std::string CpuModel() {
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, 10, "model name") == 0) return line.substr(line.find(':') + 2);
+  return "unknown";
+}
+
+void Row(const std::string& what, double mean, double median, double worst, int worstDir, double bare) {
+  char dir[16] = "";
+  if (worstDir >= 0) snprintf(dir, sizeof dir, "%d", worstDir);
+  printf("| %-52s | %7.2f | %7.2f | %7.2f | %5s | %6.2f | %6.2f |\n", what.c_str(), mean, median, worst, dir,
+         mean / bare, worst / bare);
+  fflush(stdout);
+}
+
+void MainViewRows(const TOptions& o, std::FILE* csv) {
+  const std::vector<TPlace> places = BenchPlaces();
+  for (size_t p = 0; p < places.size(); ++p) {
+    const TPlace& place = places[p];
+    if (o.OnlyPlace >= 0 && o.OnlyPlace != static_cast<int>(p)) continue;
+    for (int distance : {4, 10, 15}) {
+      if (o.OnlyDistance >= 0 && o.OnlyDistance != distance) continue;
+      StandAt(place);
+      SetViewDistance(distance);
+      const THeadingSweep s = SweepHeadings(o.Frames);
+      const int worst = s.Worst();
+      char what[96];
+      snprintf(what, sizeof what, "main view, %s (%d,%d), distance %d", place.Name.c_str(), place.X, place.Z, distance);
+      Row(what, s.Mean(), s.Median(), s.Ms[worst], worst, s.BareMedian());
+      if (csv)
+        for (int d = 0; d <= 360; ++d)
+          fprintf(csv, "%s,%d,%d,%.3f,%.3f\n", place.Name.c_str(), distance, d, s.Ms[d], s.Bare[d]);
+    }
+  }
+  StandAt(places[0]);
+  SetViewDistance(10);
+}
+
+void MapViewRows(const TOptions& o) {
+  for (int zoom : {0, 20}) {
+    const TMapTiming m = TimeMapView(zoom, o.MapFrames);
+    Row("map view, zoom " + std::to_string(zoom), m.Mean, m.Median, m.Median, -1, m.Bare);
+  }
+}
+
+// The game's own loop pace: one frame after another, turning a degree each.
+void MemoryRows(const TOptions& o) {
+  std::vector<double> ms;
+  long at10th = 0;
+  for (int k = 1; k <= o.MemoryFrames; ++k) {
+    Hero->Dir = k % 361;
+    AimCamera();
+    ms.push_back(TimeFrame(RenderMainView));
+    if (k == o.MemoryFrames / 10) at10th = ResidentKb();
+  }
+  const long atEnd = ResidentKb();
+  printf("\nmain view frames at distance 10 while turning: %d, median %.2f ms\n", o.MemoryFrames, Median(ms));
+  printf("resident memory after frame %d: %ld KiB; after frame %d: %ld KiB; growth %ld KiB\n",
+         o.MemoryFrames / 10, at10th, o.MemoryFrames, atEnd, atEnd - at10th);
+  printf("peak resident memory: %ld KiB\n", PeakResidentKb());
+}
+
+void StartUpRows(const std::vector<TStage>& stages) {
+  printf("\n| %-52s | %8s |\n|%s|%s|\n", "start-up stage", "ms", std::string(54, '-').c_str(),
+         std::string(10, '-').c_str());
+  double total = 0;
+  for (const TStage& s : stages) {
+    printf("| %-52s | %8.1f |\n", s.Name.c_str(), s.Ms);
+    total += s.Ms;
+  }
+  printf("| %-52s | %8.1f |\n", "process start to first presented frame", total);
+  // Stages that run before main or inside another stage, timed again alone.
+  double t0 = NowMs();
+  SDLSystem.BuildTrigTables();
+  const double trig = NowMs() - t0;
+  t0 = NowMs();
+  ComputeViewTables();
+  printf("(alone: trigonometric tables %.2f ms, before main; view tables at distance %d %.2f ms)\n", trig,
+         ViewDistance, NowMs() - t0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double mainEntry = NowMs();
+  const double processToMain = MsSinceProcessStart();
+  const TOptions o = ReadOptions(argc, argv);
+  if (!StartProcessLog()) return 1;
+  RandSeed(20240601);
+  LimitFrameRate = false;
+  SDLSystem.Width = 1024;
+  SDLSystem.Height = 768;
+  SDLSystem.Bpp = 32;
+  const std::vector<TStage> stages = TimedStartUp(mainEntry, processToMain);
+  const std::string loadBefore = LoadAverage();
+  SDLSystem.Paused = true;  // the monsters stay where they are put
+
+  printf("renderer: %s (%s); cpu: %s, %ld cores; window %ux%u\n",
+         reinterpret_cast<const char*>(glGetString(GL_RENDERER)), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+         CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), SDLSystem.Width, SDLSystem.Height);
+  printf("load average at start: %s; %d main-view frames per heading\n\n", loadBefore.c_str(), o.Frames);
+  printf("| %-52s | %7s | %7s | %7s | %5s | %6s | %6s |\n", "frame (ms, swap included)", "mean", "median",
+         "worst", "dir", "mean/B", "worst/B");
+  printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(9, '-').c_str(),
+         std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(7, '-').c_str(),
+         std::string(8, '-').c_str(), std::string(8, '-').c_str());
+
+  std::vector<double> bare;
+  for (int k = 0; k < 200; ++k) bare.push_back(TimeFrame(BareFrame));
+  const double b = Median(bare);
+  Row("bare frame (B): glClear and swap", Median(bare), Median(bare), Median(bare), -1, b);
+
+  std::FILE* csv = o.Csv.empty() ? nullptr : std::fopen(o.Csv.c_str(), "w");
+  MainViewRows(o, csv);
+  if (csv) std::fclose(csv);
+  MapViewRows(o);
+  for (const TPlace& place : BenchPlaces()) PrintBreakdown(place, 15, 180, o.Rounds);
+  StandAt(BenchPlaces()[0]);
+  SetViewDistance(10);
+  StartUpRows(stages);
+  MemoryRows(o);
+  printf("load average at end: %s\n", LoadAverage().c_str());
+  SDLSystem.QuitApplication();
+}

@@ -1,0 +1,63 @@
+// The frame benchmark's pieces: the clock, the timed start-up, the frame
+// sweeps and the memory figures.
+#pragma once
+#include <string>
+#include <vector>
+
+// Milliseconds on the monotonic clock.
+double NowMs();
+// Milliseconds from the process's start to the monotonic instant now, read
+// from the kernel's start time of the process (10 ms steps).
+double MsSinceProcessStart();
+
+// ---- Start-up --------------------------------------------------------------
+struct TStage {
+  std::string Name;
+  double Ms;
+};
+
+// Runs the game's start-up without the full-screen question and its first
+// frame, timing each stage in the game's own order. mainEntry is NowMs() and
+// processToMain MsSinceProcessStart() at the top of main.
+std::vector<TStage> TimedStartUp(double mainEntry, double processToMain);
+
+// ---- Frames ----------------------------------------------------------------
+// One frame: the renderer, the buffer swap and a finish, in milliseconds.
+double TimeFrame(void (*render)());
+void BareFrame();  // glClear and nothing drawn
+
+struct THeadingSweep {
+  std::vector<double> Ms;  // per heading 0 to 360, median of its frames
+  std::vector<double> Bare;  // one bare frame per heading, interleaved
+  double Mean() const;
+  double Median() const;
+  int Worst() const;  // the heading of the slowest median
+  double BareMedian() const;
+};
+
+struct TPlace {
+  std::string Name;
+  int X, Z;
+};
+
+// Where the hero stands: the start, the open cells with the most trees and
+// the most blocks (houses, walls) around them, and beside the waving Madusa.
+std::vector<TPlace> BenchPlaces();
+// Puts the hero on the place's cell; the chasing monsters keep their offset
+// from the hero, as they would once they had caught up.
+void StandAt(const TPlace& place);
+void SetViewDistance(int cells);
+THeadingSweep SweepHeadings(int framesPerHeading);
+
+// The main view at one heading built up step by step from the bare frame.
+void PrintBreakdown(const TPlace& place, int distance, int heading, int rounds);
+
+struct TMapTiming {
+  double Mean, Median, Bare;
+};
+TMapTiming TimeMapView(int zoom, int frames);
+
+// ---- Memory ----------------------------------------------------------------
+long ResidentKb();      // VmRSS
+long PeakResidentKb();  // VmHWM
+double Median(std::vector<double> v);

@@ -1,0 +1,160 @@
+// The timed frames: the bare frame, the main view by heading at a place and
+// view distance, and the map view.
+#include <SDL/SDL.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+
+#include "actors/brekdef.h"
+#include "actors/monsterdef.h"
+#include "bench/framebench.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "world/VornaTiles.h"
+
+double TimeFrame(void (*render)()) {
+  SDL_PumpEvents();  // keeps the X queue drained; outside the timed span
+  const double t0 = NowMs();
+  render();
+  SDL_GL_SwapBuffers();
+  glFinish();
+  return NowMs() - t0;
+}
+
+void BareFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double THeadingSweep::Mean() const { return std::accumulate(Ms.begin(), Ms.end(), 0.0) / Ms.size(); }
+double THeadingSweep::Median() const { return ::Median(Ms); }
+int THeadingSweep::Worst() const { return static_cast<int>(std::max_element(Ms.begin(), Ms.end()) - Ms.begin()); }
+double THeadingSweep::BareMedian() const { return ::Median(Bare); }
+
+namespace {
+
+bool IsTree(int c) { return c == 49 || c == 50 || c == 95; }
+
+// Blocks are the codes that no other tile shape claims.
+bool IsBlock(int c) {
+  static const int Shaped[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 35, 36, 37, 38,
+                               39, 41, 48, 49, 50, 52, 53, 54, 55, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71,
+                               75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 94, 95, 101};
+  if (c >= TileCodeCount) return false;
+  return std::find(std::begin(Shaped), std::end(Shaped), c) == std::end(Shaped);
+}
+
+bool InsideWorld(int x, int z) { return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount; }
+
+// Cells of a kind within 15 cells of (x, z).
+int Density(int x, int z, bool (*kind)(int)) {
+  int n = 0;
+  for (int i = x - 15; i <= x + 15; ++i)
+    for (int j = z - 15; j <= z + 15; ++j)
+      if (InsideWorld(i, j) && kind(Map.Tiles[i][j])) ++n;
+  return n;
+}
+
+// The open cell with the most cells of the kind around it.
+TPlace DensestPlace(const std::string& name, bool (*kind)(int)) {
+  TPlace best{name, 116, 5};
+  int most = -1;
+  for (int x = 0; x <= Map.ColumnCount; ++x)
+    for (int z = 0; z <= Map.LineCount; ++z) {
+      if (!IsPassableCode(Map.Tiles[x][z])) continue;
+      const int n = Density(x, z, kind);
+      if (n > most) {
+        most = n;
+        best.X = x;
+        best.Z = z;
+      }
+    }
+  return best;
+}
+
+// The open cell nearest to the cell two steps before the Madusa.
+TPlace BesideTheMadusa() {
+  TPlace best{"beside the Madusa", 133, 40};
+  for (int r = 2; r <= 6; ++r)
+    for (int dx = -r; dx <= r; ++dx)
+      for (int dz = -r; dz <= r; ++dz) {
+        const int x = 133 + dx, z = 42 + dz;
+        if (std::max(std::abs(dx), std::abs(dz)) == r && InsideWorld(x, z) && IsPassableCode(Map.Tiles[x][z])) {
+          best.X = x;
+          best.Z = z;
+          return best;
+        }
+      }
+  return best;
+}
+
+// The chasing monsters' offsets from the hero where they were spawned.
+double SpawnDX[MaxMonsters], SpawnDZ[MaxMonsters];
+bool HaveSpawnOffsets = false;
+
+}  // namespace
+
+std::vector<TPlace> BenchPlaces() {
+  return {{"start", Hero->CellX, Hero->CellZ}, DensestPlace("forest", IsTree), DensestPlace("village", IsBlock),
+          BesideTheMadusa()};
+}
+
+void StandAt(const TPlace& place) {
+  if (!HaveSpawnOffsets) {
+    for (int32_t i = 0; i < MonsterCount; ++i) {
+      SpawnDX[i] = Monsters[i]->X - Hero->X;
+      SpawnDZ[i] = Monsters[i]->Z - Hero->Z;
+    }
+    HaveSpawnOffsets = true;
+  }
+  *Hero = tbrek();
+  Hero->X = Hero->OldX = place.X + 0.5f;
+  Hero->Z = Hero->OldZ = place.Z + 0.5f;
+  Hero->CellX = Hero->NextX = place.X;
+  Hero->CellZ = Hero->NextZ = place.Z;
+  for (int32_t i = 0; i < MonsterCount; ++i) {
+    if (Monsters[i]->Behaviour != 3) continue;
+    Monsters[i]->X = Hero->X + SpawnDX[i];
+    Monsters[i]->Z = Hero->Z + SpawnDZ[i];
+  }
+}
+
+void SetViewDistance(int cells) {
+  // What the x and z keys do.
+  ViewDistance = cells;
+  ComputeViewTables();
+  SetFogRange();
+}
+
+THeadingSweep SweepHeadings(int framesPerHeading) {
+  THeadingSweep sweep;
+  for (int dir = 0; dir <= 360; ++dir) {
+    Hero->Dir = Hero->OldDir = dir;
+    AimCamera();
+    sweep.Bare.push_back(TimeFrame(BareFrame));
+    std::vector<double> frames;
+    for (int k = 0; k < framesPerHeading; ++k) frames.push_back(TimeFrame(RenderMainView));
+    sweep.Ms.push_back(Median(frames));
+  }
+  return sweep;
+}
+
+TMapTiming TimeMapView(int zoom, int frames) {
+  GameKeyUp(SDLK_TAB);  // into the map view, as the player does
+  Map.MapZoom = zoom;
+  for (int k = 0; k < 30; ++k) TimeFrame(RenderMapView);  // the map tilts flat
+  std::vector<double> ms, bare;
+  for (int k = 0; k < frames; ++k) {
+    bare.push_back(TimeFrame(BareFrame));
+    ms.push_back(TimeFrame(RenderMapView));
+  }
+  GameKeyUp(SDLK_TAB);
+  return {std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(), Median(ms), Median(bare)};
+}
