@@ -3,6 +3,7 @@
 #include <SDL/SDL_image.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <utility>
 
 #include "shell/Logger.h"
@@ -81,15 +82,39 @@ SDL_Surface* DecodeFile(const std::string& name, SDL_Surface* (*read)(SDL_RWops*
   return surface;
 }
 
+// SDL_image fills a run-length TGA pixel by pixel even after its file has
+// run out, so a header of a few bytes claiming a huge picture keeps it busy
+// for seconds. A TGA whose file is too short for the picture its header
+// claims (every run-length packet covers at most 128 pixels) is refused
+// before decoding.
+bool TgaFileHoldsPicture(const std::string& name) {
+  Uint8 h[18];
+  FILE* file = fopen(name.c_str(), "rb");
+  if (!file) return false;
+  bool whole = fread(h, 1, sizeof h, file) == sizeof h;
+  fseek(file, 0, SEEK_END);
+  long size = ftell(file);
+  fclose(file);
+  if (!whole) return false;
+  uint64_t width = h[12] | h[13] << 8, height = h[14] | h[15] << 8, bytes = (h[16] + 7) / 8;
+  uint64_t header = 18 + h[0] + (h[1] ? (h[5] | h[6] << 8) * ((h[7] + 7) / 8) : 0);
+  uint64_t pixels = width * height, needed;
+  if (h[2] >= 1 && h[2] <= 3) needed = pixels * bytes;
+  else if (h[2] >= 9 && h[2] <= 11) needed = (pixels + 127) / 128 * (1 + bytes);
+  else return true;  // not a kind SDL_image reads: it says so itself
+  return static_cast<uint64_t>(size) >= header + needed;
+}
+
 struct TReader {
   const char* Location;  // "LoadBMP" or "LoadTGA"
   const char* Type;      // "BMP" or "TGA"
   const char* Failed;    // the reader's failure message
   SDL_Surface* (*Read)(SDL_RWops*);
+  bool (*Holds)(const std::string&);  // a cheap check of the file's size, or null
 };
 
-const TReader BmpReader = {"LoadBMP", "BMP", "Load BMP for file %s failed.", IMG_LoadBMP_RW};
-const TReader TgaReader = {"LoadTGA", "TGA", "Load TGA for file %s failed.", IMG_LoadTGA_RW};
+const TReader BmpReader = {"LoadBMP", "BMP", "Load BMP for file %s failed.", IMG_LoadBMP_RW, nullptr};
+const TReader TgaReader = {"LoadTGA", "TGA", "Load TGA for file %s failed.", IMG_LoadTGA_RW, TgaFileHoldsPicture};
 
 // The checks and the read both loaders share; the surface comes back with its
 // rows reversed, its bytes still as the reader left them.
@@ -106,7 +131,7 @@ SDL_Surface* ReadImage(const TReader& reader, const std::string& name) {
     Log.LogError(FormatMsg("Image file: %s does not exists.", name), reader.Location);
     return nullptr;
   }
-  SDL_Surface* surface = DecodeFile(name, reader.Read);
+  SDL_Surface* surface = !reader.Holds || reader.Holds(name) ? DecodeFile(name, reader.Read) : nullptr;
   if (!surface) {
     Log.LogError(FormatMsg(reader.Failed, name), reader.Location);
     return nullptr;

@@ -121,13 +121,6 @@ while IFS='|' read -r file fault outcome pattern; do
   count=$((count + 1))
   out=$(run_case "$file" "$fault" "$outcome" "$pattern" 2>&1 </dev/null)
   result=$?
-  # A busy X server now and then refuses a connection: that run tells nothing
-  # about the game, so it is made once more.
-  if [ "$result" -ne 0 ] && grep -aq "Couldn't open X11 display IN : WinMain" <<<"$out"; then
-    echo "$name: the X server refused the game, running the case again"
-    out=$(run_case "$file" "$fault" "$outcome" "$pattern" 2>&1 </dev/null)
-    result=$?
-  fi
   if [ "$result" -eq 0 ]; then
     printf '%-24s %-6s ok\n' "$name" "$outcome"
   else

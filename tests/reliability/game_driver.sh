@@ -25,11 +25,23 @@ start_game() {
   pid=$!
 }
 
+# x_refused: the game ended because the X server refused its connection,
+# which a busy X server now and then does; such a run tells nothing about
+# the game and is started again.
+x_refused() {
+  ! kill -0 "$pid" 2>/dev/null && grep -aq "Couldn't open X11 display IN : WinMain" "$log"
+}
+
 # answer_question: says no to full screen; false when the game ended first
 # or the question never came.
 answer_question() {
-  local dialog=""
+  local dialog="" restarts=0
   for _ in $(seq $((${answer_timeout:-20} * 10))); do
+    if x_refused && ((restarts++ < 3)); then
+      echo "the X server refused the game; starting it again"
+      wait "$pid" 2>/dev/null
+      start_game
+    fi
     kill -0 "$pid" 2>/dev/null || return 1
     dialog=$(xdotool search --onlyvisible --name "Confirm" 2>/dev/null | head -1) && [ -n "$dialog" ] && break
     sleep 0.1

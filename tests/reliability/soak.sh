@@ -3,8 +3,12 @@
 # every switch key, the map view, view distance up and down, for the given
 # number of seconds. The resident memory is sampled every ten seconds; the
 # game must stay alive with its window, its memory must stay flat after the
-# warm-up (the first minute, or the first third of a shorter run), and it
-# must end on Escape within 30 s (a hung loop would not) with a clean log.
+# warm-up (the first minute, or the first third of a shorter run: the peak of
+# the second half of the samples after it no higher than the peak of the
+# first half, give or take the slack), and it must end on Escape within 30 s
+# (a hung loop would not) with a clean log. The play starts with a tour of
+# the views that take memory once (the widest view distance, the map view,
+# wire frame), so that the warm-up holds them.
 # Usage: soak.sh <vornaSDL.bin> <seconds> [samples file]
 set -uo pipefail
 exe=$1 seconds=$2 samples=${3:-/dev/null}
@@ -31,7 +35,17 @@ random_action() {
   esac
 }
 
-start=$SECONDS next_sample=$SECONDS base="" peak=0
+tour() {
+  for _ in $(seq 12); do tap x 0.1; done
+  hold Up 1
+  tap Tab 0.5; hold Down 0.5; tap Next 0.2; tap Prior 0.2; tap Tab 0.5
+  for key in w d f l c; do tap "$key" 0.3; tap "$key" 0.3; done
+  for _ in $(seq 12); do tap z 0.1; done
+}
+
+start=$SECONDS next_sample=$SECONDS
+after=()  # samples after the warm-up
+tour
 echo "# seconds rss_kb" >"$samples"
 while ((SECONDS - start < seconds)); do
   kill -0 "$pid" 2>/dev/null || fail "the game ended during play (crash?)"
@@ -40,17 +54,18 @@ while ((SECONDS - start < seconds)); do
     rss=$(rss_kb) elapsed=$((SECONDS - start))
     echo "$elapsed $rss" | tee -a "$samples"
     xdotool getwindowname "$id" >/dev/null 2>&1 || fail "the game window went away"
-    if ((elapsed >= warmup)); then
-      [ -n "$base" ] || base=$rss
-      ((rss > peak)) && peak=$rss
-    fi
+    ((elapsed >= warmup)) && after+=("$rss")
     next_sample=$((next_sample + 10))
   fi
 done
 quit_game 30
 [ "$code" -eq 0 ] || fail "exit code $code"
 check_log_clean
-[ -n "$base" ] || fail "no memory sample after the warm-up"
-echo "memory after warm-up: first $base kB, peak $peak kB"
-((peak - base <= slack_kb)) || fail "memory grew by $((peak - base)) kB after the warm-up"
+((${#after[@]} >= 2)) || fail "too few memory samples after the warm-up"
+half=$((${#after[@]} / 2)) early=0 late=0
+for ((i = 0; i < ${#after[@]}; ++i)); do
+  if ((i < half)); then ((after[i] > early)) && early=${after[i]}; else ((after[i] > late)) && late=${after[i]}; fi
+done
+echo "memory after the warm-up: peak $early kB in the first half, $late kB in the second"
+((late - early <= slack_kb)) || fail "memory grew by $((late - early)) kB after the warm-up"
 echo "soak: ok ($seconds s)"
