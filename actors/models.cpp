@@ -42,6 +42,31 @@ void MadusaSphereShape() {
   if (MadusaSphere != 0) glEndList();
 }
 
+// The Madusa's tentacles reach just over one cell from its centre, however
+// they wave.
+const double MadusaReach = 1.1;
+
+// True when a ball of the radius around the model's origin lies wholly
+// outside the view volume, so that nothing of it could reach the screen.
+bool OutOfView(double radius) {
+  GLdouble m[16], p[16], c[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, m);
+  glGetDoublev(GL_PROJECTION_MATRIX, p);
+  for (int col = 0; col < 4; ++col)
+    for (int row = 0; row < 4; ++row) {
+      c[col * 4 + row] = 0;
+      for (int k = 0; k < 4; ++k) c[col * 4 + row] += p[k * 4 + row] * m[col * 4 + k];
+    }
+  // Inside the view: w + x, w - x, w + y, ... all at least 0 in clip space.
+  for (int axis = 0; axis < 3; ++axis)
+    for (int sign = -1; sign <= 1; sign += 2) {
+      double n[4];
+      for (int col = 0; col < 4; ++col) n[col] = c[col * 4 + 3] + sign * c[col * 4 + axis];
+      if (n[3] < -radius * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2])) return true;
+    }
+  return false;
+}
+
 void DrawTentacleArm(float a, float b) {
   glPushMatrix();
   DrawTentacle(0, a, b);
@@ -82,6 +107,7 @@ void BuildSpindorList(float r, float g, float b) {
 }
 
 void DrawMadusaModel(float t) {
+  if (OutOfView(MadusaReach)) return;  // behind the hero or off to a side
   glScalef(0.05f, 0.05f, 0.05f);
   MadusaSphereShape();
   // Each arm waves by its own clock; the turns between arms accumulate.

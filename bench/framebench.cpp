@@ -11,10 +11,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -28,9 +28,7 @@
 #include "world/VornaTiles.h"
 
 double NowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double MsSinceProcessStart() {
@@ -47,10 +45,10 @@ double MsSinceProcessStart() {
     if (!p) return 0;
     ++p;
   }
-  timespec boot;
-  clock_gettime(CLOCK_BOOTTIME, &boot);
-  const double startMs = 1e3 * static_cast<double>(start) / sysconf(_SC_CLK_TCK);
-  return boot.tv_sec * 1e3 + boot.tv_nsec * 1e-6 - startMs;
+  std::ifstream uptime("/proc/uptime");  // seconds since boot
+  double upSeconds = 0;
+  uptime >> upSeconds;
+  return 1e3 * upSeconds - 1e3 * static_cast<double>(start) / sysconf(_SC_CLK_TCK);
 }
 
 static long StatusKb(const char* key) {
@@ -143,20 +141,22 @@ void MapViewRows(const TOptions& o) {
   }
 }
 
-// The game's own loop pace: one frame after another, turning a degree each.
+// The game's own loop pace: one frame after another, turning a degree each;
+// the resident memory is read at every tenth of the run.
 void MemoryRows(const TOptions& o) {
   std::vector<double> ms;
-  long at10th = 0;
+  std::vector<long> tenths;
   for (int k = 1; k <= o.MemoryFrames; ++k) {
     Hero->Dir = k % 361;
     AimCamera();
     ms.push_back(TimeFrame(RenderMainView));
-    if (k == o.MemoryFrames / 10) at10th = ResidentKb();
+    if (k % (o.MemoryFrames / 10) == 0) tenths.push_back(ResidentKb());
   }
-  const long atEnd = ResidentKb();
   printf("\nmain view frames at distance 10 while turning: %d, median %.2f ms\n", o.MemoryFrames, Median(ms));
-  printf("resident memory after frame %d: %ld KiB; after frame %d: %ld KiB; growth %ld KiB\n",
-         o.MemoryFrames / 10, at10th, o.MemoryFrames, atEnd, atEnd - at10th);
+  printf("resident memory (KiB) after each tenth of them:");
+  for (long kb : tenths) printf(" %ld", kb);
+  printf("\nresident memory after frame %d: %ld KiB; after frame %d: %ld KiB; growth %ld KiB\n",
+         o.MemoryFrames / 10, tenths.front(), o.MemoryFrames, tenths.back(), tenths.back() - tenths.front());
   printf("peak resident memory: %ld KiB\n", PeakResidentKb());
 }
 
