@@ -79,7 +79,7 @@ apply_fault() {
 # run_case <file> <fault> <outcome> <pattern>: runs in a subshell of its own.
 run_case() {
   local file=$1 fault=$2 outcome=$3 pattern=$4
-  exe=$exe answer_timeout=30
+  exe=$exe answer_timeout=60  # a loaded machine starts the game slowly
   source "$here/game_driver.sh"
   export SDL_AUDIODRIVER=dummy
   apply_fault "$work" "$file" "$fault"

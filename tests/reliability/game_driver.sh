@@ -17,7 +17,13 @@ cp -r "$run/." "$work/"
 rm -f "$work/vornaSDL.log" "$work"/*.bin.log
 log="$work/vornaSDL.log"
 
-fail() { echo "FAIL: $*"; echo "--- log:"; tr -d '\0' <"$log" 2>/dev/null || true; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "(the game is still running)"
+  echo "--- log:"; tr -d '\0' <"$log" 2>/dev/null
+  echo "--- standard error, last lines:"; tail -5 "$work/stderr.txt" 2>/dev/null
+  exit 1
+}
 
 # start_game: launches the game in the work folder, in the background.
 start_game() {

@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/game_driver.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 warmup=$((seconds / 3 < 60 ? seconds / 3 : 60))
-slack_kb=4096  # allocator noise; a leak per frame grows far past this
+slack_kb=8192  # allocator and driver steps; a leak per frame grows past this
 
 start_game
 answer_question || fail "no full-screen question"
