@@ -16,6 +16,9 @@ trap cleanup_game EXIT
 cp -r "$run/." "$work/"
 rm -f "$work/vornaSDL.log" "$work"/*.bin.log
 log="$work/vornaSDL.log"
+# Only X: when the X server refuses a connection SDL would otherwise fall
+# back to drawing in the terminal with libcaca, and no window would come.
+export SDL_VIDEODRIVER=x11
 
 fail() {
   echo "FAIL: $*"
@@ -35,7 +38,7 @@ start_game() {
 # which a busy X server now and then does; such a run tells nothing about
 # the game and is started again.
 x_refused() {
-  ! kill -0 "$pid" 2>/dev/null && grep -aq "Couldn't open X11 display IN : WinMain" "$log"
+  ! kill -0 "$pid" 2>/dev/null && grep -aq "MSG : Unable to open SDL: .* IN : WinMain" "$log"
 }
 
 # answer_question: says no to full screen; false when the game ended first
