@@ -28,5 +28,13 @@ extern tbrek* Hero;
 bool IsPassableCode(int code);
 
 void MoveHero();
+// The movement step at a given reading of the frame clock (milliseconds);
+// MoveHero reads the shell's clock.
+void MoveHeroAt(float now);
 void CheckMove();
+// The cell whose tile covers the coordinate v: nearest whole number, halves
+// to the even neighbour, as the look-ahead rounds.
+int32_t StandingCell(double v);
+// The largest map zoom: the whole grid in view from any of its cells.
+int32_t MapZoomCap();
 void AimCamera();

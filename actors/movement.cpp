@@ -1,6 +1,7 @@
 // The hero's movement step: walking and turning by the arrow keys, checked
 // against the grid's edges, the tiles and the monsters; in the map view the
 // same keys scroll and zoom the map.
+#include <algorithm>
 #include <cmath>
 
 #include "actors/monsterdef.h"
@@ -16,19 +17,69 @@ const int32_t TurnStep = 2;
 const int32_t BobStep = 10;
 // At a zoom of -10 or less the map camera reaches the map plane.
 const int32_t LowestMapZoom = -9;
+// The map view scrolls about 20 cells and zooms about 10 steps a second.
+const float ScrollPeriod = 50.0f;
+const float ZoomPeriod = 100.0f;
+// The map camera: 20 cells away at zoom 0 and 2 more per step, and nothing
+// beyond the far plane is drawn.
+const double MapCameraDistance = 20.0;
+const double MapCameraFarthest = 999.0;
+// Half a cell beyond the last cell centre, and the flat map's small lift.
+const double MapEdgeMargin = 0.6;
 
 bool KeyDown(int key) { return SDLSystem.Keys[key] != 0; }
 
-// Nearest cell with halves going to the even neighbour.
-int32_t LookAheadCell(double v) { return static_cast<int32_t>(std::lrint(v)); }
+// A map-view key held over several frames: it steps once when pressed and
+// then once a period, counted from the press, so the time not yet used for a
+// whole step is carried into the next frame.
+struct THeldMapKey {
+  int Key;
+  int32_t Sign;
+  float Period;
+  bool Held;
+  float PressedAt;
+  int64_t StepsTaken;
+};
 
-void ScrollMapView() {
-  if (KeyDown(SDLK_UP)) Map.MapOffsetZ += 1;
-  if (KeyDown(SDLK_DOWN)) Map.MapOffsetZ -= 1;
-  if (KeyDown(SDLK_LEFT)) Map.MapOffsetX -= 1;
-  if (KeyDown(SDLK_RIGHT)) Map.MapOffsetX += 1;
-  if (KeyDown(SDLK_PAGEUP)) Map.MapZoom += 1;
-  if (KeyDown(SDLK_PAGEDOWN) && Map.MapZoom > LowestMapZoom) Map.MapZoom -= 1;
+THeldMapKey MapKeys[] = {
+    {SDLK_UP, +1, ScrollPeriod, false, 0, 0},      {SDLK_DOWN, -1, ScrollPeriod, false, 0, 0},
+    {SDLK_LEFT, -1, ScrollPeriod, false, 0, 0},    {SDLK_RIGHT, +1, ScrollPeriod, false, 0, 0},
+    {SDLK_PAGEUP, +1, ZoomPeriod, false, 0, 0},    {SDLK_PAGEDOWN, -1, ZoomPeriod, false, 0, 0},
+};
+
+void ForgetMapKeys() {
+  for (THeldMapKey& k : MapKeys) k.Held = false;
+}
+
+// Whole steps due this frame for one key.
+int32_t DueSteps(THeldMapKey& k, float now) {
+  if (!KeyDown(k.Key)) {
+    k.Held = false;
+    return 0;
+  }
+  if (!k.Held) {
+    k.Held = true;
+    k.PressedAt = now;
+    k.StepsTaken = 0;
+  }
+  const double held = std::max(0.0, static_cast<double>(now) - k.PressedAt);
+  const int64_t due = 1 + static_cast<int64_t>(std::floor(held / k.Period));
+  const int64_t steps = due - k.StepsTaken;
+  k.StepsTaken = due;
+  return static_cast<int32_t>(std::min<int64_t>(steps, 1000000));
+}
+
+int32_t Zoomed(int32_t zoom, int32_t steps) {
+  const int32_t cap = MapZoomCap();
+  if (steps > 0 && zoom < cap) return static_cast<int32_t>(std::min<int64_t>(int64_t{zoom} + steps, cap));
+  if (steps < 0 && zoom > LowestMapZoom) return static_cast<int32_t>(std::max<int64_t>(int64_t{zoom} + steps, LowestMapZoom));
+  return zoom;
+}
+
+void ScrollMapView(float now) {
+  int32_t* fields[] = {&Map.MapOffsetZ, &Map.MapOffsetZ, &Map.MapOffsetX, &Map.MapOffsetX};
+  for (int i = 0; i < 4; ++i) *fields[i] += MapKeys[i].Sign * DueSteps(MapKeys[i], now);
+  for (int i = 4; i < 6; ++i) Map.MapZoom = Zoomed(Map.MapZoom, MapKeys[i].Sign * DueSteps(MapKeys[i], now));
 }
 
 // One step along the heading the frame began with; sign +1 forward, -1 back.
@@ -39,8 +90,8 @@ void Step(tbrek& hero, double sign) {
   hero.Z = static_cast<float>(hero.Z + sign * StepLength * s);
   hero.BobPhase += BobStep;
   if (hero.BobPhase > 360) hero.BobPhase -= 360;
-  hero.NextX = LookAheadCell(hero.X - sign * c);
-  hero.NextZ = LookAheadCell(hero.Z + sign * s);
+  hero.NextX = StandingCell(hero.X - sign * c);
+  hero.NextZ = StandingCell(hero.Z + sign * s);
   CheckMove();
 }
 
@@ -73,6 +124,18 @@ void UpdateCell(tbrek& hero) {
 
 }  // namespace
 
+int32_t StandingCell(double v) { return static_cast<int32_t>(std::lrint(v)); }
+
+int32_t MapZoomCap() {
+  const double aspect = static_cast<double>(SDLSystem.Width) / std::max<Uint32>(SDLSystem.Height, 1);
+  // Half the picture's narrower side, in cells per cell of camera distance.
+  const double halfView = std::tan(SDLSystem.FieldOfView * M_PI / 360.0) * std::min(1.0, aspect);
+  const double reach = std::max(Map.ColumnCount, Map.LineCount) + MapEdgeMargin;
+  const double distance = std::min(reach / halfView, MapCameraFarthest);
+  const double zoom = std::ceil((distance - MapCameraDistance) / 2.0);
+  return static_cast<int32_t>(std::max(0.0, std::min(zoom, std::floor((MapCameraFarthest - MapCameraDistance) / 2.0))));
+}
+
 bool IsPassableCode(int code) {
   switch (code) {
     case 5: case 6: case 7: case 36: case 41: case 48: case 67: case 68: case 87:
@@ -82,16 +145,19 @@ bool IsPassableCode(int code) {
   }
 }
 
-void MoveHero() {
+void MoveHero() { MoveHeroAt(SDLSystem.GetElapsedTime()); }
+
+void MoveHeroAt(float now) {
   if (!Hero || !SDLSystem.Keys) return;
   tbrek& hero = *Hero;
   hero.OldX = hero.X;
   hero.OldZ = hero.Z;
   hero.OldDir = hero.Dir;
   if (KeyDown(SDLK_m)) MaxFrameTime = 0;
+  if (hero.State < 3 || !MapView) ForgetMapKeys();
   if (hero.State < 3) return;
   if (MapView) {
-    ScrollMapView();
+    ScrollMapView(now);
     return;
   }
   if (SDLSystem.Paused) return;

@@ -1,6 +1,8 @@
 // The hero's movement step on a flat test world: steps, turns, collisions
 // and the frame's regimes.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "actorsfixture.h"
 #include "shell/KebSdlMain.h"
@@ -259,15 +261,104 @@ TEST_F(Movement, MapViewKeysScrollAndZoomEvenWhilePaused) {
   EXPECT_EQ(hero.Dir, 90);
 }
 
-TEST_F(Movement, MapZoomStopsAtMinusNineAndOffsetsRunFree) {
+// Holds the keys over frames `rate` a second, the frame clock driven here:
+// the first frame at `from` ms, the last `heldMs` later.
+void HoldMapKeysFor(std::initializer_list<int> held, Uint8* keys, int rate, int heldMs, double from = 5000) {
+  std::memset(keys, 0, SDLK_LAST);
+  MoveHeroAt(static_cast<float>(from - 1000.0 / rate));  // a frame with the keys up
+  for (int k : held) keys[k] = 1;
+  const int frames = heldMs * rate / 1000;
+  for (int f = 0; f <= frames; ++f) MoveHeroAt(static_cast<float>(from + f * 1000.0 / rate));
+  std::memset(keys, 0, SDLK_LAST);
+}
+
+TEST_F(Movement, MapScrollsAndZoomsByTheClockWhateverTheFrameRate) {
   MapView = true;
-  Hold({SDLK_PAGEDOWN, SDLK_LEFT});
-  for (int i = 0; i < 40; ++i) MoveHero();
+  SDLSystem.Paused = true;
+  struct Case {
+    int key;
+    int32_t* field;
+    int32_t sign;
+    int perSecond;
+  } keysCases[] = {{SDLK_UP, &Map.MapOffsetZ, +1, 20},   {SDLK_DOWN, &Map.MapOffsetZ, -1, 20},
+                   {SDLK_LEFT, &Map.MapOffsetX, -1, 20}, {SDLK_RIGHT, &Map.MapOffsetX, +1, 20},
+                   {SDLK_PAGEUP, &Map.MapZoom, +1, 10},  {SDLK_PAGEDOWN, &Map.MapZoom, -1, 10}};
+  // Held times every rate below can end a frame on.
+  const int heldTimes[] = {0, 100, 700, 1000, 2500};
+  const int rates[] = {30, 60, 1000};
+  for (const Case& c : keysCases)
+    for (int held : heldTimes) {
+      int32_t seen[3];
+      for (int r = 0; r < 3; ++r) {
+        Map.MapOffsetX = Map.MapOffsetZ = Map.MapZoom = 0;
+        HoldMapKeysFor({c.key}, keys, rates[r], held);
+        seen[r] = c.sign * *c.field;
+        EXPECT_EQ(seen[r], seen[0]) << "key " << c.key << " held " << held << " ms at " << rates[r] << "/s";
+      }
+      if (c.key == SDLK_PAGEDOWN) continue;  // stopped at -9
+      // A press steps at once, then at the key's pace.
+      EXPECT_GE(seen[0], 1 + held * c.perSecond / 1000 - 1) << "key " << c.key << " held " << held;
+      EXPECT_LE(seen[0], 1 + held * c.perSecond / 1000) << "key " << c.key << " held " << held;
+    }
+}
+
+TEST_F(Movement, EachPressOfAMapKeyStepsOnceEvenWithinOneMillisecond) {
+  MapView = true;
+  for (int press = 1; press <= 3; ++press) {
+    Hold({SDLK_RIGHT});
+    MoveHeroAt(7000);
+    Hold({});
+    MoveHeroAt(7000);
+    EXPECT_EQ(Map.MapOffsetX, press);
+  }
+  Hold({SDLK_RIGHT});
+  MoveHeroAt(7000);
+  MapView = false;  // leaving the map with the key still down
+  MoveHeroAt(7010);
+  MapView = true;
+  MoveHeroAt(9000);
+  EXPECT_EQ(Map.MapOffsetX, 5) << "a press held across the map's reopening starts anew";
+}
+
+TEST_F(Movement, MapZoomStopsAtMinusNineAndAtItsCapAndOffsetsRunFree) {
+  MapView = true;
+  HoldMapKeysFor({SDLK_PAGEDOWN, SDLK_LEFT}, keys, 60, 4000);
   EXPECT_EQ(Map.MapZoom, -9);
-  EXPECT_EQ(Map.MapOffsetX, -40);
-  Hold({SDLK_PAGEUP});
-  for (int i = 0; i < 40; ++i) MoveHero();
-  EXPECT_EQ(Map.MapZoom, 31);
+  EXPECT_EQ(Map.MapOffsetX, -81);
+  HoldMapKeysFor({SDLK_PAGEUP}, keys, 1000, 100000);
+  EXPECT_EQ(Map.MapZoom, MapZoomCap());
+  Map.MapZoom = MapZoomCap() + 5;  // a wider window lowered the cap
+  HoldMapKeysFor({SDLK_PAGEUP}, keys, 30, 1000);
+  EXPECT_EQ(Map.MapZoom, MapZoomCap() + 5) << "Page Up never zooms in";
+}
+
+// At the cap the picture's narrower side reaches the grid's far edge from
+// any cell (unless the far plane comes first); one step closer it does not. Camera 20 + 2 x zoom from the map,
+// 30 degrees of view from top to bottom.
+TEST_F(Movement, MapZoomCapIsWhereTheWholeGridComesIntoView) {
+  struct Case {
+    Uint32 width, height;
+    int32_t columns, lines;
+  } cases[] = {{1024, 768, 256, 256}, {768, 1024, 256, 256}, {1280, 1000, 40, 200},
+               {800, 600, 20, 10},    {1024, 768, 2, 2}};
+  const Uint32 width = SDLSystem.Width, height = SDLSystem.Height;
+  for (const Case& c : cases) {
+    SDLSystem.Width = c.width;
+    SDLSystem.Height = c.height;
+    Map.ColumnCount = c.columns;
+    Map.LineCount = c.lines;
+    const double narrow = std::min(1.0, double(c.width) / c.height) * std::tan(15 * M_PI / 180);
+    const double farEdge = std::max(c.columns, c.lines) + 0.5;
+    const int32_t cap = MapZoomCap();
+    const bool atFarPlane = 20 + 2 * (cap + 1) >= 1000;
+    EXPECT_LT(20 + 2 * cap, 1000) << "beyond the far plane";
+    EXPECT_TRUE(atFarPlane || (20 + 2 * cap) * narrow >= farEdge) << c.width << "x" << c.height << " " << c.columns;
+    if (cap > 0) {
+      EXPECT_LT((20 + 2 * (cap - 1)) * narrow, farEdge) << c.width << "x" << c.height << " " << c.columns;
+    }
+  }
+  SDLSystem.Width = width;
+  SDLSystem.Height = height;
 }
 
 TEST_F(Movement, StateBelowThreeLeavesOnlyTheMReset) {
