@@ -155,9 +155,7 @@ void TSDL_System::HandleEvent() {
       Running = false;
       break;
     case SDL_VIDEORESIZE:
-      Width = Event.resize.w;
-      Height = Event.resize.h;
-      if (UseOpenGL) SetupProjection();
+      ResizeScreen(Event.resize.w, Event.resize.h);
       break;
     default:
       break;
@@ -174,6 +172,21 @@ void TSDL_System::SetupProjection() {
   glLoadIdentity();
 }
 
+// On X11 the GL drawable keeps its size until the video mode is set again;
+// with only the size changed the GL context, its textures and its lists stay.
+void TSDL_System::ResizeScreen(int w, int h) {
+  Width = w;
+  Height = h;
+  if (!UseOpenGL) return;
+  if (w > 0 && h > 0) {  // SDL would take a zero side for the desktop's
+    Uint32 flags = VideoFlags & ~SDL_FULLSCREEN;
+    if (Screen) flags |= Screen->flags & SDL_FULLSCREEN;  // F1 may have switched it
+    Screen = SDL_SetVideoMode(Width, Height, Bpp, flags);
+    if (!Screen) LogSDL("Unable to open screen surface: %s", "HandleEvent");
+  }
+  SetupProjection();
+}
+
 bool TSDL_System::OpenScreen() {
   Screen = SDL_SetVideoMode(Width, Height, Bpp, VideoFlags);
   if (!Screen) return false;
@@ -188,8 +201,8 @@ int64_t TSDL_System::CounterNow() const {
 }
 
 bool TSDL_System::InitTimers() {
-  // The monotonic clock counts nanoseconds and is always there, so the
-  // millisecond fallback of the original design is never needed here.
+  // The monotonic clock counts nanoseconds and is always there, so a
+  // millisecond fallback is never needed.
   TimerFrequency = 1000000000LL;
   StartCount = CounterNow();
   HighResTimer = true;

@@ -74,13 +74,14 @@ public:
   float GetElapsedTime();
 
   // Steps of the run method, open for tests.
-  void StartUp();          // steps 1 to 15 of the start-up
-  void RunFontStage();     // step 13
+  void StartUp();          // everything before the main loop
+  void RunFontStage();     // the fonts, after the game's GL start-up
   void MainLoopPass();     // one pass of the main loop
   void EndApplication();   // QuitApplication without ending the process
   void SetupProjection();
   bool OpenScreen();
   void HandleEvent();
+  void ResizeScreen(int w, int h);
   bool InitTimers();
   void BuildTrigTables();
 

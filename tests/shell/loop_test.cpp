@@ -82,6 +82,59 @@ TEST_F(MainLoop, ResizeToZeroHeightKeepsTheAspectFinite) {
   for (float v : projection) EXPECT_TRUE(std::isfinite(v));
 }
 
+// A list that fills the whole viewport with green, whatever its size.
+GLuint GreenFillList() {
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glColor3ub(0, 255, 0);
+  glRecti(-1, -1, 1, 1);
+  glEndList();
+  return list;
+}
+
+// The window resized larger, smaller and back: the video mode follows each
+// size, the viewport covers the window, and the GL context keeps its lists.
+TEST_F(MainLoop, ResizedWindowIsDrawnWholeAndKeepsItsLists) {
+  const Uint32 firstW = SDLSystem.Width, firstH = SDLSystem.Height;
+  const GLuint list = GreenFillList();
+  struct Size {
+    Uint32 w, h;
+  } sizes[] = {{640, 400}, {200, 150}, {firstW, firstH}};
+  for (const Size& size : sizes) {
+    SDL_Event e{};
+    e.type = SDL_VIDEORESIZE;
+    e.resize.w = size.w;
+    e.resize.h = size.h;
+    Push(e);
+    SDLSystem.MainLoopPass();
+    ASSERT_NE(SDLSystem.Screen, nullptr);
+    EXPECT_EQ(static_cast<Uint32>(SDLSystem.Screen->w), size.w);
+    EXPECT_EQ(static_cast<Uint32>(SDLSystem.Screen->h), size.h);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], static_cast<GLint>(size.w));
+    EXPECT_EQ(viewport[3], static_cast<GLint>(size.h));
+    ASSERT_TRUE(glIsList(list)) << "the GL context was lost at " << size.w << "x" << size.h;
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glCallList(list);
+    const int corners[][2] = {{0, 0}, {int(size.w) - 1, 0}, {0, int(size.h) - 1}, {int(size.w) - 1, int(size.h) - 1}};
+    for (const auto& c : corners) {
+      const Rgba p = ReadPixel(c[0], c[1]);
+      EXPECT_TRUE(p.r == 0 && p.g == 255 && p.b == 0)
+          << size.w << "x" << size.h << " corner " << c[0] << "," << c[1] << " not drawn";
+    }
+  }
+  glDeleteLists(list, 1);
+  SDLSystem.SetupProjection();
+}
+
 TEST_F(MainLoop, IconifiedWindowDrawsNothingButPassesCount) {
   SDL_Event e{};
   e.type = SDL_ACTIVEEVENT;
