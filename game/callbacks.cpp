@@ -8,6 +8,7 @@ void InstallGameCallbacks() {
   SDLSystem.OnQuit = GameShutdown;
   SDLSystem.OnUpdate = GameUpdate;
   SDLSystem.OnKeyUp = GameKeyUp;
+  SDLSystem.OnKeyDown = GameKeyDown;
   SDLSystem.OnRender = RenderMainView;
   SDLSystem.InitSDLFont = InitSDLFont;
   SDLSystem.InitGLFonts = InitGLFonts;

@@ -1,4 +1,5 @@
-// The keys: switches act once on release, held keys act every drawn frame.
+// The keys: switches act once on release, F1 once on each press, held keys
+// act every drawn frame.
 #include "actors/brekdef.h"
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
@@ -61,10 +62,15 @@ void GameKeyUp(int32_t key) {
   }
 }
 
+// Taken from the press itself: the switch resets SDL's key-state array, so
+// the array cannot tell a held F1 from a new press.
+void GameKeyDown(int32_t key) {
+  if (key == SDLK_F1) SDLSystem.ToggleFullScreen();
+}
+
 void GameUpdate() {
   const Uint8* keys = SDLSystem.Keys;
   if (!keys) return;
   if (keys[SDLK_ESCAPE]) SDLSystem.QuitApplication();
-  if (keys[SDLK_F1]) SDLSystem.ToggleFullScreen();
   MoveHero();
 }

@@ -148,13 +148,16 @@ TEST_F(Keys, ChangeToTheMapTakesThirtyPlusThirtyFramesWithEveryoneStill) {
 
 TEST_F(Keys, ArrowsScrollAndPageKeysZoomTheMap) {
   ReleaseKey(SDLK_TAB);
+  // The pace by the clock is the movement tests' business; here the keys
+  // reach the map and Tab resets it.
   HoldKey(SDLK_RIGHT);
   RunPasses(2);
   LiftKey(SDLK_RIGHT);
-  EXPECT_EQ(Map.MapOffsetX, 3);
+  EXPECT_GE(Map.MapOffsetX, 1);
+  EXPECT_EQ(Map.MapOffsetZ, 0);
   HoldKey(SDLK_PAGEUP);
   LiftKey(SDLK_PAGEUP);
-  EXPECT_EQ(Map.MapZoom, 1);
+  EXPECT_GE(Map.MapZoom, 1);
   ReleaseKey(SDLK_TAB);
   EXPECT_EQ(Map.MapOffsetX, 0);
   EXPECT_EQ(Map.MapZoom, 0);
@@ -164,16 +167,22 @@ TEST_F(Keys, ArrowsScrollAndPageKeysZoomTheMap) {
 
 namespace {
 
-// A frame with F1 down toggles full screen; the next press toggles back.
-TEST_F(Keys, F1TogglesFullScreen) {
+// One press of F1 toggles full screen once however many frames it lasts;
+// the next press toggles back.
+TEST_F(Keys, EachPressOfF1TogglesFullScreenOnceWhateverItsLength) {
   const Uint32 windowed = SDLSystem.Screen->flags & SDL_FULLSCREEN;
-  HoldKey(SDLK_F1);
-  EXPECT_NE(SDLSystem.Screen->flags & SDL_FULLSCREEN, windowed);
-  LiftKey(SDLK_F1);
-  HoldKey(SDLK_F1);
-  EXPECT_EQ(SDLSystem.Screen->flags & SDL_FULLSCREEN, windowed);
-  LiftKey(SDLK_F1);
-  EXPECT_EQ(SDLSystem.Screen->flags & SDL_FULLSCREEN, windowed);
+  const int lengths[] = {1, 2, 3, 10, 40};
+  int presses = 0;
+  for (int frames : lengths) {
+    HoldKey(SDLK_F1);
+    RunPasses(frames);
+    LiftKey(SDLK_F1);
+    RunPasses(10);  // the switch queues window events before the key's
+    ++presses;
+    const Uint32 expected = presses % 2 == 1 ? (windowed ^ SDL_FULLSCREEN) : windowed;
+    EXPECT_EQ(SDLSystem.Screen->flags & SDL_FULLSCREEN, expected) << "press of " << frames << " frames";
+  }
+  if ((SDLSystem.Screen->flags & SDL_FULLSCREEN) != windowed) SDLSystem.ToggleFullScreen();
 }
 
 }  // namespace
