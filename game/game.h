@@ -17,6 +17,7 @@ void SetFogRange();
 
 // ---- Keys and modes --------------------------------------------------------
 void GameKeyUp(int32_t key);
+void GameKeyDown(int32_t key);
 void GameUpdate();
 
 // ---- Render passes ---------------------------------------------------------
@@ -24,6 +25,11 @@ void RenderMainView();
 void RenderMapView();
 // Cells the last main view drew (the debug line's Tc).
 extern int32_t TilesDrawn;
+// Cells the last map view visited.
+extern int32_t MapCellsVisited;
+// The hero's position, look-ahead, heading and frame figures; cellCount is
+// put in before the frame time ("" or "Tc=12, ").
+void PrintDebugLine(const char* cellCount);
 
 // Installs the game's routines in the shell's callback slots.
 void InstallGameCallbacks();

@@ -76,10 +76,9 @@ static void DrawCompass() {
 }
 
 static void DrawDebugLine() {
-  char line[256];
-  snprintf(line, sizeof line, "lx(%.2f,%.2f) nx(%d,%d) dir[%d] Tc=%d, TT=%.2f, FPS=%d, gf=%d", Hero->X, Hero->Z,
-           Hero->NextX, Hero->NextZ, Hero->Dir, TilesDrawn, MaxFrameTime, static_cast<int>(SDLSystem.FPS), IsGeForce ? 1 : 0);
-  PrintBitmapText(line);
+  char cells[32];
+  snprintf(cells, sizeof cells, "Tc=%d, ", TilesDrawn);
+  PrintDebugLine(cells);
 }
 
 static void LimitFrame(float dt) {

@@ -1,8 +1,8 @@
 // The flat map seen from above, with the hero's and the monsters' markers.
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
@@ -12,16 +12,33 @@
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
-static float Frac(float v) { return v - std::trunc(v); }
+int32_t MapCellsVisited = 0;
 
 // The map tilts from edge-on to flat over 30 frames, then holds.
 static void PlaceMapCamera() {
   glLoadIdentity();
-  gluLookAt(0, 0, -20 - 2 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
+  gluLookAt(0, 0, -20.0 - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
   glRotatef(180.0f - Map.MapTransition, 1, 0, 0);
   if (Map.MapTransition < 179) Map.MapTransition += 3;
   glTranslatef(0, (Map.MapTransition - 90) * 0.01f - 1.0f, 0);
-  glTranslatef(Frac(2 * Hero->X), -Frac(2 * Hero->Z), 0);
+}
+
+// Map cells sit at (-i, j) for the tile (CellX + i + MapOffsetX, CellZ + j +
+// MapOffsetZ): the view's centre cell at the origin, x mirrored.
+static void TranslateToTile(int32_t x, int32_t z, float lift) {
+  glTranslatef(static_cast<GLfloat>(Hero->CellX + Map.MapOffsetX - x),
+               static_cast<GLfloat>(z - Hero->CellZ - Map.MapOffsetZ), lift);
+}
+
+// The part of -reach..reach whose cells, counted from the centre, lie inside
+// 0..count: at any zoom never more than the grid's cells.
+struct TCellRange {
+  int32_t First, Last;
+};
+static TCellRange CellsInside(int64_t centre, int64_t reach, int32_t count) {
+  const int64_t first = std::max<int64_t>(-reach, -centre);
+  const int64_t last = std::min<int64_t>(reach, count - centre);
+  return {static_cast<int32_t>(first), static_cast<int32_t>(last)};
 }
 
 static void ShadeCell(bool nearHero) {
@@ -41,27 +58,35 @@ static void ShadeCell(bool nearHero) {
   glEnable(GL_TEXTURE_2D);
 }
 
+static void DrawMapCell(int32_t i, int32_t j) {
+  const int32_t x = Hero->CellX + i + Map.MapOffsetX;
+  const int32_t z = Hero->CellZ + j + Map.MapOffsetZ;
+  const float d = std::sqrt(static_cast<float>((x - Hero->CellX) * (x - Hero->CellX) +
+                                               (z - Hero->CellZ) * (z - Hero->CellZ)));
+  if (d > 3)
+    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+  else
+    glColor4f(1, 1, 1, 1);
+  glPushMatrix();
+  glTranslatef(static_cast<GLfloat>(-i), static_cast<GLfloat>(j), 0);
+  const uint8_t code = Map.Tiles[x][z];
+  if (HasTileList(code)) glCallList(MapTileLists + code);
+  ShadeCell(d <= Map.MapRadius);
+  glPopMatrix();
+}
+
+// Rows from 5 + zoom down to -5 - zoom of 15 + 2 x zoom cells each, but only
+// the cells inside the grid are visited.
 static void DrawMapCells() {
-  const int32_t reach = Map.MapZoom;
-  for (int32_t j = 5 + reach; j >= -5 - reach; --j) {
-    for (int32_t i = -7 - reach; i <= 7 + reach; ++i) {
-      const int32_t x = Hero->CellX + i + Map.MapOffsetX;
-      const int32_t z = Hero->CellZ + j + Map.MapOffsetZ;
-      if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount) continue;
-      const float d = std::sqrt(static_cast<float>((x - Hero->CellX) * (x - Hero->CellX) +
-                                                   (z - Hero->CellZ) * (z - Hero->CellZ)));
-      if (d > 3)
-        glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
-      else
-        glColor4f(1, 1, 1, 1);
-      glPushMatrix();
-      glTranslatef(static_cast<GLfloat>(-i), static_cast<GLfloat>(j), 0);
-      const uint8_t code = Map.Tiles[x][z];
-      if (HasTileList(code)) glCallList(MapTileLists + code);
-      ShadeCell(d <= Map.MapRadius);
-      glPopMatrix();
+  const int64_t zoom = Map.MapZoom;
+  const TCellRange cols = CellsInside(int64_t{Hero->CellX} + Map.MapOffsetX, 7 + zoom, Map.ColumnCount);
+  const TCellRange rows = CellsInside(int64_t{Hero->CellZ} + Map.MapOffsetZ, 5 + zoom, Map.LineCount);
+  MapCellsVisited = 0;
+  for (int32_t j = rows.Last; j >= rows.First; --j)
+    for (int32_t i = cols.First; i <= cols.Last; ++i) {
+      DrawMapCell(i, j);
+      MapCellsVisited += 1;
     }
-  }
 }
 
 static int32_t HeroMarker(int32_t dir) {
@@ -71,31 +96,27 @@ static int32_t HeroMarker(int32_t dir) {
   return 107;
 }
 
+// Markers sit on the centre of the cell whose tile the hero or the monster
+// stands on.
+static void DrawMarker(double x, double z, int32_t list) {
+  glPushMatrix();
+  TranslateToTile(StandingCell(x), StandingCell(z), 0.01f);
+  glCallList(MapTileLists + list);
+  glPopMatrix();
+}
+
 static void DrawMarkers() {
   if (!HasTileList(111)) return;  // the world lists could not be made
-  glTranslatef(Map.MapOffsetX - Frac(2 * Hero->X), Frac(2 * Hero->Z) - Map.MapOffsetZ, 0.01f);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glCallList(MapTileLists + HeroMarker(Hero->Dir));
+  DrawMarker(Hero->X, Hero->Z, HeroMarker(Hero->Dir));
   for (int32_t k = 0; k < MonsterCount; ++k) {
     const tmonster* m = Monsters[k];
     if (m->Motion < 2) continue;
     const double ddx = m->X - Hero->CellX, ddz = m->Z - Hero->CellZ;
     if (std::sqrt(ddx * ddx + ddz * ddz) > Map.MapRadius) continue;
-    // Placed on the cell the monster stands in, like the tiles around it.
-    const int32_t cellX = static_cast<int32_t>(m->X), cellZ = static_cast<int32_t>(m->Z);
-    glPushMatrix();
-    glTranslatef(static_cast<GLfloat>(Hero->CellX - cellX), static_cast<GLfloat>(cellZ - Hero->CellZ), 0);
-    glCallList(MapTileLists + 111);
-    glPopMatrix();
+    DrawMarker(m->X, m->Z, 111);
   }
-}
-
-static void DrawMapDebugLine() {
-  char line[256];
-  snprintf(line, sizeof line, "lx(%.2f,%.2f) nx(%d,%d) dir[%d] TT=%.2f, FPS=%d, gf=%d", Hero->X, Hero->Z,
-           Hero->NextX, Hero->NextZ, Hero->Dir, MaxFrameTime, static_cast<int>(SDLSystem.FPS), IsGeForce ? 1 : 0);
-  PrintBitmapText(line);
 }
 
 void RenderMapView() {
@@ -109,5 +130,5 @@ void RenderMapView() {
   PlaceMapCamera();
   DrawMapCells();
   DrawMarkers();
-  if (ShowDebug) DrawMapDebugLine();
+  if (ShowDebug) PrintDebugLine("");
 }

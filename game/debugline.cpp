@@ -1,0 +1,16 @@
+// The debug line both views write at the top of the frame.
+#include <cstdio>
+
+#include "actors/brekdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "toolkit/kebsdlgl.h"
+
+void PrintDebugLine(const char* cellCount) {
+  char line[256];
+  snprintf(line, sizeof line, "lx(%.2f,%.2f) nx(%d,%d) dir[%d] %sTT=%.2f, FPS=%d, gf=%d", Hero->X, Hero->Z,
+           Hero->NextX, Hero->NextZ, Hero->Dir, cellCount, MaxFrameTime, static_cast<int>(SDLSystem.FPS),
+           IsGeForce ? 1 : 0);
+  PrintBitmapText(line);
+}
