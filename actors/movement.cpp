@@ -24,8 +24,8 @@ const float ZoomPeriod = 100.0f;
 // beyond the far plane is drawn.
 const double MapCameraDistance = 20.0;
 const double MapCameraFarthest = 999.0;
-// Half a cell beyond the last cell centre, and the flat map's small lift.
-const double MapEdgeMargin = 0.6;
+// From the last cell's centre to the grid's edge, and a cell of border.
+const double MapEdgeMargin = 1.5;
 
 bool KeyDown(int key) { return SDLSystem.Keys[key] != 0; }
 

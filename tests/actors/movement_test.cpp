@@ -332,8 +332,9 @@ TEST_F(Movement, MapZoomStopsAtMinusNineAndAtItsCapAndOffsetsRunFree) {
   EXPECT_EQ(Map.MapZoom, MapZoomCap() + 5) << "Page Up never zooms in";
 }
 
-// At the cap the picture's narrower side reaches the grid's far edge from
-// any cell (unless the far plane comes first); one step closer it does not. Camera 20 + 2 x zoom from the map,
+// At the cap the picture's narrower side reaches a cell beyond the grid's
+// far edge from any cell (unless the far plane comes first); one step closer
+// it does not. Camera 20 + 2 x zoom from the map,
 // 30 degrees of view from top to bottom.
 TEST_F(Movement, MapZoomCapIsWhereTheWholeGridComesIntoView) {
   struct Case {
@@ -348,7 +349,7 @@ TEST_F(Movement, MapZoomCapIsWhereTheWholeGridComesIntoView) {
     Map.ColumnCount = c.columns;
     Map.LineCount = c.lines;
     const double narrow = std::min(1.0, double(c.width) / c.height) * std::tan(15 * M_PI / 180);
-    const double farEdge = std::max(c.columns, c.lines) + 0.5;
+    const double farEdge = std::max(c.columns, c.lines) + 1.5;
     const int32_t cap = MapZoomCap();
     const bool atFarPlane = 20 + 2 * (cap + 1) >= 1000;
     EXPECT_LT(20 + 2 * cap, 1000) << "beyond the far plane";

@@ -64,3 +64,12 @@ void LiftKey(SDLKey key) { PushKey(SDL_KEYUP, key); }
 void RunPasses(int n) {
   for (int i = 0; i < n; ++i) SDLSystem.MainLoopPass();
 }
+
+void SettleEvents() {
+  SDL_Event e;
+  for (int pass = 0; pass < 200; ++pass) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) <= 0) return;
+    SDLSystem.MainLoopPass();
+  }
+}

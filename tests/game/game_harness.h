@@ -20,3 +20,5 @@ void ReleaseKey(SDLKey key);  // one pass with a key release
 void HoldKey(SDLKey key);     // one pass with a key press (the key stays down)
 void LiftKey(SDLKey key);     // one pass with the key coming up again
 void RunPasses(int n);
+// Passes until no event waits (a full-screen switch queues several).
+void SettleEvents();

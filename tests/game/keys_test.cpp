@@ -177,12 +177,13 @@ TEST_F(Keys, EachPressOfF1TogglesFullScreenOnceWhateverItsLength) {
     HoldKey(SDLK_F1);
     RunPasses(frames);
     LiftKey(SDLK_F1);
-    RunPasses(10);  // the switch queues window events before the key's
+    SettleEvents();  // the switch queues window events before the key's
     ++presses;
     const Uint32 expected = presses % 2 == 1 ? (windowed ^ SDL_FULLSCREEN) : windowed;
     EXPECT_EQ(SDLSystem.Screen->flags & SDL_FULLSCREEN, expected) << "press of " << frames << " frames";
   }
   if ((SDLSystem.Screen->flags & SDL_FULLSCREEN) != windowed) SDLSystem.ToggleFullScreen();
+  SettleEvents();
 }
 
 }  // namespace

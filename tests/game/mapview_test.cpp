@@ -1,0 +1,247 @@
+// The map view on the running game's window: where the markers land, which
+// cells the map loop visits, and how far Page Up zooms out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "actors/brekdef.h"
+#include "actors/monsterdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "tests/game/game_harness.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+// Tile codes of the test world and the colours the test's own map lists give
+// them: a grey checkerboard, two beacon tiles, and the markers.
+const uint8_t Light = 5, Dark = 6, HeroBeacon = 7, MonsterBeacon = 36;
+const int32_t HeroMarkers[] = {103, 105, 107, 109};
+const int32_t MonsterMarker = 111;
+
+struct Rgb {
+  unsigned char r, g, b;
+};
+
+bool IsRed(Rgb p) { return p.r > 200 && p.g < 50 && p.b < 50; }
+bool IsGreen(Rgb p) { return p.g > 200 && p.r < 50 && p.b < 50; }
+bool IsBlue(Rgb p) { return p.b > p.r + 80 && p.b > p.g + 80; }
+bool IsYellow(Rgb p) { return p.b + 80 < std::min(p.r, p.g); }
+
+// Flat squares centred on the list's origin, the side given in cells.
+void CompileSquare(GLuint list, Rgb colour, float side) {
+  glNewList(list, GL_COMPILE);
+  glDisable(GL_TEXTURE_2D);
+  glColor4ub(colour.r, colour.g, colour.b, 255);
+  glBegin(GL_QUADS);
+  glVertex3f(-side / 2, -side / 2, 0);
+  glVertex3f(side / 2, -side / 2, 0);
+  glVertex3f(side / 2, side / 2, 0);
+  glVertex3f(-side / 2, side / 2, 0);
+  glEnd();
+  glEnable(GL_TEXTURE_2D);
+  glEndList();
+}
+
+struct Box {
+  int count = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  double CentreX() const { return (x0 + x1) / 2.0; }
+  double CentreY() const { return (y0 + y1) / 2.0; }
+  bool Touches(int w, int h) const { return x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1; }
+};
+
+class MapPicture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SettleEvents();
+    if (!MapView) ReleaseKey(SDLK_TAB);
+    savedMap = new TTileMap(Map);
+    savedHero = *Hero;
+    savedCount = MonsterCount;
+    savedLists = MapTileLists;
+    MapTileLists = glGenLists(TileCodeCount);
+    ASSERT_NE(MapTileLists, 0u);
+    for (int c = 0; c < TileCodeCount; ++c) CompileSquare(MapTileLists + c, {90, 90, 90}, 1);
+    CompileSquare(MapTileLists + Light, {150, 150, 150}, 1);
+    CompileSquare(MapTileLists + Dark, {40, 40, 40}, 1);
+    CompileSquare(MapTileLists + HeroBeacon, {0, 0, 255}, 1);
+    CompileSquare(MapTileLists + MonsterBeacon, {255, 255, 0}, 1);
+    for (int32_t m : HeroMarkers) CompileSquare(MapTileLists + m, {255, 0, 0}, 0.4f);
+    CompileSquare(MapTileLists + MonsterMarker, {0, 255, 0}, 0.4f);
+    Map.MapOffsetX = Map.MapOffsetZ = Map.MapZoom = 0;
+    Map.MapRadius = 6;
+    Map.MapTransition = 180;
+    MonsterCount = 0;
+  }
+  void TearDown() override {
+    glDeleteLists(MapTileLists, TileCodeCount);
+    MapTileLists = savedLists;
+    Map = *savedMap;
+    delete savedMap;
+    *Hero = savedHero;
+    MonsterCount = savedCount;
+    ReleaseKey(SDLK_TAB);
+  }
+
+  static void Checkerboard() {
+    for (int x = 0; x < MapSize; ++x)
+      for (int z = 0; z < MapSize; ++z) Map.Tiles[x][z] = (x + z) % 2 ? Dark : Light;
+  }
+  static void PlaceHero(float x, float z, int32_t dir) {
+    Hero->X = x;
+    Hero->Z = z;
+    Hero->CellX = static_cast<int32_t>(x);
+    Hero->CellZ = static_cast<int32_t>(z);
+    Hero->Dir = dir;
+  }
+
+  // One map frame, read back as rows from the bottom up.
+  void Frame() {
+    width = static_cast<int>(SDLSystem.Width);
+    height = static_cast<int>(SDLSystem.Height);
+    RenderMapView();
+    Map.MapTransition = 180;
+    pixels.resize(static_cast<size_t>(width) * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  }
+  Box Find(bool (*is)(Rgb)) const {
+    Box b;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (is(pixels[static_cast<size_t>(y) * width + x])) {
+          ++b.count;
+          b.x0 = std::min(b.x0, x);
+          b.x1 = std::max(b.x1, x);
+          b.y0 = std::min(b.y0, y);
+          b.y1 = std::max(b.y1, y);
+        }
+    return b;
+  }
+  // The marker's square must sit on the centre of its beacon's cell.
+  void ExpectCentred(bool (*marker)(Rgb), bool (*beacon)(Rgb), const std::string& what) const {
+    const Box m = Find(marker), b = Find(beacon);
+    ASSERT_GT(m.count, 0) << what << ": no marker drawn";
+    ASSERT_GT(b.count, 0) << what << ": the expected cell is not in view";
+    EXPECT_NEAR(m.CentreX(), b.CentreX(), 1.5) << what;
+    EXPECT_NEAR(m.CentreY(), b.CentreY(), 1.5) << what;
+  }
+
+  TTileMap* savedMap = nullptr;
+  tbrek savedHero;
+  int32_t savedCount = 0;
+  GLuint savedLists = 0;
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+};
+
+// The hero stands on the tile its position rounds to (halves to even); the
+// grid is laid around its truncated cell and does not follow the fraction.
+TEST_F(MapPicture, HeroMarkerSitsOnTheCentreOfTheCellOfItsTile) {
+  struct Case {
+    float x, z;
+    int32_t dir;
+  } cases[] = {{118.3f, 40.2f, 90}, {118.5f, 40.5f, 180}, {118.7f, 40.8f, 270}, {119.5f, 41.5f, 0},
+               {119.0f, 40.0f, 45}, {118.2f, 40.7f, 300}, {118.8f, 40.3f, 130}};
+  for (const Case& c : cases) {
+    Checkerboard();
+    const int32_t tx = static_cast<int32_t>(std::nearbyint(c.x)), tz = static_cast<int32_t>(std::nearbyint(c.z));
+    Map.Tiles[tx][tz] = HeroBeacon;
+    PlaceHero(c.x, c.z, c.dir);
+    Frame();
+    ExpectCentred(IsRed, IsBlue, "hero at " + std::to_string(c.x) + "," + std::to_string(c.z));
+  }
+}
+
+TEST_F(MapPicture, MonsterMarkerSitsOnTheCentreOfTheCellOfItsTile) {
+  struct Case {
+    double x, z;
+  } cases[] = {{120.5, 38.5}, {121.7, 42.3}, {116.5, 43.5}, {119.49, 38.51}, {116.2, 37.8}, {121.5, 40.5}};
+  PlaceHero(118.3f, 40.2f, 90);
+  ASSERT_GT(savedCount, 0);
+  tmonster* m = Monsters[0];
+  const double savedX = m->X, savedZ = m->Z;
+  const int32_t savedMotion = m->Motion;
+  MonsterCount = 1;
+  for (const Case& c : cases) {
+    Checkerboard();
+    m->X = c.x;
+    m->Z = c.z;
+    m->Motion = 2;
+    Map.Tiles[static_cast<int>(std::nearbyint(c.x))][static_cast<int>(std::nearbyint(c.z))] = MonsterBeacon;
+    Map.Tiles[118][40] = HeroBeacon;
+    Frame();
+    const std::string what = "monster at " + std::to_string(c.x) + "," + std::to_string(c.z);
+    ExpectCentred(IsGreen, IsYellow, what);
+    ExpectCentred(IsRed, IsBlue, what + ", the hero");
+  }
+  m->X = savedX;
+  m->Z = savedZ;
+  m->Motion = savedMotion;
+}
+
+// The loop's rows and columns around the view's centre, of which only the
+// cells inside the grid are visited.
+int32_t InsideCells(int32_t cx, int32_t cz, int32_t zoom) {
+  int32_t n = 0;
+  for (int32_t j = -5 - zoom; j <= 5 + zoom; ++j)
+    for (int32_t i = -7 - zoom; i <= 7 + zoom; ++i) {
+      const int32_t x = cx + i, z = cz + j;
+      if (x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount) ++n;
+    }
+  return n;
+}
+
+TEST_F(MapPicture, LoopVisitsOnlyTheCellsInsideTheGrid) {
+  struct Case {
+    float x, z;
+    int32_t offsetX, offsetZ, zoom;
+  } cases[] = {{118.3f, 40.2f, 0, 0, 0},   {0.2f, 0.4f, 0, 0, 3},     {256, 256, 0, 0, 10},
+               {5, 5, -30, 2, 20},         {200, 100, 300, 0, 5},    {128, 128, 0, 0, -9},
+               {3, 250, 0, 10, 40},        {128, 128, 0, 0, 130}};
+  Checkerboard();
+  for (const Case& c : cases) {
+    PlaceHero(c.x, c.z, 90);
+    Map.MapOffsetX = c.offsetX;
+    Map.MapOffsetZ = c.offsetZ;
+    Map.MapZoom = c.zoom;
+    RenderMapView();
+    Map.MapTransition = 180;
+    EXPECT_EQ(MapCellsVisited, InsideCells(Hero->CellX + c.offsetX, Hero->CellZ + c.offsetZ, c.zoom))
+        << c.x << "," << c.z << " offset " << c.offsetX << "," << c.offsetZ << " zoom " << c.zoom;
+  }
+}
+
+// Held Page Up stops at the cap; there the whole grid is in the picture even
+// from its corner, and a zoom far beyond visits no more cells.
+TEST_F(MapPicture, PageUpStopsWhereTheWholeGridIsInViewAndFartherCostsNoMore) {
+  Checkerboard();
+  const int32_t corners[][2] = {{0, 0}, {Map.ColumnCount, 0}, {0, Map.LineCount}, {Map.ColumnCount, Map.LineCount}};
+  PlaceHero(0.2f, 0.2f, 90);
+  Map.MapZoom = MapZoomCap() - 1;
+  HoldKey(SDLK_PAGEUP);
+  RunPasses(3);
+  LiftKey(SDLK_PAGEUP);
+  EXPECT_EQ(Map.MapZoom, MapZoomCap());
+  Map.MapTransition = 180;
+  for (const auto& corner : corners) {
+    Checkerboard();
+    Map.Tiles[corner[0]][corner[1]] = HeroBeacon;
+    Frame();
+    const Box b = Find(IsBlue);
+    EXPECT_GT(b.count, 0) << "corner " << corner[0] << "," << corner[1] << " out of view";
+    EXPECT_FALSE(b.Touches(width, height)) << "corner " << corner[0] << "," << corner[1] << " cut by the window";
+  }
+  const int32_t atCap = MapCellsVisited;
+  EXPECT_EQ(atCap, (Map.ColumnCount + 1) * (Map.LineCount + 1));
+  Map.MapZoom = 100000;
+  RenderMapView();
+  EXPECT_LE(MapCellsVisited, atCap);
+}
+
+}  // namespace
