@@ -93,18 +93,24 @@ std::string OpenMusic(SDL_AudioSpec& spec) {
 }
 
 // The decoder mixes into its buffer at the open device's format, so it runs
-// after SDL_OpenAudio.
+// after SDL_OpenAudio. It decodes in a thread of its own and hands over
+// nothing until that thread has caught up; a decoder that stalls for two
+// seconds ends the song there.
 void DecodeTheme() {
   Theme.clear();
   SMPEG_play(Music);
   Uint8 buffer[16384];
-  int idle = 0;
-  while (Theme.size() < MaxThemeBytes && idle < 100) {
+  for (Uint32 lastSound = SDL_GetTicks(); Theme.size() < MaxThemeBytes;) {
     memset(buffer, 0, sizeof buffer);
     int n = SMPEG_playAudio(Music, buffer, sizeof buffer);
-    if (n > 0) Theme.insert(Theme.end(), buffer, buffer + n);
-    if (n < static_cast<int>(sizeof buffer) && SMPEG_status(Music) != SMPEG_PLAYING) break;
-    idle = n > 0 ? 0 : idle + 1;
+    if (n > 0) {
+      Theme.insert(Theme.end(), buffer, buffer + n);
+      lastSound = SDL_GetTicks();
+    } else if (SMPEG_status(Music) != SMPEG_PLAYING || SDL_GetTicks() - lastSound > 2000) {
+      break;
+    } else {
+      SDL_Delay(1);
+    }
   }
   SMPEG_stop(Music);
 }

@@ -15,6 +15,7 @@ constexpr size_t MusicFileLimit = 4u << 20;
 // false, without blocking and without reading more than limit + 1 bytes.
 bool ReadSmallRegularFile(const char* name, size_t limit, std::string& bytes);
 
-// True for an optional ID3v2 tag followed by whole MPEG audio frames up to
-// the end, where a cut-off last frame or an ID3v1 tag may stand.
+// True for an optional ID3v2 tag followed by MPEG 1 audio frames of one layer
+// and sample rate up to the end, where a cut-off last frame or an ID3v1 tag
+// may stand; at least two frames must be whole.
 bool IsMpegAudio(const uint8_t* data, size_t size);
