@@ -38,14 +38,22 @@ static size_t Listen(const std::string& file, int ms) {
   return from;
 }
 
-// The decoder restarts a stopped looping stream when asked for its status,
-// so the music is checked by ear: what the disk audio driver wrote.
-TEST(Music, PlaysLoopsAndTheKeyStopsAndRestartsIt) {
-  TempDir dir;
-  ASSERT_FALSE(PrepareGameFolder(dir).empty());
+// Prepares the game folder and sends the game's audio to a file in it, one
+// buffer every `delayMs`; empty when the folder could not be made.
+static std::string AudioToDisk(const TempDir& dir, const char* delayMs) {
+  if (PrepareGameFolder(dir).empty()) return "";
   const std::string audio = dir.File("heard.raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", delayMs, 1);
+  return audio;
+}
+
+// The music is checked by ear: what the disk audio driver wrote.
+TEST(Music, PlaysLoopsAndTheKeyStopsAndRestartsIt) {
+  TempDir dir;
+  const std::string audio = AudioToDisk(dir, "150");
+  ASSERT_FALSE(audio.empty());
   LogCapture log;
   ASSERT_TRUE(StartGame(320, 240));
   ASSERT_NE(Music, nullptr);
@@ -131,11 +139,8 @@ static Quietness MeasureQuiet(const int16_t* samples, size_t count, int channels
 // lets it write several passes of the theme in a few seconds.
 TEST(Music, TheThemeRepeatsWithoutAGap) {
   TempDir dir;
-  ASSERT_FALSE(PrepareGameFolder(dir).empty());
-  const std::string audio = dir.File("heard.raw");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "10", 1);
+  const std::string audio = AudioToDisk(dir, "10");
+  ASSERT_FALSE(audio.empty());
   LogCapture log;
   ASSERT_TRUE(StartGame(320, 240));
   ASSERT_NE(Music, nullptr);
