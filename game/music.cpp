@@ -128,6 +128,7 @@ void StartMusic() {
     DecodeTheme();
     const size_t frame = (spec.format & 0xFF) / 8 * spec.channels;
     Theme.resize(frame ? Theme.size() / frame * frame : 0);
+    Theme.shrink_to_fit();
     if (Theme.empty()) cause = MusicFile;  // frames that decode to nothing
   }
   if (!cause.empty()) {
