@@ -9,6 +9,13 @@ extern SMPEG_Info MusicInfo;
 extern const char* const MusicFile;
 extern const char* const MapFile;
 
+// The theme repeats without end; b stops and starts it. Failures are logged
+// and leave Music nil, and the game goes on silent.
+void StartMusic();
+void PlayMusic();
+void StopMusic();
+void FreeMusic();
+
 bool MyInitalize();
 bool GameInitGL();
 void GameShutdown();

@@ -24,11 +24,10 @@ static void ToggleMapView() {
 
 static void ToggleMusic() {
   MusicOn = !MusicOn;
-  if (!Music) return;
   if (MusicOn)
-    SMPEG_play(Music);
+    PlayMusic();
   else
-    SMPEG_stop(Music);
+    StopMusic();
 }
 
 static void ChangeViewDistance(int32_t step) {

@@ -54,8 +54,12 @@ themesong1.mp3|missing|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : 
 themesong1.mp3|empty|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
 themesong1.mp3|half|clean|
 themesong1.mp3|random|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
+themesong1.mp3|bodies|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
+themesong1.mp3|onehead|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
+themesong1.mp3|pipe|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
 log|readonly|nolog|Cannot create the log file .*vornaSDL.log
-audio|none|runs|MSG : Couldn't initialize SDL : .* IN : \[MyInitalize\]
+audio|none|runs|MSG : Couldn't initialize SDL : No available audio device IN : \[MyInitalize\]
+audio|nocard|runs|MSG : Couldn't initialize SDL : No available audio device IN : \[MyInitalize\]
 TABLE
 )
 
@@ -73,6 +77,23 @@ apply_fault() {
     readonly)  # root writes anywhere: a folder in the log's place stops it too
       mkdir "$dir/vornaSDL.log"; chmod a-w "$dir" ;;
     none) export SDL_AUDIODRIVER=no-such-driver ;;
+    nocard) export SDL_AUDIODRIVER=alsa AUDIODEV=hw:9,0 ;;  # no such card: ALSA complains
+    bodies)  # every MPEG 1 layer III frame keeps its header, its body is random
+      perl -e 'srand(7); local $/; open(F, "<", $ARGV[0]); binmode F; my $d = <F>; close F;
+        my @kbit = (0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320);
+        my ($at, @rate) = (0, 44100, 48000, 32000);
+        while ($at + 4 <= length $d) {
+          my @h = unpack("C4", substr($d, $at, 4));
+          last unless $h[0] == 0xFF && ($h[1] & 0xFE) == 0xFA && $kbit[$h[2] >> 4] && ($h[2] & 0x0C) != 0x0C;
+          my $len = int(144000 * $kbit[$h[2] >> 4] / $rate[($h[2] >> 2) & 3]) + (($h[2] >> 1) & 1);
+          my $body = ($at + $len <= length $d ? $len : length($d) - $at) - 4;
+          substr($d, $at + 4, $body) = join("", map { chr(int(rand(256))) } 1 .. $body);
+          $at += $len;
+        }
+        open(F, ">", $ARGV[0]); binmode F; print F $d;' "$dir/$file" ;;
+    onehead)  # one valid frame header and 400 random bytes
+      perl -e 'srand(7); print "\xFF\xFB\x90\x44", map { chr(int(rand(256))) } 1 .. 400' >"$dir/$file" ;;
+    pipe) rm -f "$dir/$file"; mkfifo "$dir/$file" ;;
   esac
 }
 
@@ -107,6 +128,9 @@ run_case() {
   grep -aq -i "sanitizer\|runtime error" "$work/stderr.txt" && fail "sanitizer report: $(cat "$work/stderr.txt")"
   head -1 "$log" | grep -aq 'MSG : Starting Application IN : Initialization' || fail "no starting line"
   tail -1 "$log" | grep -aq 'MSG : Terminating Application IN : Finalization' || fail "no terminating line"
+  if [ "$fault" = nocard ] && grep -aq "ALSA" "$work/stderr.txt"; then
+    fail "the sound library's complaints reached standard error: $(cat "$work/stderr.txt")"
+  fi
   case $outcome in
     clean) ! grep -aq '^\*\*\* ERROR' "$log" || fail "error lines in the log" ;;
     *) grep -aq -- "$pattern" "$log" || fail "no line matching '$pattern'" ;;
