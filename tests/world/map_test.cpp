@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -181,4 +182,88 @@ TEST(LoadMap, ReturnsWithTheGridFilled) {
   EXPECT_EQ(Map.ColumnCount, 2);
   EXPECT_EQ(Map.Tiles[1][1], 48);
   EXPECT_EQ(Map.MapZoom, 0);
+}
+
+TEST(ReadMap, PlacesEachRefusalAtItsLineAndColumn) {
+  std::string wide;
+  for (int x = 0; x < 256; ++x) wide += "5,";
+  std::string tall;
+  for (int z = 0; z < 256; ++z) tall += "5,\n";
+  const struct {
+    const char* Name;
+    std::string Text;
+    int Line, Column;
+  } cases[] = {
+      {"first field", "q5,\n", 1, 1},
+      {"after blanks on the third line", "5,\n5,\n5,  \t7 ,\n", 3, 6},
+      {"empty field", "5,5,,\n", 1, 5},
+      {"carriage returns count as columns", "5,\r\n5,\r5q,\r\n", 2, 4},
+      {"value after 256", "5,\n" + wide + " 7,\n", 2, 514},
+      {"line after 256", tall + "\n", 257, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    WriteFile(dir.File("map.txt"), c.Text);
+    TMapReading reading = ReadMap(dir.File("map.txt"), Map, 1);
+    ASSERT_EQ(reading.Errors.size(), 1u);
+    EXPECT_EQ(reading.Errors[0].Line, c.Line);
+    EXPECT_EQ(reading.Errors[0].Column, c.Column);
+  }
+}
+
+TEST(ReadMap, GoesOnPastBadFieldsWhenAskedAndCountsEachLine) {
+  TempDir dir;
+  WriteFile(dir.File("map.txt"), "5,a,5,\n\n5,5,b,c,\n5,\n");
+  TMapReading reading = ReadMap(dir.File("map.txt"), Map, 10);
+  ASSERT_EQ(reading.Errors.size(), 3u);
+  const int where[3][2] = {{1, 3}, {3, 5}, {3, 7}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(reading.Errors[i].Line, where[i][0]);
+    EXPECT_EQ(reading.Errors[i].Column, where[i][1]);
+  }
+  EXPECT_EQ(reading.LineValues, (std::vector<int32_t>{3, 0, 4, 1}));
+  // The game stops at the first and logs only that.
+  EXPECT_EQ(ReadMap(dir.File("map.txt"), Map, 1).Errors.size(), 1u);
+  EXPECT_EQ(ReadMapFile(dir.File("map.txt"), Map), "'a' is not a valid integer value");
+}
+
+TEST(ReadMap, LongFieldsConvertWhileOnlyTheirStartIsKept) {
+  const std::string zeros(5000, '0');
+  const std::string junk(5000, 'q');
+  Loaded good = Load("-" + zeros + "7,$" + zeros + "1F," + zeros + "x1,\n");
+  EXPECT_EQ(good.Failure, "'" + zeros.substr(0, 64) + "...' is not a valid integer value");
+  Loaded fine = Load("-" + zeros + "7,$" + zeros + "1F,\n");
+  ASSERT_EQ(fine.Failure, "");
+  EXPECT_EQ(fine.Grid.Tiles[0][1], 249);
+  EXPECT_EQ(fine.Grid.Tiles[1][1], 31);
+  EXPECT_EQ(Load(junk + ",\n").Failure, "'" + junk.substr(0, 64) + "...' is not a valid integer value");
+}
+
+TEST(ReadMap, SkipsAHugeTailAfterTheLastComma) {
+  std::string text;
+  for (int x = 0; x < 255; ++x) text += std::to_string(x % 100) + ",";
+  text += std::string(80 << 20, 'q');
+  text += "\n1,\n";
+  TempDir dir;
+  WriteFile(dir.File("map.txt"), text);
+  TMapReading reading = ReadMap(dir.File("map.txt"), Map, 1);
+  ASSERT_TRUE(reading.Errors.empty());
+  EXPECT_EQ(reading.LineValues, (std::vector<int32_t>{255, 1}));
+  EXPECT_EQ(Map.LineCount, 2);
+  EXPECT_EQ(Map.Tiles[1][2], 1);
+  EXPECT_EQ(Map.Tiles[0][1], 1);
+}
+
+TEST(ReadMap, RefusesWhatIsNotARegularFile) {
+  TempDir dir;
+  std::string pipe = dir.File("map.txt");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // A reader that opened the pipe would wait here for a writer for ever.
+  for (const std::string& name : {pipe, std::string("/dev/zero"), dir.Path}) {
+    TMapReading reading = ReadMap(name, Map, 1);
+    ASSERT_EQ(reading.Errors.size(), 1u);
+    EXPECT_EQ(reading.Errors[0].Message, "map file : " + name + " not found");
+    EXPECT_EQ(reading.Errors[0].Line, 0);
+  }
 }
