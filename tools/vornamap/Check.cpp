@@ -91,17 +91,19 @@ struct TChecker {
       Warn(-1, std::to_string(found - MaxListed) + " more cells have codes that draw nothing");
   }
 
+  // The last line sets the world's width; longer lines are cut to it and
+  // shorter ones padded with code 0.
   void CheckLineLengths(const std::vector<int32_t>& values) {
     int found = 0;
-    for (size_t line = 1; line < values.size(); ++line) {
-      if (values[line] == values[0]) continue;
+    for (size_t line = 0; line + 1 < values.size(); ++line) {
+      if (values[line] == values.back()) continue;
       if (++found > MaxListed) continue;
       ++Warnings;
-      fprintf(stderr, "%s:%zu: warning: the line has %d values, the first line %d\n", FileName.c_str(), line + 1,
-              values[line], values[0]);
+      fprintf(stderr, "%s:%zu: warning: the line has %d values, the last line (the world's width) %d\n",
+              FileName.c_str(), line + 1, values[line], values.back());
     }
     if (found > MaxListed)
-      Warn(-1, std::to_string(found - MaxListed) + " more lines differ in length from the first");
+      Warn(-1, std::to_string(found - MaxListed) + " more lines differ in length from the last");
   }
 };
 

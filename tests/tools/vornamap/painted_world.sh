@@ -7,6 +7,7 @@ set -uo pipefail
 vornamap=$1
 exe=$2
 source "$(dirname "$0")/../../reliability/game_driver.sh"
+export SDL_AUDIODRIVER=dummy  # no sound card here; the music still plays
 
 paint=$(mktemp -d /tmp/vorna-paint-XXXXXX)
 trap 'cleanup_game; rm -rf "$paint"' EXIT

@@ -223,15 +223,16 @@ TEST(Vornamap, CheckWarnsAboutAWorldThatSpoilsTheWalk) {
 
 TEST(Vornamap, CheckWarnsAboutUnequalLinesAndAStartOutside) {
   TempDir dir;
-  WriteFile(dir.File("map.txt"), "5,5,5,\n5,5,\n5,5,5,\n5,\n");
+  WriteFile(dir.File("map.txt"), "5,5,5,\n5,5,\n5,\n5,5,5,\n");
   Ran ran = Vornamap("check " + dir.File("map.txt"));
   EXPECT_EQ(ran.Code, 0);
-  for (const char* s : {":2: warning: the line has 2 values, the first line 3",
-                               ":4: warning: the line has 1 values, the first line 3",
-                               "start cell (116, 5) lies outside the grid (x 0 to 1, z 0 to 4)"})
+  for (const char* s : {":2: warning: the line has 2 values, the last line (the world's width) 3",
+                        ":3: warning: the line has 1 values, the last line (the world's width) 3",
+                        "start cell (116, 5) lies outside the grid (x 0 to 3, z 0 to 4)"})
     EXPECT_NE(ran.Err.find(s), std::string::npos) << s << "\n" << ran.Err;
-  EXPECT_EQ(ran.Err.find(":3: warning: the line"), std::string::npos) << ran.Err;
-  EXPECT_NE(ran.Out.find("1 x 4 cells, 100.0% walkable, 0.0% of the walkable land"), std::string::npos) << ran.Out;
+  EXPECT_EQ(ran.Err.find(":1: warning: the line"), std::string::npos) << ran.Err;
+  // Missing values are code 0, which the hero cannot walk on.
+  EXPECT_NE(ran.Out.find("3 x 4 cells, 75.0% walkable, 0.0% of the walkable land"), std::string::npos) << ran.Out;
 }
 
 TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
