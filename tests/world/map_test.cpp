@@ -107,7 +107,7 @@ TEST(ReadMapFile, TakesTheFullGridAtItsLimits) {
   EXPECT_EQ(loaded.Grid.Tiles[0][0], 0);
 }
 
-TEST(ReadMapFile, RefusesBrokenFilesWithTheirReason) {
+TEST(ReadMapFile, RefusesBrokenFilesWithTheirReasonAndPlace) {
   std::string wide;
   for (int x = 0; x < 257; ++x) wide += "5,";
   std::string tall;
@@ -116,17 +116,20 @@ TEST(ReadMapFile, RefusesBrokenFilesWithTheirReason) {
     const char* Name;
     std::string Text;
     std::string Failure;  // text after the file name, or the whole message
+    int Line, Column;     // of the field's first byte after the blanks
   } cases[] = {
-      {"blank before a comma", "7 ,8,\n", "'7 ' is not a valid integer value"},
-      {"empty field", "5,,6,\n", "'' is not a valid integer value"},
-      {"letters", "5,abc,\n", "'abc' is not a valid integer value"},
-      {"decimal overflow", "2147483648,\n", "'2147483648' is not a valid integer value"},
-      {"hexadecimal overflow", "$100000000,\n", "'$100000000' is not a valid integer value"},
-      {"bare prefix", "$,\n", "'$' is not a valid integer value"},
-      {"hex digit in decimal", "1F,\n", "'1F' is not a valid integer value"},
-      {"binary garbage", std::string("\x01\xff\x00\x80,\x7f\n", 7), "'" + std::string("\xff\x00\x80", 3) + "' is not a valid integer value"},
-      {"more than 256 values", wide + "\n", " has a line of more than 256 values"},
-      {"more than 256 lines", tall, " has more than 256 lines"},
+      {"blank before a comma", "7 ,8,\n", "'7 ' is not a valid integer value", 1, 1},
+      {"empty field", "5,,6,\n", "'' is not a valid integer value", 1, 3},
+      {"letters", "5,abc,\n", "'abc' is not a valid integer value", 1, 3},
+      {"decimal overflow", "2147483648,\n", "'2147483648' is not a valid integer value", 1, 1},
+      {"hexadecimal overflow", "$100000000,\n", "'$100000000' is not a valid integer value", 1, 1},
+      {"bare prefix", "$,\n", "'$' is not a valid integer value", 1, 1},
+      {"hex digit in decimal", "1F,\n", "'1F' is not a valid integer value", 1, 1},
+      {"binary garbage", std::string("\x01\xff\x00\x80,\x7f\n", 7), "'" + std::string("\xff\x00\x80", 3) + "' is not a valid integer value", 1, 2},
+      {"after blanks on the third line", "5,\n5,\n5,  \t7 ,\n", "'7 ' is not a valid integer value", 3, 6},
+      {"carriage returns count as columns", "5,\r\n5,\r5q,\r\n", "'5q' is not a valid integer value", 2, 4},
+      {"more than 256 values", "5,\n" + wide + "\n", " has a line of more than 256 values", 2, 513},
+      {"more than 256 lines", tall, " has more than 256 lines", 257, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -138,6 +141,11 @@ TEST(ReadMapFile, RefusesBrokenFilesWithTheirReason) {
       EXPECT_EQ(failure, "map file : " + file + c.Failure);
     else
       EXPECT_EQ(failure, c.Failure);
+    TMapReading reading = ReadMap(file, Map, 1);
+    ASSERT_EQ(reading.Errors.size(), 1u);
+    EXPECT_EQ(reading.Errors[0].Message, failure);
+    EXPECT_EQ(reading.Errors[0].Line, c.Line);
+    EXPECT_EQ(reading.Errors[0].Column, c.Column);
   }
 }
 
@@ -182,34 +190,6 @@ TEST(LoadMap, ReturnsWithTheGridFilled) {
   EXPECT_EQ(Map.ColumnCount, 2);
   EXPECT_EQ(Map.Tiles[1][1], 48);
   EXPECT_EQ(Map.MapZoom, 0);
-}
-
-TEST(ReadMap, PlacesEachRefusalAtItsLineAndColumn) {
-  std::string wide;
-  for (int x = 0; x < 256; ++x) wide += "5,";
-  std::string tall;
-  for (int z = 0; z < 256; ++z) tall += "5,\n";
-  const struct {
-    const char* Name;
-    std::string Text;
-    int Line, Column;
-  } cases[] = {
-      {"first field", "q5,\n", 1, 1},
-      {"after blanks on the third line", "5,\n5,\n5,  \t7 ,\n", 3, 6},
-      {"empty field", "5,5,,\n", 1, 5},
-      {"carriage returns count as columns", "5,\r\n5,\r5q,\r\n", 2, 4},
-      {"value after 256", "5,\n" + wide + " 7,\n", 2, 514},
-      {"line after 256", tall + "\n", 257, 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TempDir dir;
-    WriteFile(dir.File("map.txt"), c.Text);
-    TMapReading reading = ReadMap(dir.File("map.txt"), Map, 1);
-    ASSERT_EQ(reading.Errors.size(), 1u);
-    EXPECT_EQ(reading.Errors[0].Line, c.Line);
-    EXPECT_EQ(reading.Errors[0].Column, c.Column);
-  }
 }
 
 TEST(ReadMap, GoesOnPastBadFieldsWhenAskedAndCountsEachLine) {
