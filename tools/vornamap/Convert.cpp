@@ -17,12 +17,11 @@ std::string Hex(TRgb c) {
   return text;
 }
 
-// The values of one picture row, or false after saying what is wrong.
-bool RowValues(const std::string& in, const TPicture& picture, int y, std::vector<int>& values, int& errors) {
+// The values of one picture row; each wrong pixel is said and counted.
+void RowValues(const std::string& in, const TPicture& picture, int y, std::vector<int>& values, int& errors) {
   int width = 0;
   for (int x = 0; x < picture.Width; ++x)
     if (picture.At(x, y)[3] != 0) width = x + 1;
-  bool good = true;
   for (int x = 0; x < width; ++x) {
     const uint8_t* p = picture.At(x, y);
     TRgb colour{p[0], p[1], p[2]};
@@ -31,7 +30,6 @@ bool RowValues(const std::string& in, const TPicture& picture, int y, std::vecto
       values.push_back(code);
       continue;
     }
-    good = false;
     if (++errors > MaxListedPixels) continue;
     if (code == -2)
       fprintf(stderr, "%s: error: pixel (%d, %d) is transparent inside a line\n", in.c_str(), x, y);
@@ -39,7 +37,6 @@ bool RowValues(const std::string& in, const TPicture& picture, int y, std::vecto
       fprintf(stderr, "%s: error: pixel (%d, %d) has colour %s, which is no code's; the nearest is code %d (%s)\n",
               in.c_str(), x, y, Hex(colour).c_str(), NearestCode(colour), Hex(CodeColour(NearestCode(colour))).c_str());
   }
-  return good;
 }
 
 }  // namespace

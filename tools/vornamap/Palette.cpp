@@ -70,8 +70,9 @@ int Distance(TRgb a, TRgb b) {
 TRgb CodeColour(int code) { return Table()[code & 0xFF]; }
 
 int CodeOfColour(TRgb c) {
-  int code = NearestCode(c);
-  return Distance(CodeColour(code), c) == 0 ? code : -1;
+  for (int code = 0; code < 256; ++code)
+    if (Distance(CodeColour(code), c) == 0) return code;
+  return -1;
 }
 
 int NearestCode(TRgb c) {

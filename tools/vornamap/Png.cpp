@@ -74,6 +74,7 @@ bool WritePng(const std::string& fileName, const TPicture& picture, std::string&
         image.width = unsigned(picture.Width);
         image.height = unsigned(picture.Height);
         image.format = PNG_FORMAT_RGBA;
+        image.flags = PNG_IMAGE_FLAG_FAST;  // a large render otherwise spends a second compressing
         if (png_image_write_to_stdio(&image, file, 0, picture.Pixels.data(), 0, nullptr)) return true;
         error = fileName + ": cannot write the PNG picture (" + image.message + ")";
         return false;

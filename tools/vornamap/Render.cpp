@@ -42,7 +42,8 @@ void ShrinkPicture(SDL_Surface* atlas, int code, int side, TPicture& tile) {
     }
 }
 
-bool LoadTilePictures(const std::string& atlasFile, int side, TTilePictures& pictures) {
+// The atlas's pictures at each of the sides asked for, in that order.
+bool LoadTilePictures(const std::string& atlasFile, std::vector<int> sides, std::vector<TTilePictures>& pictures) {
   SDL_Surface* atlas = LoadImage(atlasFile);
   if (!atlas || atlas->w < 16 || atlas->h < 8 || atlas->format->BytesPerPixel < 3) {
     fprintf(stderr, "vornamap: %s: cannot read the world atlas (a TGA of 16 x 8 tile pictures)\n",
@@ -50,9 +51,12 @@ bool LoadTilePictures(const std::string& atlasFile, int side, TTilePictures& pic
     if (atlas) SDL_FreeSurface(atlas);
     return false;
   }
-  pictures.Side = side;
-  pictures.Tiles.resize(TileCodeCount);
-  for (int code = 0; code < TileCodeCount; ++code) ShrinkPicture(atlas, code, side, pictures.Tiles[code]);
+  pictures.resize(sides.size());
+  for (size_t i = 0; i < sides.size(); ++i) {
+    pictures[i].Side = sides[i];
+    pictures[i].Tiles.resize(TileCodeCount);
+    for (int code = 0; code < TileCodeCount; ++code) ShrinkPicture(atlas, code, sides[i], pictures[i].Tiles[code]);
+  }
   SDL_FreeSurface(atlas);
   return true;
 }
@@ -135,13 +139,13 @@ std::string FindAtlas(const std::string& mapFile, std::string atlas) {
 
 }  // namespace
 
-int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, std::string atlas) {
+int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas) {
   static TTileMap map;
   TMapReading reading;
   if (!ReadMapOrSay(fileName, map, reading)) return 1;
-  TTilePictures pictures, markers;
-  atlas = FindAtlas(fileName, atlas);
-  if (!LoadTilePictures(atlas, scale, pictures) || !LoadTilePictures(atlas, std::max(3 * scale, 12), markers)) return 1;
+  std::vector<TTilePictures> sized;
+  if (!LoadTilePictures(FindAtlas(fileName, atlas), {scale, std::max(3 * scale, 12)}, sized)) return 1;
+  const TTilePictures &pictures = sized[0], &markers = sized[1];
   TPicture picture((map.ColumnCount + 1) * scale, (map.LineCount + 1) * scale);
   Fill(picture, 0, 0, picture.Width, picture.Height, {0, 0, 0});
   for (int z = 0; z <= map.LineCount; ++z)
@@ -156,8 +160,9 @@ int RenderCommand(const std::string& fileName, const std::string& out, int scale
 
 int LegendCommand(const std::string& out, const std::string& atlasFile) {
   const int side = 24, columns = 8, cellW = 2 * side + 4 * 3 * 2 + 16, cellH = side + 6;
-  TTilePictures pictures;
-  if (!LoadTilePictures(atlasFile.empty() ? "world.tga" : atlasFile, side, pictures)) return 1;
+  std::vector<TTilePictures> sized;
+  if (!LoadTilePictures(atlasFile.empty() ? "world.tga" : atlasFile, {side}, sized)) return 1;
+  const TTilePictures& pictures = sized[0];
   TPicture legend(columns * cellW, (256 / columns) * cellH);
   Fill(legend, 0, 0, legend.Width, legend.Height, {32, 32, 32});
   for (int code = 0; code < 256; ++code) {

@@ -27,7 +27,7 @@ inline int FileLineOfRow(const TTileMap& map, int z) { return z >= 1 ? map.LineC
 int CheckCommand(const std::string& fileName);
 int ToImageCommand(const std::string& fileName, const std::string& out);
 int FromImageCommand(const std::string& in, const std::string& out);
-int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, std::string atlas);
+int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas);
 int LegendCommand(const std::string& out, const std::string& atlas);
 
 // The text a map file of these rows holds: each value followed by a comma,

@@ -263,7 +263,7 @@ TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
   EXPECT_EQ(ReadPicture(dir.File("g.png")).Width, 48);
   const struct {
     const char* Args;
-  } refused[] = {{" --scale 0"}, {" --scale 33"}, {" --grid --scale"}, {" --colour"}, {""}};
+  } refused[] = {{" --scale 0"}, {" --scale 17"}, {" --grid --scale"}, {" --colour"}, {""}};
   for (const auto& r : refused) {
     std::string out = std::string(r.Args).empty() ? "" : " -o " + dir.File("x.png");
     EXPECT_EQ(Vornamap("render " + dir.File("map.txt") + out + r.Args).Code, 2) << r.Args;
