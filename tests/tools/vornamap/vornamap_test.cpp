@@ -156,10 +156,11 @@ TEST(Vornamap, FromImageRefusesWhatIsNoMapPicture) {
 }
 
 TEST(Vornamap, CheckPlacesEachErrorAndExitsOne) {
-  std::string wide;
-  for (int x = 0; x < 257; ++x) wide += "5,";
-  std::string tall;
-  for (int z = 0; z < 257; ++z) tall += "5,\n";
+  auto times = [](int n, const std::string& text) {
+    std::string all;
+    while (n-- > 0) all += text;
+    return all;
+  };
   const struct {
     const char* Name;
     std::string Text;
@@ -167,8 +168,8 @@ TEST(Vornamap, CheckPlacesEachErrorAndExitsOne) {
   } cases[] = {
       {"not a number", "5,5,\n5,5q,\n", ":2:3: error: '5q' is not a valid integer value"},
       {"blank before a comma", "  12 ,\n", ":1:3: error: '12 ' is not a valid integer value"},
-      {"too many values", wide + "\n", ":1:513: error: map file : FILE has a line of more than 256 values"},
-      {"too many lines", tall, ":257:1: error: map file : FILE has more than 256 lines"},
+      {"too many values", times(257, "5,") + "\n", ":1:513: error: map file : FILE has a line of more than 256 values"},
+      {"too many lines", times(257, "5,\n"), ":257:1: error: map file : FILE has more than 256 lines"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
