@@ -2,6 +2,7 @@
 // at the far end of the world. The file is read once, byte by byte, keeping
 // only the field in hand, so its size never shows in memory or time beyond
 // a single pass.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -143,7 +144,7 @@ struct TRowReader {
     TField field;
     bool inField = false, full = false;
     for (; c != EOF && c != '\n'; c = bytes.Next()) {
-      ++Column;
+      if (Column < INT32_MAX) ++Column;  // a line may be longer than that
       if (c == '\r' || full) continue;
       if (!inField && IsBlank(c)) continue;
       if (!inField) field.Start(Column);
