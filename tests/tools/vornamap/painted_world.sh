@@ -6,6 +6,7 @@
 set -uo pipefail
 vornamap=$1
 exe=$2
+answer_timeout=60  # a loaded machine, or a sanitized build, starts the game slowly
 source "$(dirname "$0")/../../reliability/game_driver.sh"
 export SDL_AUDIODRIVER=dummy  # no sound card here; the music still plays
 
@@ -32,7 +33,13 @@ cp "$paint/map.txt" "$work/map.txt"
 start_game
 answer_question || fail "the full-screen question never came"
 find_window || fail "no game window on the painted world"
-sleep 2
-quit_game 20
+xdotool mousemove --window "$id" 512 384
+hold Up 1
+tap Tab 1  # the map view draws every cell of the painted grid
+tap Tab 1
+kill -0 "$pid" 2>/dev/null || fail "the game ended during play"
+quit_game 30
+[ "$code" -eq 0 ] || fail "exit code $code"
+! grep -aqi "sanitizer\|runtime error" "$work/stderr.txt" || fail "sanitizer report"
 check_log_clean
 echo "PASS: the painted world loads and plays"
