@@ -10,12 +10,12 @@
 #include "toolkit/SDLUtils.h"
 #include "toolkit/kebsdlgl.h"
 
-namespace {
-
 bool FileExists(const std::string& name) {
   struct stat info;
   return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
+
+namespace {
 
 // The last three characters of the name, upper-cased; need not follow a dot.
 std::string ImageType(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---- Map file and tile grid ------------------------------------------------
 const int MapSize = 257;  // cells along each side of the grid's array
@@ -19,6 +20,23 @@ extern TTileMap Map;
 
 const int MaxMapLines = 256;   // rows 1 to 256 after the reversal
 const int MaxLineValues = 256; // columns 0 to 255; column 256 is the rim
+
+// A reason the map file was refused and where: Line and Column count from 1
+// (bytes within the line); both are 0 when the reason is the whole file.
+struct TMapError {
+  std::string Message;  // the line the game logs
+  int32_t Line, Column;
+};
+
+struct TMapReading {
+  std::vector<TMapError> Errors;    // empty when the file loaded
+  std::vector<int32_t> LineValues;  // values taken from each line read
+};
+
+// Reads the map file into map, going on past a bad field or an overlong
+// line until maxErrors reasons are found (the game stops at the first).
+// The rows are reversed only when the file loaded.
+TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors);
 
 // Reads the map file into map. Returns an empty text on success, otherwise
 // the line to log: the file is missing or unreadable, a field is not an

@@ -1,100 +1,183 @@
 // The map file: one row of comma-terminated tile codes per line, first line
-// at the far end of the world.
-#include <sys/stat.h>
-
+// at the far end of the world. The file is read once, byte by byte, keeping
+// only the field in hand, so its size never shows in memory or time beyond
+// a single pass.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
+#include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
 namespace {
 
-bool FileExists(const std::string& name) {
-  struct stat info;
-  return stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
 // Blanks and control characters: every byte up to the space.
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(int c) { return c <= ' '; }
 
-std::string Trim(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
-int HexDigit(char c) {
+int HexDigit(int c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
-// Strict text to signed 32-bit integer (the line is already trimmed, so a
-// field never starts with a blank): an optional sign, then decimal
-// digits, or hexadecimal digits after "$", "x" or "0x". Hexadecimal takes
-// the full 32 bits, so $FFFFFFFF is -1. Anything else fails.
-bool ToInteger(const std::string& field, int32_t& value) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-  int base = 10;
-  if (i < field.size() && (field[i] == '$' || field[i] == 'x' || field[i] == 'X')) {
-    base = 16;
-    ++i;
-  } else if (i + 1 < field.size() && field[i] == '0' && (field[i + 1] == 'x' || field[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (i == field.size()) return false;
-  const uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
-  uint64_t magnitude = 0;
-  for (; i < field.size(); ++i) {
-    int digit = HexDigit(field[i]);
-    if (digit < 0 || digit >= base) return false;
-    magnitude = magnitude * base + digit;
-    if (magnitude > limit) return false;
-  }
-  uint32_t bits = static_cast<uint32_t>(magnitude);
-  value = static_cast<int32_t>(negative ? 0u - bits : bits);
-  return true;
-}
+// Longest field text kept for the error message; a longer field is shown
+// cut short with "..." after it.
+const size_t MaxShownField = 64;
 
-// Reads one line without its line break and without any carriage return.
-// False at the end of the file or on a read error.
-bool ReadLine(FILE* file, std::string& line) {
-  line.clear();
-  bool any = false;
-  int c;
-  while ((c = fgetc(file)) != EOF) {
-    if (c == '\n') return true;
-    if (c != '\r') line.push_back(static_cast<char>(c));
-    any = true;
+// One field converted strictly to a signed 32-bit integer as its bytes
+// arrive: an optional sign, then decimal digits, or hexadecimal digits after
+// "$", "x" or "0x". Hexadecimal takes the full 32 bits, so $FFFFFFFF is -1.
+// Anything else fails. The line is trimmed before a field starts, so a
+// field never begins with a blank.
+class TField {
+public:
+  void Start(int32_t column) {
+    *this = TField();
+    Column = column;
   }
-  return any && !ferror(file);
-}
 
-// Parses one line into row z; returns the failure text or "".
-std::string ReadRow(const std::string& fileName, std::string line, int32_t z, TTileMap& map) {
-  map.ColumnCount = 0;
-  size_t comma;
-  while ((comma = line.find(',')) != std::string::npos) {
-    line = Trim(line);
-    comma = line.find(',');
-    if (map.ColumnCount == MaxLineValues)
-      return FormatMsg("map file : %s has a line of more than 256 values", fileName);
-    std::string field = line.substr(0, comma);
+  void Add(int c) {
+    if (Shown.size() < MaxShownField) Shown.push_back(static_cast<char>(c));
+    else Cut = true;
+    if (Bad) return;
+    ++Length;
+    if (Length == 1 && (c == '+' || c == '-')) {
+      Negative = c == '-';
+    } else if (Base == 10 && Digits == 0 && (c == '$' || c == 'x' || c == 'X')) {
+      Base = 16;
+    } else if (Base == 10 && Digits == 1 && Magnitude == 0 && FirstDigitAt == Length - 1 && (c == 'x' || c == 'X')) {
+      Base = 16;
+      Digits = 0;
+    } else {
+      Digit(c);
+    }
+  }
+
+  // The field's value when it converts; false otherwise.
+  bool Value(int32_t& value) const {
+    if (Bad || Digits == 0) return false;
+    uint32_t bits = static_cast<uint32_t>(Magnitude);
+    value = static_cast<int32_t>(Negative ? 0u - bits : bits);
+    return true;
+  }
+
+  std::string Text() const { return Cut ? Shown + "..." : Shown; }
+  int32_t Column = 0;
+
+private:
+  void Digit(int c) {
+    int digit = HexDigit(c);
+    if (digit < 0 || digit >= Base) {
+      Bad = true;
+      return;
+    }
+    if (Digits++ == 0) FirstDigitAt = Length;
+    const uint64_t limit = Base == 16 ? 0xFFFFFFFFull : (Negative ? 2147483648ull : 2147483647ull);
+    Magnitude = Magnitude * Base + digit;
+    if (Magnitude > limit) Bad = true;
+  }
+
+  std::string Shown;
+  bool Cut = false, Bad = false, Negative = false;
+  int Base = 10;
+  size_t Length = 0, Digits = 0, FirstDigitAt = 0;
+  uint64_t Magnitude = 0;
+};
+
+// Bytes of the file through a fixed buffer.
+class TByteReader {
+public:
+  explicit TByteReader(FILE* file) : File(file) {}
+  int Next() {
+    if (At == Filled) {
+      Filled = fread(Buffer, 1, sizeof Buffer, File);
+      At = 0;
+      if (Filled == 0) return EOF;
+    }
+    return Buffer[At++];
+  }
+  bool Failed() const { return ferror(File) != 0; }
+
+private:
+  FILE* File;
+  unsigned char Buffer[65536];
+  size_t At = 0, Filled = 0;
+};
+
+// The state of a read: where it is in the file and what it has found.
+struct TRowReader {
+  const std::string& FileName;
+  TTileMap& Map;
+  TMapReading& Reading;
+  size_t MaxErrors;
+  int32_t Line = 1, Column = 0;  // of the byte last read, from 1
+
+  bool Fail(const std::string& message, int32_t column) {
+    Reading.Errors.push_back({message, Line, column});
+    return Reading.Errors.size() < MaxErrors;
+  }
+
+  // The comma closing a field: store its value in the line's row. False
+  // when the line can take no more values.
+  bool Store(const TField& field, bool& keepGoing) {
+    if (Map.ColumnCount == MaxLineValues) {
+      keepGoing = Fail(FormatMsg("map file : %s has a line of more than 256 values", FileName), field.Column);
+      return false;
+    }
     int32_t value;
-    if (!ToInteger(field, value)) return FormatMsg("'%s' is not a valid integer value", field);
-    map.Tiles[map.ColumnCount][z] = static_cast<uint8_t>(value & 0xFF);
-    line.erase(0, comma + 1);
-    map.ColumnCount += 1;
+    if (field.Value(value))
+      Map.Tiles[Map.ColumnCount][Map.LineCount] = static_cast<uint8_t>(value & 0xFF);
+    else
+      keepGoing = Fail(FormatMsg("'%s' is not a valid integer value", field.Text()), field.Column);
+    Map.ColumnCount += 1;
+    return true;
   }
-  return "";
-}
+
+  // One line from its first byte c up to its line feed or the file's end.
+  // A carriage return is never part of the text. Returns the byte that
+  // ended it.
+  int ReadLine(TByteReader& bytes, int c, bool& keepGoing) {
+    Map.ColumnCount = 0;
+    TField field;
+    bool inField = false, full = false;
+    for (; c != EOF && c != '\n'; c = bytes.Next()) {
+      if (Column < INT32_MAX) ++Column;  // a line may be longer than that
+      if (c == '\r' || full) continue;
+      if (!inField && IsBlank(c)) continue;
+      if (!inField) field.Start(Column);
+      inField = true;
+      if (c != ',') {
+        field.Add(c);
+        continue;
+      }
+      full = !Store(field, keepGoing);
+      if (!keepGoing) return c;
+      inField = false;
+    }
+    Reading.LineValues.push_back(Map.ColumnCount);
+    return c;
+  }
+
+  void ReadRows(TByteReader& bytes) {
+    bool keepGoing = true;
+    for (int c = bytes.Next(); c != EOF; c = bytes.Next()) {
+      if (Map.LineCount == MaxMapLines) {
+        Fail(FormatMsg("map file : %s has more than 256 lines", FileName), 1);
+        return;
+      }
+      c = ReadLine(bytes, c, keepGoing);
+      if (!keepGoing) return;
+      Map.LineCount += 1;
+      if (c == EOF) break;
+      ++Line;
+      Column = 0;
+    }
+    if (bytes.Failed()) Fail(FormatMsg("Error reading map file : %s", FileName), Column + 1);
+  }
+};
 
 // The file's first line becomes the far row: swap rows z and LineCount - z.
 void ReverseRows(TTileMap& map) {
@@ -106,29 +189,31 @@ void ReverseRows(TTileMap& map) {
     }
 }
 
-std::string ReadRows(const std::string& fileName, FILE* file, TTileMap& map) {
-  std::string line;
-  while (ReadLine(file, line)) {
-    if (map.LineCount == MaxMapLines) return FormatMsg("map file : %s has more than 256 lines", fileName);
-    std::string failure = ReadRow(fileName, line, map.LineCount, map);
-    if (!failure.empty()) return failure;
-    map.LineCount += 1;
-  }
-  if (ferror(file)) return FormatMsg("Error reading map file : %s", fileName);
-  return "";
-}
-
 }  // namespace
 
-std::string ReadMapFile(const std::string& fileName, TTileMap& map) {
-  if (!FileExists(fileName)) return FormatMsg("map file : %s not found", fileName);
+TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors) {
+  TMapReading reading;
+  if (!FileExists(fileName)) {
+    reading.Errors.push_back({FormatMsg("map file : %s not found", fileName), 0, 0});
+    return reading;
+  }
   FILE* file = fopen(fileName.c_str(), "rb");
-  if (!file) return FormatMsg("Error reseting map file : %s", fileName);
+  if (!file) {
+    reading.Errors.push_back({FormatMsg("Error reseting map file : %s", fileName), 0, 0});
+    return reading;
+  }
   memset(&map, 0, sizeof map);
-  std::string failure = ReadRows(fileName, file, map);
+  TByteReader bytes(file);
+  TRowReader rows{fileName, map, reading, maxErrors < 1 ? 1 : maxErrors};
+  rows.ReadRows(bytes);
   fclose(file);
-  if (failure.empty()) ReverseRows(map);
-  return failure;
+  if (reading.Errors.empty()) ReverseRows(map);
+  return reading;
+}
+
+std::string ReadMapFile(const std::string& fileName, TTileMap& map) {
+  TMapReading reading = ReadMap(fileName, map, 1);
+  return reading.Errors.empty() ? "" : reading.Errors.front().Message;
 }
 
 void LoadMap(const std::string& fileName) {

@@ -24,6 +24,8 @@ map.txt|missing|quit|MSG : map file : map.txt not found IN : \[LoadMap\]
 map.txt|empty|clean|
 map.txt|half|clean|
 map.txt|random|quit|MSG : '.*' is not a valid integer value IN : \[LoadMap\]
+map.txt|pipe|quit|MSG : map file : map.txt not found IN : \[LoadMap\]
+map.txt|longline|clean|
 world.tga|missing|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
 world.tga|empty|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
 world.tga|half|runs|MSG : Load TGA for file world.tga failed. IN : LoadTGA
@@ -74,6 +76,10 @@ apply_fault() {
       size=$(stat -c %s "$dir/$file")
       perl -e 'srand(unpack("%32C*", $ARGV[0])); print map { chr(int(rand(256))) } 1 .. $ARGV[1]' \
         "$file" "$size" >"$dir/$file" ;;
+    pipe) rm -f "$dir/$file"; mkfifo "$dir/$file" ;;
+    longline)  # 255 values, then 80 MB of ignored text on the same line
+      { printf '5,%.0s' $(seq 255); head -c $((80 << 20)) /dev/zero | tr '\0' x; echo; cat "$dir/$file"; } \
+        >"$dir/$file.new" && mv "$dir/$file.new" "$dir/$file" ;;
     readonly)  # root writes anywhere: a folder in the log's place stops it too
       mkdir "$dir/vornaSDL.log"; chmod a-w "$dir" ;;
     none) export SDL_AUDIODRIVER=no-such-driver ;;

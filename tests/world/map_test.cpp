@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,7 +107,7 @@ TEST(ReadMapFile, TakesTheFullGridAtItsLimits) {
   EXPECT_EQ(loaded.Grid.Tiles[0][0], 0);
 }
 
-TEST(ReadMapFile, RefusesBrokenFilesWithTheirReason) {
+TEST(ReadMapFile, RefusesBrokenFilesWithTheirReasonAndPlace) {
   std::string wide;
   for (int x = 0; x < 257; ++x) wide += "5,";
   std::string tall;
@@ -115,17 +116,20 @@ TEST(ReadMapFile, RefusesBrokenFilesWithTheirReason) {
     const char* Name;
     std::string Text;
     std::string Failure;  // text after the file name, or the whole message
+    int Line, Column;     // of the field's first byte after the blanks
   } cases[] = {
-      {"blank before a comma", "7 ,8,\n", "'7 ' is not a valid integer value"},
-      {"empty field", "5,,6,\n", "'' is not a valid integer value"},
-      {"letters", "5,abc,\n", "'abc' is not a valid integer value"},
-      {"decimal overflow", "2147483648,\n", "'2147483648' is not a valid integer value"},
-      {"hexadecimal overflow", "$100000000,\n", "'$100000000' is not a valid integer value"},
-      {"bare prefix", "$,\n", "'$' is not a valid integer value"},
-      {"hex digit in decimal", "1F,\n", "'1F' is not a valid integer value"},
-      {"binary garbage", std::string("\x01\xff\x00\x80,\x7f\n", 7), "'" + std::string("\xff\x00\x80", 3) + "' is not a valid integer value"},
-      {"more than 256 values", wide + "\n", " has a line of more than 256 values"},
-      {"more than 256 lines", tall, " has more than 256 lines"},
+      {"blank before a comma", "7 ,8,\n", "'7 ' is not a valid integer value", 1, 1},
+      {"empty field", "5,,6,\n", "'' is not a valid integer value", 1, 3},
+      {"letters", "5,abc,\n", "'abc' is not a valid integer value", 1, 3},
+      {"decimal overflow", "2147483648,\n", "'2147483648' is not a valid integer value", 1, 1},
+      {"hexadecimal overflow", "$100000000,\n", "'$100000000' is not a valid integer value", 1, 1},
+      {"bare prefix", "$,\n", "'$' is not a valid integer value", 1, 1},
+      {"hex digit in decimal", "1F,\n", "'1F' is not a valid integer value", 1, 1},
+      {"binary garbage", std::string("\x01\xff\x00\x80,\x7f\n", 7), "'" + std::string("\xff\x00\x80", 3) + "' is not a valid integer value", 1, 2},
+      {"after blanks on the third line", "5,\n5,\n5,  \t7 ,\n", "'7 ' is not a valid integer value", 3, 6},
+      {"carriage returns count as columns", "5,\r\n5,\r5q,\r\n", "'5q' is not a valid integer value", 2, 4},
+      {"more than 256 values", "5,\n" + wide + "\n", " has a line of more than 256 values", 2, 513},
+      {"more than 256 lines", tall, " has more than 256 lines", 257, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -137,6 +141,11 @@ TEST(ReadMapFile, RefusesBrokenFilesWithTheirReason) {
       EXPECT_EQ(failure, "map file : " + file + c.Failure);
     else
       EXPECT_EQ(failure, c.Failure);
+    TMapReading reading = ReadMap(file, Map, 1);
+    ASSERT_EQ(reading.Errors.size(), 1u);
+    EXPECT_EQ(reading.Errors[0].Message, failure);
+    EXPECT_EQ(reading.Errors[0].Line, c.Line);
+    EXPECT_EQ(reading.Errors[0].Column, c.Column);
   }
 }
 
@@ -181,4 +190,60 @@ TEST(LoadMap, ReturnsWithTheGridFilled) {
   EXPECT_EQ(Map.ColumnCount, 2);
   EXPECT_EQ(Map.Tiles[1][1], 48);
   EXPECT_EQ(Map.MapZoom, 0);
+}
+
+TEST(ReadMap, GoesOnPastBadFieldsWhenAskedAndCountsEachLine) {
+  TempDir dir;
+  WriteFile(dir.File("map.txt"), "5,a,5,\n\n5,5,b,c,\n5,\n");
+  TMapReading reading = ReadMap(dir.File("map.txt"), Map, 10);
+  ASSERT_EQ(reading.Errors.size(), 3u);
+  const int where[3][2] = {{1, 3}, {3, 5}, {3, 7}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(reading.Errors[i].Line, where[i][0]);
+    EXPECT_EQ(reading.Errors[i].Column, where[i][1]);
+  }
+  EXPECT_EQ(reading.LineValues, (std::vector<int32_t>{3, 0, 4, 1}));
+  // The game stops at the first and logs only that.
+  EXPECT_EQ(ReadMap(dir.File("map.txt"), Map, 1).Errors.size(), 1u);
+  EXPECT_EQ(ReadMapFile(dir.File("map.txt"), Map), "'a' is not a valid integer value");
+}
+
+TEST(ReadMap, LongFieldsConvertWhileOnlyTheirStartIsKept) {
+  const std::string zeros(5000, '0');
+  const std::string junk(5000, 'q');
+  Loaded good = Load("-" + zeros + "7,$" + zeros + "1F," + zeros + "x1,\n");
+  EXPECT_EQ(good.Failure, "'" + zeros.substr(0, 64) + "...' is not a valid integer value");
+  Loaded fine = Load("-" + zeros + "7,$" + zeros + "1F,\n");
+  ASSERT_EQ(fine.Failure, "");
+  EXPECT_EQ(fine.Grid.Tiles[0][1], 249);
+  EXPECT_EQ(fine.Grid.Tiles[1][1], 31);
+  EXPECT_EQ(Load(junk + ",\n").Failure, "'" + junk.substr(0, 64) + "...' is not a valid integer value");
+}
+
+TEST(ReadMap, SkipsAHugeTailAfterTheLastComma) {
+  std::string text;
+  for (int x = 0; x < 255; ++x) text += std::to_string(x % 100) + ",";
+  text += std::string(80 << 20, 'q');
+  text += "\n1,\n";
+  TempDir dir;
+  WriteFile(dir.File("map.txt"), text);
+  TMapReading reading = ReadMap(dir.File("map.txt"), Map, 1);
+  ASSERT_TRUE(reading.Errors.empty());
+  EXPECT_EQ(reading.LineValues, (std::vector<int32_t>{255, 1}));
+  EXPECT_EQ(Map.LineCount, 2);
+  EXPECT_EQ(Map.Tiles[1][2], 1);
+  EXPECT_EQ(Map.Tiles[0][1], 1);
+}
+
+TEST(ReadMap, RefusesWhatIsNotARegularFile) {
+  TempDir dir;
+  std::string pipe = dir.File("map.txt");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // A reader that opened the pipe would wait here for a writer for ever.
+  for (const std::string& name : {pipe, std::string("/dev/zero"), dir.Path}) {
+    TMapReading reading = ReadMap(name, Map, 1);
+    ASSERT_EQ(reading.Errors.size(), 1u);
+    EXPECT_EQ(reading.Errors[0].Message, "map file : " + name + " not found");
+    EXPECT_EQ(reading.Errors[0].Line, 0);
+  }
 }

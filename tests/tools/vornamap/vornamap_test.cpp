@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/testsupport.h"
+#include "toolkit/kebsdlgl.h"
+#include "tools/vornamap/Palette.h"
+#include "tools/vornamap/Png.h"
+
+namespace {
+
+struct Ran {
+  int Code;
+  std::string Out, Err;
+};
+
+// Runs the tool with the arguments (already quoted as the shell needs).
+Ran Vornamap(const std::string& args) {
+  TempDir dir;
+  std::string command = std::string(VORNAMAP_PATH) + " " + args + " >" + dir.File("out") + " 2>" + dir.File("err");
+  int status = system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir.File("out")), ReadFile(dir.File("err"))};
+}
+
+std::string RunDir() {
+  const char* dir = getenv("VORNA_RUN_DIR");
+  return dir ? dir : "build/run";
+}
+
+// A map of width x lines cells, all code fill, changed by edit(x, z) where
+// z counts rows as the game does (the file's last line is z = 1).
+std::string GridText(int width, int lines, int fill, const std::function<int(int, int, int)>& edit) {
+  std::string text;
+  for (int z = lines; z >= 1; --z) {
+    for (int x = 0; x < width; ++x) text += std::to_string(edit(x, z, fill)) + ",";
+    text += "\n";
+  }
+  return text;
+}
+
+TPicture ReadPicture(const std::string& file) {
+  TPicture picture;
+  std::string error;
+  EXPECT_TRUE(ReadPng(file, 4096, picture, error)) << error;
+  return picture;
+}
+
+void SavePicture(const std::string& file, const TPicture& picture) {
+  std::string error;
+  ASSERT_TRUE(WritePng(file, picture, error)) << error;
+}
+
+// An atlas of 16 x 8 pictures of 4 x 4 pixels, picture c a flat colour made
+// from c, as an uncompressed 24-bit TGA with its rows bottom to top.
+TRgb AtlasColour(int code) { return {uint8_t(code * 2), uint8_t(255 - code), uint8_t(code * 7 % 256)}; }
+
+void WriteAtlas(const std::string& file) {
+  const int w = 64, h = 32;
+  std::string tga(18, '\0');
+  tga[2] = 2;
+  tga[12] = char(w), tga[14] = char(h), tga[16] = 24;
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) {
+      TRgb c = AtlasColour((y / 4) * 16 + x / 4);
+      tga += char(c.B), tga += char(c.G), tga += char(c.R);
+    }
+  WriteFile(file, tga);
+}
+
+}  // namespace
+
+TEST(Vornamap, RoundTripsTheGeneratedWorldByteForByte) {
+  TempDir dir;
+  const std::string map = RunDir() + "/map.txt";
+  Ran to = Vornamap(map + " -o " + dir.File("w.png"));
+  EXPECT_EQ(to.Code, 2) << "a command is needed";
+  ASSERT_EQ(Vornamap("to-image " + map + " -o " + dir.File("w.png")).Code, 0);
+  TPicture picture = ReadPicture(dir.File("w.png"));
+  EXPECT_EQ(picture.Width, 176);
+  EXPECT_EQ(picture.Height, 128);
+  Ran back = Vornamap("from-image " + dir.File("w.png") + " -o " + dir.File("map.txt"));
+  ASSERT_EQ(back.Code, 0) << back.Err;
+  EXPECT_EQ(ReadFile(dir.File("map.txt")), ReadFile(map));
+}
+
+TEST(Vornamap, RoundTripsEveryCodeAndRaggedLines) {
+  std::string text;
+  for (int line = 0; line < 16; ++line) {
+    for (int x = 0; x < 16; ++x) text += std::to_string(line * 16 + x) + ",";
+    text += "\n";
+  }
+  text += "5,36,\n\n48,\n";
+  TempDir dir;
+  WriteFile(dir.File("in.txt"), text);
+  ASSERT_EQ(Vornamap("to-image " + dir.File("in.txt") + " -o " + dir.File("p.png")).Code, 0);
+  TPicture picture = ReadPicture(dir.File("p.png"));
+  ASSERT_EQ(picture.Width, 16);
+  ASSERT_EQ(picture.Height, 19);
+  EXPECT_EQ(picture.At(2, 16)[3], 0) << "a short line ends in transparent pixels";
+  const uint8_t* code200 = picture.At(200 % 16, 200 / 16);
+  TRgb colour = CodeColour(200);
+  EXPECT_EQ((std::vector<int>{code200[0], code200[1], code200[2], code200[3]}),
+            (std::vector<int>{colour.R, colour.G, colour.B, 255}));
+  ASSERT_EQ(Vornamap("from-image " + dir.File("p.png") + " -o " + dir.File("out.txt")).Code, 0);
+  EXPECT_EQ(ReadFile(dir.File("out.txt")), text);
+}
+
+TEST(Vornamap, EveryCodeHasItsOwnColour) {
+  for (int code = 0; code < 256; ++code) EXPECT_EQ(CodeOfColour(CodeColour(code)), code);
+}
+
+TEST(Vornamap, FromImageRefusesStrayPixelsAndWritesNothing) {
+  TempDir dir;
+  TPicture picture(4, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      TRgb c = CodeColour(5);
+      uint8_t* p = picture.At(x, y);
+      p[0] = c.R, p[1] = c.G, p[2] = c.B, p[3] = 255;
+    }
+  TRgb sand = CodeColour(48);
+  uint8_t* stray = picture.At(2, 1);
+  stray[0] = uint8_t(sand.R + 1), stray[1] = sand.G, stray[2] = sand.B;
+  picture.At(1, 2)[3] = 0;  // a hole inside the last line
+  SavePicture(dir.File("p.png"), picture);
+  Ran ran = Vornamap("from-image " + dir.File("p.png") + " -o " + dir.File("map.txt"));
+  EXPECT_EQ(ran.Code, 1);
+  EXPECT_NE(ran.Err.find("pixel (2, 1) has colour"), std::string::npos) << ran.Err;
+  EXPECT_NE(ran.Err.find("the nearest is code 48"), std::string::npos) << ran.Err;
+  EXPECT_NE(ran.Err.find("pixel (1, 2) is transparent inside a line"), std::string::npos) << ran.Err;
+  EXPECT_FALSE(FileExists(dir.File("map.txt")));
+}
+
+TEST(Vornamap, FromImageRefusesWhatIsNoMapPicture) {
+  TempDir dir;
+  SavePicture(dir.File("big.png"), TPicture(257, 2));
+  WriteFile(dir.File("text.png"), "5,5,\n");
+  const struct {
+    std::string File, Said;
+  } cases[] = {
+      {dir.File("big.png"), "257 x 2 pixels is larger than 256 x 256"},
+      {dir.File("text.png"), "not a PNG picture"},
+      {dir.Path, "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    Ran ran = Vornamap("from-image " + c.File + " -o " + dir.File("map.txt"));
+    EXPECT_EQ(ran.Code, 1);
+    EXPECT_NE(ran.Err.find(c.Said), std::string::npos) << ran.Err;
+    EXPECT_FALSE(FileExists(dir.File("map.txt")));
+  }
+}
+
+TEST(Vornamap, CheckPlacesEachErrorAndExitsOne) {
+  auto times = [](int n, const std::string& text) {
+    std::string all;
+    while (n-- > 0) all += text;
+    return all;
+  };
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::string Said;  // after the file name
+  } cases[] = {
+      {"not a number", "5,5,\n5,5q,\n", ":2:3: error: '5q' is not a valid integer value"},
+      {"blank before a comma", "  12 ,\n", ":1:3: error: '12 ' is not a valid integer value"},
+      {"too many values", times(257, "5,") + "\n", ":1:513: error: map file : FILE has a line of more than 256 values"},
+      {"too many lines", times(257, "5,\n"), ":257:1: error: map file : FILE has more than 256 lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    const std::string file = dir.File("map.txt");
+    WriteFile(file, c.Text);
+    Ran ran = Vornamap("check " + file);
+    EXPECT_EQ(ran.Code, 1);
+    std::string said = c.Said;
+    size_t name = said.find("FILE");
+    if (name != std::string::npos) said.replace(name, 4, file);
+    EXPECT_NE(ran.Err.find(file + said + "\n"), std::string::npos) << ran.Err;
+  }
+  TempDir dir;
+  Ran missing = Vornamap("check " + dir.File("none.txt"));
+  EXPECT_EQ(missing.Code, 1);
+  EXPECT_NE(missing.Err.find(": error: map file : " + dir.File("none.txt") + " not found"), std::string::npos);
+  EXPECT_EQ(Vornamap("check").Code, 2);
+  EXPECT_EQ(Vornamap("check a b").Code, 2);
+  EXPECT_EQ(Vornamap("chek x").Code, 2);
+}
+
+TEST(Vornamap, CheckWarnsAboutAWorldThatSpoilsTheWalk) {
+  // 140 x 45 cells of brown ground hold the hero's start (116, 5) and the
+  // still monster (133, 42).
+  const struct {
+    const char* Name;
+    std::function<int(int, int, int)> Edit;
+    std::vector<std::string> Said, NotSaid;
+  } cases[] = {
+      {"an open world", [](int, int, int fill) { return fill; }, {"0 warnings"}, {"warning:"}},
+      {"start on a rock", [](int x, int z, int fill) { return x == 116 && z == 5 ? 8 : fill; },
+       {":41: warning: the hero's start cell (116, 5) has code 8"}, {"shut in"}},
+      {"start walled in", [](int x, int z, int fill) { return std::abs(x - 116) + std::abs(z - 5) == 3 ? 16 : fill; },
+       {"(116, 5) is shut in: only 13 cells", "still monster's cell (133, 42) cannot be reached"}, {"has code"}},
+      {"monster behind a river", [](int x, int, int fill) { return x == 125 ? 9 : fill; },
+       {":4: warning: the still monster's cell (133, 42) cannot be reached"}, {"shut in"}},
+      {"codes that draw nothing", [](int x, int z, int fill) { return x == 3 && z == 7 ? 112 : x == 4 && z == 7 ? -1 : fill; },
+       {":39: warning: cell (3, 7) has code 112", "cell (4, 7) has code 255"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    WriteFile(dir.File("map.txt"), GridText(140, 45, 5, c.Edit));
+    Ran ran = Vornamap("check " + dir.File("map.txt"));
+    EXPECT_EQ(ran.Code, 0) << ran.Err;
+    std::string all = ran.Err + ran.Out;
+    for (const std::string& s : c.Said) EXPECT_NE(all.find(s), std::string::npos) << s << "\n" << all;
+    for (const std::string& s : c.NotSaid) EXPECT_EQ(all.find(s), std::string::npos) << s << "\n" << all;
+  }
+}
+
+TEST(Vornamap, CheckWarnsAboutUnequalLinesAndAStartOutside) {
+  TempDir dir;
+  WriteFile(dir.File("map.txt"), "5,5,5,\n5,5,\n5,\n5,5,5,\n");
+  Ran ran = Vornamap("check " + dir.File("map.txt"));
+  EXPECT_EQ(ran.Code, 0);
+  for (const char* s : {":2: warning: the line has 2 values, the last line (the world's width) 3",
+                        ":3: warning: the line has 1 values, the last line (the world's width) 3",
+                        "start cell (116, 5) lies outside the grid (x 0 to 3, z 0 to 4)"})
+    EXPECT_NE(ran.Err.find(s), std::string::npos) << s << "\n" << ran.Err;
+  EXPECT_EQ(ran.Err.find(":1: warning: the line"), std::string::npos) << ran.Err;
+  // Missing values are code 0, which the hero cannot walk on.
+  EXPECT_NE(ran.Out.find("3 x 4 cells, 75.0% walkable, 0.0% of the walkable land"), std::string::npos) << ran.Out;
+}
+
+TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
+  TempDir dir;
+  WriteAtlas(dir.File("atlas.tga"));
+  WriteFile(dir.File("map.txt"), "16,200,\n5,111,\n");
+  Ran ran = Vornamap("render " + dir.File("map.txt") + " -o " + dir.File("r.png") + " --scale 4 --atlas " +
+                     dir.File("atlas.tga"));
+  ASSERT_EQ(ran.Code, 0) << ran.Err;
+  TPicture picture = ReadPicture(dir.File("r.png"));
+  ASSERT_EQ(picture.Width, 3 * 4);
+  ASSERT_EQ(picture.Height, 3 * 4);
+  // Picture rows from the top: the file's first line, its second, then row 0.
+  const struct {
+    int X, Row, Code;
+  } cells[] = {{0, 0, 16}, {0, 1, 5}, {1, 1, 111}, {2, 0, 0}, {0, 2, 0}};
+  for (const auto& c : cells) {
+    const uint8_t* p = picture.At(c.X * 4 + 2, c.Row * 4 + 2);
+    TRgb want = AtlasColour(c.Code);
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{want.R, want.G, want.B}))
+        << "cell " << c.X << ", row " << c.Row;
+  }
+  const uint8_t* nothing = picture.At(1 * 4 + 2, 2);
+  EXPECT_EQ((std::vector<int>{nothing[0], nothing[1], nothing[2]}), (std::vector<int>{0, 0, 0})) << "code 200";
+
+  ASSERT_EQ(Vornamap("render " + dir.File("map.txt") + " -o " + dir.File("g.png") + " --grid --scale 16 --atlas " +
+                     dir.File("atlas.tga")).Code, 0);
+  EXPECT_EQ(ReadPicture(dir.File("g.png")).Width, 48);
+  const struct {
+    const char* Args;
+  } refused[] = {{" --scale 0"}, {" --scale 17"}, {" --grid --scale"}, {" --colour"}, {""}};
+  for (const auto& r : refused) {
+    std::string out = std::string(r.Args).empty() ? "" : " -o " + dir.File("x.png");
+    EXPECT_EQ(Vornamap("render " + dir.File("map.txt") + out + r.Args).Code, 2) << r.Args;
+  }
+  EXPECT_EQ(Vornamap("render " + dir.File("map.txt") + " -o " + dir.File("x.png") + " --atlas " + dir.File("map.txt")).Code, 1);
+  EXPECT_FALSE(FileExists(dir.File("x.png")));
+}
+
+TEST(Vornamap, LegendShowsEachCodesColourAndPicture) {
+  TempDir dir;
+  WriteAtlas(dir.File("atlas.tga"));
+  ASSERT_EQ(Vornamap("legend -o " + dir.File("l.png") + " --atlas " + dir.File("atlas.tga")).Code, 0);
+  TPicture legend = ReadPicture(dir.File("l.png"));
+  // Entries run eight to a row; each is the code's colour, then its picture.
+  const int cellW = 2 * 24 + 24 + 16, cellH = 30;
+  for (int code : {0, 48, 111}) {
+    const uint8_t* swatch = legend.At((code % 8) * cellW + 3 + 12, (code / 8) * cellH + 3 + 12);
+    const uint8_t* tile = swatch + 4 * 26;
+    TRgb colour = CodeColour(code), picture = AtlasColour(code);
+    EXPECT_EQ((std::vector<int>{swatch[0], swatch[1], swatch[2]}), (std::vector<int>{colour.R, colour.G, colour.B}));
+    EXPECT_EQ((std::vector<int>{tile[0], tile[1], tile[2]}), (std::vector<int>{picture.R, picture.G, picture.B}));
+  }
+}

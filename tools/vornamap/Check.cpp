@@ -1,0 +1,147 @@
+// vornamap check: the game's verdict on a map file, then what would spoil
+// the walk in it.
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "actors/brekdef.h"
+#include "tools/vornamap/Vornamap.h"
+
+namespace {
+
+const size_t MaxErrors = 50;
+const int ShutInBelow = 100;  // fewer reachable cells than this is shut in
+const int MaxListed = 10;     // warnings of one kind listed before a count
+
+bool Inside(const TTileMap& map, int x, int z) {
+  return x >= 0 && z >= 0 && x <= map.ColumnCount && z <= map.LineCount;
+}
+
+// Cells the hero can walk to from the start over walkable tiles, stepping
+// to the four neighbours; the start counts only when walkable.
+std::vector<bool> Reachable(const TTileMap& map, TCell start) {
+  std::vector<bool> seen(MapSize * MapSize, false);
+  if (!Inside(map, start.X, start.Z)) return seen;
+  std::deque<TCell> queue{start};
+  seen[start.X * MapSize + start.Z] = true;
+  while (!queue.empty()) {
+    TCell c = queue.front();
+    queue.pop_front();
+    const TCell next[] = {{c.X + 1, c.Z}, {c.X - 1, c.Z}, {c.X, c.Z + 1}, {c.X, c.Z - 1}};
+    for (TCell n : next) {
+      if (!Inside(map, n.X, n.Z) || seen[n.X * MapSize + n.Z] || !IsPassableCode(map.Tiles[n.X][n.Z])) continue;
+      seen[n.X * MapSize + n.Z] = true;
+      queue.push_back(n);
+    }
+  }
+  if (!IsPassableCode(map.Tiles[start.X][start.Z])) seen[start.X * MapSize + start.Z] = false;
+  return seen;
+}
+
+struct TChecker {
+  const std::string& FileName;
+  const TTileMap& Map;
+  int Warnings = 0;
+
+  void Warn(int z, const std::string& text) {
+    ++Warnings;
+    int line = z >= 0 ? FileLineOfRow(Map, z) : 0;
+    if (line > 0)
+      fprintf(stderr, "%s:%d: warning: %s\n", FileName.c_str(), line, text.c_str());
+    else
+      fprintf(stderr, "%s: warning: %s\n", FileName.c_str(), text.c_str());
+  }
+
+  static std::string Cell(TCell c) { return "(" + std::to_string(c.X) + ", " + std::to_string(c.Z) + ")"; }
+
+  void CheckStart(TCell start, int reachable) {
+    if (!Inside(Map, start.X, start.Z)) {
+      Warn(-1, "the hero's start cell " + Cell(start) + " lies outside the grid (x 0 to " +
+                   std::to_string(Map.ColumnCount) + ", z 0 to " + std::to_string(Map.LineCount) + ")");
+      return;
+    }
+    int code = Map.Tiles[start.X][start.Z];
+    if (!IsPassableCode(code))
+      Warn(start.Z, "the hero's start cell " + Cell(start) + " has code " + std::to_string(code) +
+                        ", which the hero cannot walk on");
+    if (reachable < ShutInBelow)
+      Warn(start.Z, "the hero's start cell " + Cell(start) + " is shut in: only " + std::to_string(reachable) +
+                        " cells are reachable");
+  }
+
+  void CheckMonster(const std::vector<bool>& seen, TCell monster) {
+    const TCell around[] = {monster, {monster.X + 1, monster.Z}, {monster.X - 1, monster.Z},
+                            {monster.X, monster.Z + 1}, {monster.X, monster.Z - 1}};
+    for (TCell c : around)
+      if (Inside(Map, c.X, c.Z) && seen[c.X * MapSize + c.Z]) return;
+    Warn(Inside(Map, monster.X, monster.Z) ? monster.Z : -1,
+         "the still monster's cell " + Cell(monster) + " cannot be reached from the hero's start");
+  }
+
+  void CheckCodes() {
+    int found = 0;
+    for (int z = Map.LineCount; z >= 0; --z)
+      for (int x = 0; x <= Map.ColumnCount; ++x) {
+        int code = Map.Tiles[x][z];
+        if (code < TileCodeCount) continue;
+        if (++found <= MaxListed)
+          Warn(z, "cell " + Cell({x, z}) + " has code " + std::to_string(code) + ", which draws nothing");
+      }
+    if (found > MaxListed)
+      Warn(-1, std::to_string(found - MaxListed) + " more cells have codes that draw nothing");
+  }
+
+  // The last line sets the world's width; longer lines are cut to it and
+  // shorter ones padded with code 0.
+  void CheckLineLengths(const std::vector<int32_t>& values) {
+    int found = 0;
+    for (size_t line = 0; line + 1 < values.size(); ++line) {
+      if (values[line] == values.back()) continue;
+      if (++found > MaxListed) continue;
+      ++Warnings;
+      fprintf(stderr, "%s:%zu: warning: the line has %d values, the last line (the world's width) %d\n",
+              FileName.c_str(), line + 1, values[line], values.back());
+    }
+    if (found > MaxListed)
+      Warn(-1, std::to_string(found - MaxListed) + " more lines differ in length from the last");
+  }
+};
+
+std::string Percent(long part, long whole) {
+  char text[32];
+  snprintf(text, sizeof text, "%.1f%%", whole ? 100.0 * double(part) / double(whole) : 0.0);
+  return text;
+}
+
+}  // namespace
+
+int CheckCommand(const std::string& fileName) {
+  static TTileMap map;
+  TMapReading reading;
+  if (!ReadMapOrSay(fileName, map, reading, MaxErrors)) {
+    fprintf(stderr, "%s: %zu error%s: the game would not load this map\n", fileName.c_str(), reading.Errors.size(),
+            reading.Errors.size() == 1 ? "" : "s");
+    return 1;
+  }
+  TCell start = HeroStartCell();
+  std::vector<bool> seen = Reachable(map, start);
+  long cells = 0, walkable = 0, reached = 0;
+  for (int z = 1; z <= map.LineCount; ++z)
+    for (int x = 0; x < map.ColumnCount; ++x) {
+      ++cells;
+      if (!IsPassableCode(map.Tiles[x][z])) continue;
+      ++walkable;
+      if (seen[x * MapSize + z]) ++reached;
+    }
+  long allReached = 0;
+  for (bool s : seen) allReached += s;
+  TChecker checker{fileName, map};
+  checker.CheckStart(start, int(allReached));
+  checker.CheckMonster(seen, StillMonsterCell);
+  checker.CheckCodes();
+  checker.CheckLineLengths(reading.LineValues);
+  printf("%s: %d x %d cells, %s walkable, %s of the walkable land reachable from the start; %d warning%s\n",
+         fileName.c_str(), map.ColumnCount, map.LineCount, Percent(walkable, cells).c_str(),
+         Percent(reached, walkable).c_str(), checker.Warnings, checker.Warnings == 1 ? "" : "s");
+  return 0;
+}

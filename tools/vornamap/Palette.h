@@ -1,0 +1,16 @@
+// One fixed colour per tile code, for maps painted as pictures: colours of
+// a kind of tile sit near each other, so a painted map reads as a map.
+#pragma once
+#include <cstdint>
+
+struct TRgb {
+  uint8_t R, G, B;
+};
+
+TRgb CodeColour(int code);
+
+// The code whose colour is exactly c, or -1.
+int CodeOfColour(TRgb c);
+
+// The code whose colour lies nearest to c.
+int NearestCode(TRgb c);

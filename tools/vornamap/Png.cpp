@@ -1,0 +1,88 @@
+#include "tools/vornamap/Png.h"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "toolkit/kebsdlgl.h"
+
+namespace {
+
+// Runs write on a fresh temporary file in the target's folder and renames
+// it over the target; nothing is left behind on failure.
+bool WriteAtomically(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error) {
+  std::string temp = fileName + ".XXXXXX";
+  int fd = mkstemp(&temp[0]);
+  if (fd < 0) {
+    error = fileName + ": cannot create a file beside it: " + strerror(errno);
+    return false;
+  }
+  fchmod(fd, 0644);
+  FILE* file = fdopen(fd, "wb");
+  bool done = file && write(file);
+  if (file) done = fclose(file) == 0 && done;
+  else close(fd);
+  if (done && rename(temp.c_str(), fileName.c_str()) == 0) return true;
+  if (error.empty()) error = fileName + ": cannot write: " + strerror(errno);
+  unlink(temp.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool ReadPng(const std::string& fileName, int maxSide, TPicture& picture, std::string& error) {
+  if (!FileExists(fileName)) {
+    error = fileName + ": no such picture (or not a regular file)";
+    return false;
+  }
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, fileName.c_str())) {
+    error = fileName + ": not a PNG picture (" + image.message + ")";
+    return false;
+  }
+  if (image.width > unsigned(maxSide) || image.height > unsigned(maxSide)) {
+    error = fileName + ": " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+            " pixels is larger than " + std::to_string(maxSide) + " x " + std::to_string(maxSide);
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  picture = TPicture(int(image.width), int(image.height));
+  if (!png_image_finish_read(&image, nullptr, picture.Pixels.data(), 0, nullptr)) {
+    error = fileName + ": broken PNG picture (" + image.message + ")";
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::string& fileName, const TPicture& picture, std::string& error) {
+  return WriteAtomically(
+      fileName,
+      [&](FILE* file) {
+        png_image image;
+        memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        image.width = unsigned(picture.Width);
+        image.height = unsigned(picture.Height);
+        image.format = PNG_FORMAT_RGBA;
+        image.flags = PNG_IMAGE_FLAG_FAST;  // a large render otherwise spends a second compressing
+        if (png_image_write_to_stdio(&image, file, 0, picture.Pixels.data(), 0, nullptr)) return true;
+        error = fileName + ": cannot write the PNG picture (" + image.message + ")";
+        return false;
+      },
+      error);
+}
+
+bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error) {
+  return WriteAtomically(
+      fileName, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error);
+}

@@ -1,0 +1,175 @@
+// vornamap render and legend: the map from above with each cell's picture
+// from the world atlas, north (growing z) up, and the painter's key.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/vornamap/Palette.h"
+#include "tools/vornamap/Vornamap.h"
+#include "toolkit/kebsdlgl.h"
+
+namespace {
+
+const int HeroMarker = 105;     // the arrow pointing up the map, the start heading
+const int MonsterMarker = 111;  // the map view's monster marker
+const int SpindorReach[2] = {-6, 4};  // the chasers start this far from the hero
+
+// The atlas's 16 x 8 pictures, each shrunk to side x side pixels.
+struct TTilePictures {
+  int Side = 0;
+  std::vector<TPicture> Tiles;
+};
+
+// Mean of the atlas pixels under one output pixel, read through the game's
+// own image loader (rows bottom to top).
+void ShrinkPicture(SDL_Surface* atlas, int code, int side, TPicture& tile) {
+  const int pw = atlas->w / 16, ph = atlas->h / 8, bpp = atlas->format->BytesPerPixel;
+  const int left = (code % 16) * pw, top = (code / 16) * ph;
+  const uint8_t* pixels = static_cast<const uint8_t*>(atlas->pixels);
+  tile = TPicture(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      int x0 = x * pw / side, x1 = std::max(x0 + 1, (x + 1) * pw / side);
+      int y0 = y * ph / side, y1 = std::max(y0 + 1, (y + 1) * ph / side);
+      unsigned sum[4] = {0, 0, 0, 0}, n = 0;
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx, ++n) {
+          const uint8_t* p = pixels + size_t(atlas->h - 1 - (top + sy)) * atlas->pitch + (left + sx) * bpp;
+          for (int i = 0; i < 4; ++i) sum[i] += i < bpp ? p[i] : 255;
+        }
+      for (int i = 0; i < 4; ++i) tile.At(x, y)[i] = uint8_t(sum[i] / n);
+    }
+}
+
+// The atlas's pictures at each of the sides asked for, in that order.
+bool LoadTilePictures(const std::string& atlasFile, std::vector<int> sides, std::vector<TTilePictures>& pictures) {
+  SDL_Surface* atlas = LoadImage(atlasFile);
+  if (!atlas || atlas->w < 16 || atlas->h < 8 || atlas->format->BytesPerPixel < 3) {
+    fprintf(stderr, "vornamap: %s: cannot read the world atlas (a TGA of 16 x 8 tile pictures)\n",
+            atlasFile.c_str());
+    if (atlas) SDL_FreeSurface(atlas);
+    return false;
+  }
+  pictures.resize(sides.size());
+  for (size_t i = 0; i < sides.size(); ++i) {
+    pictures[i].Side = sides[i];
+    pictures[i].Tiles.resize(TileCodeCount);
+    for (int code = 0; code < TileCodeCount; ++code) ShrinkPicture(atlas, code, sides[i], pictures[i].Tiles[code]);
+  }
+  SDL_FreeSurface(atlas);
+  return true;
+}
+
+// Lays src over dst at (left, top), mixing by src's alpha; dst stays opaque.
+void Blend(TPicture& dst, const TPicture& src, int left, int top) {
+  for (int y = 0; y < src.Height; ++y)
+    for (int x = 0; x < src.Width; ++x) {
+      int dx = left + x, dy = top + y;
+      if (dx < 0 || dy < 0 || dx >= dst.Width || dy >= dst.Height) continue;
+      const uint8_t* s = src.At(x, y);
+      uint8_t* d = dst.At(dx, dy);
+      for (int i = 0; i < 3; ++i) d[i] = uint8_t((s[i] * s[3] + d[i] * (255 - s[3])) / 255);
+      d[3] = 255;
+    }
+}
+
+void Fill(TPicture& dst, int left, int top, int w, int h, TRgb c) {
+  for (int y = std::max(top, 0); y < std::min(top + h, dst.Height); ++y)
+    for (int x = std::max(left, 0); x < std::min(left + w, dst.Width); ++x) {
+      uint8_t* d = dst.At(x, y);
+      d[0] = c.R, d[1] = c.G, d[2] = c.B, d[3] = 255;
+    }
+}
+
+// Digits 0 to 9, three pixels wide and five high, one row per three bits.
+const uint16_t Digits[10] = {075557, 022222, 071747, 071717, 055711, 074717, 074757, 071111, 075757, 075717};
+
+void DrawNumber(TPicture& dst, int number, int left, int top, int dot, TRgb ink) {
+  std::string text = std::to_string(number);
+  Fill(dst, left - dot, top - dot, int(text.size()) * 4 * dot + dot, 7 * dot, {0, 0, 0});
+  for (char ch : text) {
+    uint16_t bits = Digits[ch - '0'];
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; col < 3; ++col)
+        if (bits >> ((4 - row) * 3 + (2 - col)) & 1) Fill(dst, left + col * dot, top + row * dot, dot, dot, ink);
+    left += 4 * dot;
+  }
+}
+
+void Outline(TPicture& dst, int left, int top, int w, int h, TRgb c) {
+  Fill(dst, left, top, w, 1, c);
+  Fill(dst, left, top + h - 1, w, 1, c);
+  Fill(dst, left, top, 1, h, c);
+  Fill(dst, left + w - 1, top, 1, h, c);
+}
+
+void DrawGrid(TPicture& out, const TTileMap& map, int scale) {
+  const int dot = std::max(1, scale / 8);
+  for (int x = 0; x <= map.ColumnCount; ++x)
+    Fill(out, x * scale, 0, 1, out.Height, x % 10 ? TRgb{60, 60, 60} : TRgb{0, 0, 0});
+  for (int z = 0; z <= map.LineCount; ++z)
+    Fill(out, 0, (map.LineCount - z + 1) * scale - 1, out.Width, 1, z % 10 ? TRgb{60, 60, 60} : TRgb{0, 0, 0});
+  for (int x = 10; x <= map.ColumnCount; x += 10) DrawNumber(out, x, x * scale + 2 * dot, 2 * dot, dot, {255, 255, 255});
+  for (int z = 10; z <= map.LineCount; z += 10)
+    DrawNumber(out, z, 2 * dot, (map.LineCount - z) * scale + 2 * dot, dot, {255, 255, 255});
+}
+
+// The start arrow on the hero's cell, the monster marker on the still
+// monster's, and the square where the two chasers may appear.
+void DrawMarkers(TPicture& out, const TTileMap& map, const TTilePictures& pictures, const TTilePictures& big) {
+  const int s = pictures.Side;
+  auto place = [&](TCell c, int code) {
+    Blend(out, big.Tiles[code], c.X * s + s / 2 - big.Side / 2, (map.LineCount - c.Z) * s + s / 2 - big.Side / 2);
+  };
+  TCell hero = HeroStartCell();
+  int reach = SpindorReach[1] - SpindorReach[0] + 1;
+  Outline(out, (hero.X + SpindorReach[0]) * s, (map.LineCount - hero.Z - SpindorReach[1]) * s, reach * s, reach * s,
+          {255, 220, 0});
+  place(hero, HeroMarker);
+  place(StillMonsterCell, MonsterMarker);
+}
+
+std::string FindAtlas(const std::string& mapFile, std::string atlas) {
+  if (!atlas.empty()) return atlas;
+  size_t slash = mapFile.rfind('/');
+  std::string beside = (slash == std::string::npos ? "" : mapFile.substr(0, slash + 1)) + "world.tga";
+  return FileExists(beside) ? beside : "world.tga";
+}
+
+}  // namespace
+
+int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas) {
+  static TTileMap map;
+  TMapReading reading;
+  if (!ReadMapOrSay(fileName, map, reading)) return 1;
+  std::vector<TTilePictures> sized;
+  if (!LoadTilePictures(FindAtlas(fileName, atlas), {scale, std::max(3 * scale, 12)}, sized)) return 1;
+  const TTilePictures &pictures = sized[0], &markers = sized[1];
+  TPicture picture((map.ColumnCount + 1) * scale, (map.LineCount + 1) * scale);
+  Fill(picture, 0, 0, picture.Width, picture.Height, {0, 0, 0});
+  for (int z = 0; z <= map.LineCount; ++z)
+    for (int x = 0; x <= map.ColumnCount; ++x) {
+      int code = map.Tiles[x][z];
+      if (code < TileCodeCount) Blend(picture, pictures.Tiles[code], x * scale, (map.LineCount - z) * scale);
+    }
+  if (grid) DrawGrid(picture, map, scale);
+  DrawMarkers(picture, map, pictures, markers);
+  return SavePicture(out, picture);
+}
+
+int LegendCommand(const std::string& out, const std::string& atlasFile) {
+  const int side = 24, columns = 8, cellW = 2 * side + 4 * 3 * 2 + 16, cellH = side + 6;
+  std::vector<TTilePictures> sized;
+  if (!LoadTilePictures(atlasFile.empty() ? "world.tga" : atlasFile, {side}, sized)) return 1;
+  const TTilePictures& pictures = sized[0];
+  TPicture legend(columns * cellW, (256 / columns) * cellH);
+  Fill(legend, 0, 0, legend.Width, legend.Height, {32, 32, 32});
+  for (int code = 0; code < 256; ++code) {
+    int left = (code % columns) * cellW + 3, top = (code / columns) * cellH + 3;
+    Fill(legend, left, top, side, side, CodeColour(code));
+    if (code < TileCodeCount) Blend(legend, pictures.Tiles[code], left + side + 2, top);
+    DrawNumber(legend, code, left + 2 * side + 6, top + 7, 2, {255, 255, 255});
+  }
+  return SavePicture(out, legend);
+}

@@ -1,0 +1,46 @@
+#include <cstdio>
+
+#include "actors/brekdef.h"
+#include "tools/vornamap/Vornamap.h"
+
+TCell HeroStartCell() {
+  tbrek hero;
+  return {hero.CellX, hero.CellZ};
+}
+
+// Rows are reversed only up to the last line's width: values further right
+// in longer lines stay in the row the line was read into.
+int FileValue(const TTileMap& map, int line, int x) {
+  int z = x <= map.ColumnCount ? map.LineCount - line : line;
+  return map.Tiles[x][z];
+}
+
+bool ReadMapOrSay(const std::string& fileName, TTileMap& map, TMapReading& reading, size_t maxErrors) {
+  reading = ReadMap(fileName, map, maxErrors);
+  for (const TMapError& e : reading.Errors) {
+    if (e.Line > 0)
+      fprintf(stderr, "%s:%d:%d: error: %s\n", fileName.c_str(), e.Line, e.Column, e.Message.c_str());
+    else
+      fprintf(stderr, "%s: error: %s\n", fileName.c_str(), e.Message.c_str());
+  }
+  return reading.Errors.empty();
+}
+
+std::string MapText(const std::vector<std::vector<int>>& lines) {
+  std::string text;
+  for (const auto& line : lines) {
+    for (int value : line) {
+      text += std::to_string(value);
+      text += ',';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+int SavePicture(const std::string& out, const TPicture& picture) {
+  std::string error;
+  if (WritePng(out, picture, error)) return 0;
+  fprintf(stderr, "vornamap: %s\n", error.c_str());
+  return 1;
+}

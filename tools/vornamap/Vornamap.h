@@ -1,0 +1,38 @@
+// The map maker's tool: its commands and what they share.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/vornamap/Png.h"
+#include "world/VornaTiles.h"
+
+// Where the game puts the hero and the still monster at the start.
+struct TCell {
+  int X, Z;
+};
+TCell HeroStartCell();
+const TCell StillMonsterCell = {133, 42};
+
+// The value the file gave at position x of its line (both from 0), read
+// back from the grid the game's reader filled.
+int FileValue(const TTileMap& map, int line, int x);
+
+// Reads a map with the game's reader; prints its errors as
+// FILE:LINE:COLUMN: error: message and returns false when there are any.
+bool ReadMapOrSay(const std::string& fileName, TTileMap& map, TMapReading& reading, size_t maxErrors = 1);
+
+// The map file's line holding grid row z, from 1; 0 for the empty row 0.
+inline int FileLineOfRow(const TTileMap& map, int z) { return z >= 1 ? map.LineCount - z + 1 : 0; }
+
+int CheckCommand(const std::string& fileName);
+int ToImageCommand(const std::string& fileName, const std::string& out);
+int FromImageCommand(const std::string& in, const std::string& out);
+int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas);
+int LegendCommand(const std::string& out, const std::string& atlas);
+
+// The text a map file of these rows holds: each value followed by a comma,
+// each line ended by a line feed.
+std::string MapText(const std::vector<std::vector<int>>& lines);
+
+// Writes the picture or says why not; the exit code of the command.
+int SavePicture(const std::string& out, const TPicture& picture);

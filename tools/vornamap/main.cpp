@@ -1,0 +1,128 @@
+// vornamap: check, draw and paint the game's map files.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/vornamap/Vornamap.h"
+
+namespace {
+
+const int UsageError = 2;
+const int MaxScale = 16;
+
+struct TCommand {
+  const char* Name;
+  const char* Usage;
+  const char* About;
+};
+
+const TCommand Commands[] = {
+    {"check", "check FILE",
+     "Reads FILE as the game does. Errors come as FILE:LINE:COLUMN: error: message,\n"
+     "then warnings about the hero's start, the still monster and the codes, and\n"
+     "a summary. Exit 0 when the game would load the file, 1 when it would not."},
+    {"render", "render FILE -o OUT.png [--scale N] [--grid] [--atlas world.tga]",
+     "Draws the map from above, north up, each cell N pixels wide (default 8,\n"
+     "at most 16) with its picture from the world atlas; marks the hero's start,\n"
+     "the still monster and the square the chasers start in. --grid adds cell\n"
+     "lines and a coordinate every ten cells. The atlas is world.tga beside FILE,\n"
+     "else in the working folder."},
+    {"to-image", "to-image FILE -o OUT.png",
+     "One pixel per value, one colour per tile code, the file's first line at the\n"
+     "top. Paint it, then turn it back with from-image."},
+    {"from-image", "from-image IN.png -o FILE",
+     "Turns a painted picture (at most 256 x 256) back into a map file; a pixel\n"
+     "whose colour is no code's is an error with its position and nearest code.\n"
+     "Transparent pixels may end a line."},
+    {"legend", "legend -o OUT.png [--atlas world.tga]",
+     "Draws each code's colour beside its atlas picture and number."},
+};
+
+void PrintUsage(FILE* to) {
+  fprintf(to, "usage: vornamap COMMAND ...\n\n");
+  for (const TCommand& c : Commands) fprintf(to, "  vornamap %s\n", c.Usage);
+  fprintf(to, "\nvornamap COMMAND --help tells more. Nothing is written when a command fails.\n");
+}
+
+int Usage(const TCommand* command, const std::string& complaint) {
+  if (!complaint.empty()) fprintf(stderr, "vornamap: %s\n", complaint.c_str());
+  if (command) fprintf(stderr, "usage: vornamap %s\n", command->Usage);
+  else PrintUsage(stderr);
+  return UsageError;
+}
+
+struct TArgs {
+  std::vector<std::string> Files;
+  std::string Out, Atlas;
+  int Scale = 8;
+  bool Grid = false, Help = false;
+};
+
+// Options every command shares; a command refuses those it has no use for.
+bool ParseArgs(const std::vector<std::string>& words, TArgs& args, std::string& complaint) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    bool valued = w == "-o" || w == "--scale" || w == "--atlas";
+    if (valued && i + 1 == words.size()) {
+      complaint = w + " needs a value";
+      return false;
+    }
+    if (w == "-h" || w == "--help") args.Help = true;
+    else if (w == "--grid") args.Grid = true;
+    else if (w == "-o") args.Out = words[++i];
+    else if (w == "--atlas") args.Atlas = words[++i];
+    else if (w == "--scale") {
+      char* end = nullptr;
+      long scale = strtol(words[++i].c_str(), &end, 10);
+      if (*end || scale < 1 || scale > MaxScale) {
+        complaint = "--scale takes a whole number from 1 to " + std::to_string(MaxScale);
+        return false;
+      }
+      args.Scale = int(scale);
+    } else if (w.size() > 1 && w[0] == '-') {
+      complaint = "unknown option " + w;
+      return false;
+    } else args.Files.push_back(w);
+  }
+  return true;
+}
+
+int Run(const TCommand& command, const TArgs& args) {
+  const std::string name = command.Name;
+  const size_t files = name == "legend" ? 0 : 1;
+  if (args.Files.size() != files) return Usage(&command, files ? "one file is needed" : "no file is taken");
+  if (name != "check" && args.Out.empty()) return Usage(&command, "-o OUT is needed");
+  if (name == "check" && !args.Out.empty()) return Usage(&command, "check writes nothing");
+  if (name != "render" && (args.Grid || args.Scale != 8)) return Usage(&command, "--grid and --scale are render's");
+  if (!args.Atlas.empty() && name != "render" && name != "legend") return Usage(&command, "--atlas is for pictures");
+  if (name == "check") return CheckCommand(args.Files[0]);
+  if (name == "render") return RenderCommand(args.Files[0], args.Out, args.Scale, args.Grid, args.Atlas);
+  if (name == "to-image") return ToImageCommand(args.Files[0], args.Out);
+  if (name == "from-image") return FromImageCommand(args.Files[0], args.Out);
+  return LegendCommand(args.Out, args.Atlas);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) return Usage(nullptr, "");
+  if (words[0] == "--help" || words[0] == "-h") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  for (const TCommand& command : Commands) {
+    if (words[0] != command.Name) continue;
+    TArgs args;
+    std::string complaint;
+    if (!ParseArgs({words.begin() + 1, words.end()}, args, complaint)) return Usage(&command, complaint);
+    if (args.Help) {
+      printf("usage: vornamap %s\n\n%s\n", command.Usage, command.About);
+      return 0;
+    }
+    return Run(command, args);
+  }
+  return Usage(nullptr, "unknown command " + words[0]);
+}
