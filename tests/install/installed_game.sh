@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix: the layout, the desktop entry
+# and the icons, then the game started from its entry by a user who cannot
+# write the installed folders.
+# Usage: installed_game.sh <build folder>
+set -uo pipefail
+build=$(realpath "$1")
+source "$(dirname "$0")/installed_run.sh"
+
+prefix=$(mktemp -d /tmp/vorna-prefix-XXXXXX)
+scratch+=("$prefix")
+chmod 755 "$prefix"
+cmake --install "$build" --prefix "$prefix" >"$prefix.txt" 2>&1 || die "cmake --install failed: $(tail -5 "$prefix.txt")"
+rm -f "$prefix.txt"
+check_tree "$prefix" "$prefix"
+play_from_entry "" "$prefix/share/applications/vorna.desktop"
+echo "installed game: ok"
