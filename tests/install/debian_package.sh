@@ -7,9 +7,7 @@ set -uo pipefail
 build=$(realpath "$1")
 source "$(dirname "$0")/installed_run.sh"
 
-out=$(mktemp -d /tmp/vorna-deb-XXXXXX)
-scratch+=("$out")
-chmod 755 "$out"
+make_scratch out deb
 (cd "$build" && cpack -G DEB -B "$out/pack") >"$out/cpack.txt" 2>&1 || die "cpack failed: $(tail -5 "$out/cpack.txt")"
 debs=("$out"/pack/vorna_*_amd64.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || die "no single vorna_<version>_amd64.deb: $(ls "$out/pack")"

@@ -7,11 +7,9 @@ set -uo pipefail
 build=$(realpath "$1")
 source "$(dirname "$0")/installed_run.sh"
 
-prefix=$(mktemp -d /tmp/vorna-prefix-XXXXXX)
-scratch+=("$prefix")
-chmod 755 "$prefix"
-cmake --install "$build" --prefix "$prefix" >"$prefix.txt" 2>&1 || die "cmake --install failed: $(tail -5 "$prefix.txt")"
-rm -f "$prefix.txt"
+make_scratch top prefix
+prefix="$top/games-prefix"
+cmake --install "$build" --prefix "$prefix" >"$top/install.txt" 2>&1 || die "cmake --install failed: $(tail -5 "$top/install.txt")"
 check_tree "$prefix" "$prefix"
 play_from_entry "" "$prefix/share/applications/vorna.desktop"
 echo "installed game: ok"

@@ -14,6 +14,16 @@ cleanup_all() {
 }
 trap cleanup_all EXIT
 
+# make_scratch <variable> <name>: a new temporary folder in the variable,
+# readable by every user (the game may run as another), removed at exit.
+make_scratch() {
+  local folder
+  folder=$(mktemp -d "/tmp/vorna-$2-XXXXXX") || die "no temporary folder"
+  chmod 755 "$folder"
+  scratch+=("$folder")
+  printf -v "$1" %s "$folder"
+}
+
 # png_size <file>: "width height" from the PNG header.
 png_size() {
   [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || return 1
@@ -70,23 +80,25 @@ play_from_entry() {
   local root=$1 entry=$2 here
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   exe="$root$(entry_key "$entry" Exec)"
-  folder="$root$(entry_key "$entry" Path)"
-  home=$(mktemp -d /tmp/vorna-home-XXXXXX)
-  scratch+=("$home")
+  data="$root$(entry_key "$entry" Path)"
+  make_scratch home home
   as_user=""
   if [ "$(id -u)" -eq 0 ]; then
     chown nobody:nogroup "$home"
     as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
   else
-    locked=("$(dirname "$exe")" "$folder")
+    locked=("$(dirname "$exe")" "$data")
     chmod a-w "${locked[@]}"
   fi
   answer_timeout=60  # a loaded machine starts the game slowly
   source "$here/reliability/game_driver.sh"
   trap cleanup_all EXIT
   log="$home/.local/state/vorna/vornaSDL.log"
+  # A fresh user's settings, but the same X server and its key.
+  export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
   start_game() {
-    (cd "$folder" && exec $as_user env -u XDG_STATE_HOME HOME="$home" "$exe") >"$work/stderr.txt" 2>&1 &
+    (cd "$data" && exec $as_user env -u XDG_STATE_HOME -u XDG_CACHE_HOME -u XDG_CONFIG_HOME \
+      HOME="$home" "$exe") >"$work/stderr.txt" 2>&1 &
     pid=$!
   }
   start_game
