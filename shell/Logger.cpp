@@ -109,7 +109,7 @@ bool OpenLogBesideOrIn(TLogger& log, const std::string& exeFile, const std::stri
     fprintf(stderr, "Cannot create the log file %s; the log is %s\n", beside.c_str(), log.FileName().c_str());
     return true;
   }
-  std::string other = stateFolder.empty() ? std::string("a state folder (HOME is not set)") : log.FileName();
+  std::string other = stateFolder.empty() ? std::string("a state folder (no home folder)") : log.FileName();
   fprintf(stderr, "Cannot create the log file %s nor %s\n", beside.c_str(), other.c_str());
   return false;
 }
