@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TLogger Log;
@@ -25,6 +27,26 @@ bool TLogger::Open(const std::string& exeFile) {
   size_t slash = exeFile.find_last_of('/');
   ExePath = slash == std::string::npos ? std::string() : exeFile.substr(0, slash + 1);
   ExeName = slash == std::string::npos ? exeFile : exeFile.substr(slash + 1);
+  Folder = ExePath;
+  return Create();
+}
+
+// Makes every missing folder along the path; private to the user, as a
+// state folder should be. Failures show when the file is created.
+static void MakeFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+}
+
+bool TLogger::OpenIn(const std::string& folder) {
+  Close();
+  if (folder.empty()) return false;
+  Folder = folder.back() == '/' ? folder : folder + "/";
+  MakeFolders(Folder);
+  return Create();
+}
+
+bool TLogger::Create() {
   Close();
   Fd = ::open(FileName().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   return Fd >= 0;
@@ -33,7 +55,7 @@ bool TLogger::Open(const std::string& exeFile) {
 std::string TLogger::FileName() const {
   // The cut is always four characters, whatever the name ends with.
   std::string stem = ExeName.size() > 4 ? ExeName.substr(0, ExeName.size() - 4) : std::string();
-  return ExePath + stem + ".log";
+  return Folder + stem + ".log";
 }
 
 void TLogger::Close() {
@@ -68,14 +90,42 @@ static void FinishProcessLog() {
   Log.Close();
 }
 
+static std::string WithoutTrailingSlashes(std::string path) {
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string StateLogFolder(const char* xdgStateHome, const char* home) {
+  // A relative path in either is not a place to write to.
+  if (xdgStateHome && xdgStateHome[0] == '/') return WithoutTrailingSlashes(xdgStateHome) + "/vorna";
+  if (home && home[0] == '/') return WithoutTrailingSlashes(home) + "/.local/state/vorna";
+  return std::string();
+}
+
+bool OpenLogBesideOrIn(TLogger& log, const std::string& exeFile, const std::string& stateFolder) {
+  if (log.Open(exeFile)) return true;
+  std::string beside = log.FileName();
+  if (log.OpenIn(stateFolder)) {
+    fprintf(stderr, "Cannot create the log file %s; the log is %s\n", beside.c_str(), log.FileName().c_str());
+    return true;
+  }
+  std::string other = stateFolder.empty() ? std::string("a state folder (no home folder)") : log.FileName();
+  fprintf(stderr, "Cannot create the log file %s nor %s\n", beside.c_str(), other.c_str());
+  return false;
+}
+
+static const char* HomeFolder() {
+  const char* home = getenv("HOME");
+  if (home && home[0]) return home;
+  const struct passwd* user = getpwuid(getuid());
+  return user ? user->pw_dir : nullptr;
+}
+
 bool StartProcessLog() {
   char exe[4096];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   std::string exeFile = n > 0 ? std::string(exe, n) : std::string("vornaSDL.bin");
-  if (!Log.Open(exeFile)) {
-    fprintf(stderr, "Cannot create the log file %s\n", Log.FileName().c_str());
-    return false;
-  }
+  if (!OpenLogBesideOrIn(Log, exeFile, StateLogFolder(getenv("XDG_STATE_HOME"), HomeFolder()))) return false;
   Log.LogStatus("Starting Application", "Initialization");
   atexit(FinishProcessLog);
   return true;

@@ -1,6 +1,7 @@
 // assetgen: writes every data file the game reads into one folder.
 //   assetgen <folder>                  the game's data
 //   assetgen <folder> --sheet <file>   also the contact sheet (PPM)
+//   assetgen --icons <folder>          the desktop icons, vorna-<size>.png
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "tools/Atlas.h"
 #include "tools/ContactSheet.h"
 #include "tools/Font.h"
+#include "tools/Icon.h"
 #include "tools/Music.h"
 #include "tools/Textures.h"
 #include "tools/WorldMap.h"
@@ -59,11 +61,21 @@ bool Generate(const std::string& dir, const std::string& sheetPath) {
   return true;
 }
 
+bool GenerateIcons(const std::string& dir) {
+  mkdir(dir.c_str(), 0755);
+  for (int size : {48, 256}) {
+    std::string name = "vorna-" + std::to_string(size) + ".png";
+    if (!WritePng(dir + "/" + name, MakeIcon(size))) return Fail("cannot write " + name);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) return GenerateIcons(argv[2]) ? 0 : 1;
   if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--sheet") == 0)) {
-    std::fprintf(stderr, "usage: assetgen <folder> [--sheet <file.ppm>]\n");
+    std::fprintf(stderr, "usage: assetgen <folder> [--sheet <file.ppm>] | --icons <folder>\n");
     return 2;
   }
   return Generate(argv[1], argc == 4 ? argv[3] : "") ? 0 : 1;

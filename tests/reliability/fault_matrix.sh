@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The fault matrix on the real game: for each file it reads, the file
 # missing, empty, cut to half its size, and replaced by random bytes of the
-# same size; a game folder where the log cannot be written; no audio device.
+# same size; a game folder where the log cannot be written, and that with no
+# state folder either; no audio device.
 # Each case expects one outcome:
 #   quit  <pattern>  the game ends by itself with exit code 0, the logged
 #                    reason matching <pattern>, and the terminating line;
 #   runs  <pattern>  the game plays on (window up, Escape ends it with code
 #                    0) with an error line matching <pattern> in its log;
 #   clean            the game plays on with no error line at all;
+#   moved <pattern>  the game plays on with no error line, its log in the
+#                    state folder and <pattern> on standard error;
 #   nolog <pattern>  no log can be written: the game stops before any window
 #                    with exit code 1 and <pattern> on standard error.
 # Never a crash, a hang or a sanitizer report. docs/fault-matrix.md lists the
@@ -59,7 +62,8 @@ themesong1.mp3|random|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \
 themesong1.mp3|bodies|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
 themesong1.mp3|onehead|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
 themesong1.mp3|pipe|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
-log|readonly|nolog|Cannot create the log file .*vornaSDL.log
+log|readonly|moved|Cannot create the log file .*/vornaSDL.log; the log is .*/state/vorna/vornaSDL.log
+log|nowhere|nolog|Cannot create the log file .*/vornaSDL.log nor .*/state/vorna/vornaSDL.log
 audio|none|runs|MSG : Couldn't initialize SDL : No available audio device IN : \[MyInitalize\]
 audio|nocard|runs|MSG : Couldn't initialize SDL : No available audio device IN : \[MyInitalize\]
 TABLE
@@ -82,6 +86,8 @@ apply_fault() {
         >"$dir/$file.new" && mv "$dir/$file.new" "$dir/$file" ;;
     readonly)  # root writes anywhere: a folder in the log's place stops it too
       mkdir "$dir/vornaSDL.log"; chmod a-w "$dir" ;;
+    nowhere)  # and a file where the state folder would be made
+      : >"$XDG_STATE_HOME"; mkdir "$dir/vornaSDL.log"; chmod a-w "$dir" ;;
     none) export SDL_AUDIODRIVER=no-such-driver ;;
     nocard) export SDL_AUDIODRIVER=alsa AUDIODEV=hw:9,0 ;;  # no such card: ALSA complains
     bodies)  # every MPEG 1 layer III frame keeps its header, its body is random
@@ -99,7 +105,6 @@ apply_fault() {
         open(F, ">", $ARGV[0]); binmode F; print F $d;' "$dir/$file" ;;
     onehead)  # one valid frame header and 400 random bytes
       perl -e 'srand(7); print "\xFF\xFB\x90\x44", map { chr(int(rand(256))) } 1 .. 400' >"$dir/$file" ;;
-    pipe) rm -f "$dir/$file"; mkfifo "$dir/$file" ;;
   esac
 }
 
@@ -109,7 +114,9 @@ run_case() {
   exe=$exe answer_timeout=60  # a loaded machine starts the game slowly
   source "$here/game_driver.sh"
   export SDL_AUDIODRIVER=dummy
+  export XDG_STATE_HOME="$work/state"  # never the real user's
   apply_fault "$work" "$file" "$fault"
+  [ "$outcome" = moved ] && log="$XDG_STATE_HOME/vorna/vornaSDL.log"
   start_game
   if [ "$outcome" = nolog ]; then
     wait_exit 20
@@ -139,6 +146,9 @@ run_case() {
   fi
   case $outcome in
     clean) ! grep -aq '^\*\*\* ERROR' "$log" || fail "error lines in the log" ;;
+    moved)
+      ! grep -aq '^\*\*\* ERROR' "$log" || fail "error lines in the log"
+      grep -aq -- "$pattern" "$work/stderr.txt" || fail "no '$pattern' on standard error" ;;
     *) grep -aq -- "$pattern" "$log" || fail "no line matching '$pattern'" ;;
   esac
   return 0

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <regex>
 
 #include "shell/Logger.h"
@@ -82,4 +84,72 @@ TEST(Log, FormatMsgFillsTheOnePlaceholder) {
   EXPECT_EQ(FormatMsg("Image file: %s does not exists.", "a.tga"), "Image file: a.tga does not exists.");
   EXPECT_EQ(FormatMsg("no placeholder", "x"), "no placeholder");
   EXPECT_EQ(FormatMsg("%s", "100%s"), "100%s");
+}
+
+TEST(Log, StateFolderFollowsTheUsersSettings) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/srv/state", "/home/ann", "/srv/state/vorna"},
+      {"/srv/state/", "/home/ann", "/srv/state/vorna"},
+      {nullptr, "/home/ann", "/home/ann/.local/state/vorna"},
+      {"", "/home/ann/", "/home/ann/.local/state/vorna"},
+      {"relative/state", "/home/ann", "/home/ann/.local/state/vorna"},
+      {"/", "/home/ann", "/vorna"},
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+      {"state", "home", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StateLogFolder(c.xdg, c.home), c.folder)
+        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+// Where the log lands with the game's folder and the state folder writable
+// or not. A folder standing in the log's place, or a file in the state
+// folder's path, blocks even root.
+TEST(Log, GoesBesideTheGameElseToTheStateFolderElseNowhere) {
+  struct Case {
+    bool besideWritable, stateWritable;
+    const char* expected;  // the log file under the temporary folder, or null
+  } cases[] = {
+      {true, true, "game/vornaSDL.log"},
+      {true, false, "game/vornaSDL.log"},
+      {false, true, "state/deeper/vorna/vornaSDL.log"},
+      {false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    mkdir(dir.File("game").c_str(), 0755);
+    if (!c.besideWritable) mkdir(dir.File("game/vornaSDL.log").c_str(), 0755);
+    if (!c.stateWritable) WriteFile(dir.File("state"), "a file, not a folder");
+    std::string state = dir.File("state/deeper/vorna");
+
+    TLogger log;
+    bool opened = OpenLogBesideOrIn(log, dir.File("game/vornaSDL.bin"), state);
+    log.LogStatus("Starting Application", "Initialization");
+    log.Close();
+
+    std::string where = std::to_string(c.besideWritable) + std::to_string(c.stateWritable);
+    EXPECT_EQ(opened, c.expected != nullptr) << where;
+    if (!c.expected) continue;
+    EXPECT_EQ(log.FileName(), dir.File(c.expected)) << where;
+    EXPECT_NE(ReadFile(dir.File(c.expected)).find("MSG : Starting Application"), std::string::npos) << where;
+    struct stat made;
+    bool stateMade = stat(state.c_str(), &made) == 0;
+    EXPECT_EQ(stateMade, !c.besideWritable) << where << ": the state folder is made only when used";
+    if (stateMade) {
+      EXPECT_EQ(made.st_mode & 077, 0u) << where << ": the state folder is the user's own";
+    }
+  }
+}
+
+TEST(Log, NoStateFolderMeansNoFallback) {
+  TempDir dir;
+  mkdir(dir.File("vornaSDL.log").c_str(), 0755);
+  TLogger log;
+  EXPECT_FALSE(OpenLogBesideOrIn(log, dir.File("vornaSDL.bin"), ""));
+  EXPECT_FALSE(log.IsOpen());
 }

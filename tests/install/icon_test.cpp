@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/support/testsupport.h"
+#include "tools/Icon.h"
+
+namespace {
+
+struct Png {
+  int W = 0, H = 0;
+  std::vector<unsigned char> Rgba;
+  const unsigned char* At(int x, int y) const { return &Rgba[(size_t(y) * W + x) * 4]; }
+};
+
+bool ReadPng(const std::string& path, Png* out) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGBA;
+  out->W = png.width;
+  out->H = png.height;
+  out->Rgba.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, out->Rgba.data(), 0, nullptr) != 0;
+}
+
+}  // namespace
+
+// Each installed size, written and read back: a rounded square on a
+// transparent background, sky at the top and ground at the foot.
+TEST(Icon, EachSizeIsARoundedLandscapeRightWayUp) {
+  for (int size : {48, 256}) {
+    TempDir dir;
+    std::string file = dir.File("icon.png");
+    Image icon = MakeIcon(size);
+    ASSERT_EQ(icon.W, size);
+    ASSERT_EQ(icon.H, size);
+    ASSERT_TRUE(WritePng(file, icon)) << size;
+    Png png;
+    ASSERT_TRUE(ReadPng(file, &png)) << size;
+    ASSERT_EQ(png.W, size);
+    ASSERT_EQ(png.H, size);
+
+    int last = size - 1, mid = size / 2;
+    for (auto corner : {png.At(0, 0), png.At(last, 0), png.At(0, last), png.At(last, last)})
+      EXPECT_EQ(corner[3], 0) << size << ": corners are see-through";
+    EXPECT_EQ(png.At(mid, mid)[3], 255) << size;
+    const unsigned char* sky = png.At(size / 8, size / 4);
+    const unsigned char* ground = png.At(mid, size * 7 / 8);
+    EXPECT_GT(sky[2], sky[0]) << size << ": blue sky at the top";
+    EXPECT_GT(ground[0], ground[2]) << size << ": brown ground at the foot";
+
+    // The file holds the picture's own colours, not a channel or row swap.
+    const Color& c = icon.At(size / 8, size / 4);
+    EXPECT_NEAR(sky[0], c.r * 255, 1);
+    EXPECT_NEAR(sky[1], c.g * 255, 1);
+    EXPECT_NEAR(sky[2], c.b * 255, 1);
+  }
+}
+
+TEST(Icon, UnwritablePathFails) {
+  EXPECT_FALSE(WritePng("/proc/no-such-folder/icon.png", MakeIcon(48)));
+}
