@@ -156,5 +156,41 @@ TMapTiming TimeMapView(int zoom, int frames) {
     ms.push_back(TimeFrame(RenderMapView));
   }
   GameKeyUp(SDLK_TAB);
-  return {std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(), Median(ms), Median(bare)};
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  return {std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(), Median(ms), p99, sorted.back(), Median(bare)};
+}
+
+TWorldSweep SweepWorld(int step, int distance) {
+  TWorldSweep sweep;
+  SetViewDistance(distance);
+  for (int x = 0; x <= Map.ColumnCount; x += step)
+    for (int z = 0; z <= Map.LineCount; z += step) {
+      if (!IsPassableCode(Map.Tiles[x][z])) continue;
+      StandAt({"", x, z});
+      sweep.Bare.push_back(TimeFrame(BareFrame));
+      for (int dir = 0; dir < 360; dir += 45) {
+        Hero->Dir = Hero->OldDir = dir;
+        AimCamera();
+        sweep.Frames.push_back({x, z, dir, TimeFrame(RenderMainView)});
+      }
+    }
+  return sweep;
+}
+
+double TWorldSweep::Percentile(double p) const {
+  std::vector<double> ms;
+  for (const TSweptFrame& f : Frames) ms.push_back(f.Ms);
+  if (ms.empty()) return 0;
+  std::sort(ms.begin(), ms.end());
+  const size_t k = std::min(ms.size() - 1, static_cast<size_t>(p / 100 * ms.size()));
+  return ms[k];
+}
+
+TSweptFrame TWorldSweep::Worst() const {
+  TSweptFrame worst{0, 0, 0, 0};
+  for (const TSweptFrame& f : Frames)
+    if (f.Ms > worst.Ms) worst = f;
+  return worst;
 }
