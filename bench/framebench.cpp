@@ -4,8 +4,12 @@
 //
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
 //                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
+//                  [--cpu-clock 1]
 //
-// The two --only options narrow the main-view sweeps (for profiling one).
+// The two --only options narrow the main-view sweeps (for profiling one);
+// --cpu-clock 1 times frames in the process's CPU time instead of the wall
+// clock, steadier on a loaded machine (for comparing changes, not for the
+// table of record).
 // Run it from the folder that holds the game's data, under an X server.
 #include <GL/gl.h>
 #include <sys/resource.h>
@@ -87,6 +91,7 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--csv") o.Csv = argv[i + 1];
     if (key == "--only-place") o.OnlyPlace = atoi(argv[i + 1]);
     if (key == "--only-distance") o.OnlyDistance = atoi(argv[i + 1]);
+    if (key == "--cpu-clock") CpuClock = atoi(argv[i + 1]) != 0;
     if (key == "--sweep-step") o.SweepStep = std::max(0, atoi(argv[i + 1]));
   }
   return o;
@@ -256,7 +261,8 @@ int main(int argc, char** argv) {
   printf("renderer: %s (%s); cpu: %s, %ld cores; window %ux%u\n",
          reinterpret_cast<const char*>(glGetString(GL_RENDERER)), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
          CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), SDLSystem.Width, SDLSystem.Height);
-  printf("load average at start: %s; %d main-view frames per heading\n\n", loadBefore.c_str(), o.Frames);
+  printf("load average at start: %s; %d main-view frames per heading; %s\n\n", loadBefore.c_str(), o.Frames,
+         CpuClock ? "CPU time of the process" : "wall clock");
   TableHead();
 
   std::vector<double> bare;

@@ -23,7 +23,9 @@ struct TStage {
 std::vector<TStage> TimedStartUp(double mainEntry, double processToMain);
 
 // ---- Frames ----------------------------------------------------------------
-// One frame: the renderer, the buffer swap and a finish, in milliseconds.
+// One frame: the renderer, the buffer swap and a finish, in milliseconds of
+// the monotonic clock, or of the process's CPU time when CpuClock is set.
+extern bool CpuClock;
 double TimeFrame(void (*render)());
 void BareFrame();  // glClear and nothing drawn
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <time.h>
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
@@ -15,13 +16,25 @@
 #include "shell/KebSdlMain.h"
 #include "world/VornaTiles.h"
 
+bool CpuClock = false;
+
+// The frame clock: the monotonic clock, or with CpuClock the CPU time of the
+// whole process (the renderer's threads included), which a loaded machine
+// moves much less.
+static double FrameClockMs() {
+  if (!CpuClock) return NowMs();
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
 double TimeFrame(void (*render)()) {
   SDL_PumpEvents();  // keeps the X queue drained; outside the timed span
-  const double t0 = NowMs();
+  const double t0 = FrameClockMs();
   render();
   SDL_GL_SwapBuffers();
   glFinish();
-  return NowMs() - t0;
+  return FrameClockMs() - t0;
 }
 
 void BareFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
