@@ -143,12 +143,6 @@ void TableHead() {
   printf("|\n");
 }
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p / 100 * v.size()))];
-}
-
 void MainViewRows(const TOptions& o, std::FILE* csv) {
   const std::vector<TPlace> places = BenchPlaces();
   for (size_t p = 0; p < places.size(); ++p) {

@@ -64,7 +64,7 @@ struct TSweptFrame {
 struct TWorldSweep {
   std::vector<TSweptFrame> Frames;
   std::vector<double> Bare;
-  double Percentile(double p) const;
+  double Percentile(double p) const;  // of the frames' times
   TSweptFrame Worst() const;
 };
 TWorldSweep SweepWorld(int step, int distance);
@@ -83,3 +83,4 @@ long FloorResidentKb(const char* self, int width, int height);
 // The child's side: opens the window, draws a few bare frames, prints VmHWM.
 int RunFloorWindow(int width, int height);
 double Median(std::vector<double> v);
+double Percentile(std::vector<double> v, double p);  // p from 0 to 100

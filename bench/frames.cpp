@@ -46,6 +46,12 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p / 100 * v.size()))];
+}
+
 double THeadingSweep::Mean() const { return std::accumulate(Ms.begin(), Ms.end(), 0.0) / Ms.size(); }
 double THeadingSweep::Median() const { return ::Median(Ms); }
 int THeadingSweep::Worst() const { return static_cast<int>(std::max_element(Ms.begin(), Ms.end()) - Ms.begin()); }
@@ -169,10 +175,8 @@ TMapTiming TimeMapView(int zoom, int frames) {
     ms.push_back(TimeFrame(RenderMapView));
   }
   GameKeyUp(SDLK_TAB);
-  std::vector<double> sorted = ms;
-  std::sort(sorted.begin(), sorted.end());
-  const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-  return {std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(), Median(ms), p99, sorted.back(), Median(bare)};
+  return {std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(), Median(ms), Percentile(ms, 99), Percentile(ms, 100),
+          Median(bare)};
 }
 
 TWorldSweep SweepWorld(int step, int distance) {
@@ -195,10 +199,7 @@ TWorldSweep SweepWorld(int step, int distance) {
 double TWorldSweep::Percentile(double p) const {
   std::vector<double> ms;
   for (const TSweptFrame& f : Frames) ms.push_back(f.Ms);
-  if (ms.empty()) return 0;
-  std::sort(ms.begin(), ms.end());
-  const size_t k = std::min(ms.size() - 1, static_cast<size_t>(p / 100 * ms.size()));
-  return ms[k];
+  return ::Percentile(ms, p);
 }
 
 TSweptFrame TWorldSweep::Worst() const {
