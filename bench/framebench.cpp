@@ -171,6 +171,7 @@ void MainViewRows(const TOptions& o, std::FILE* csv) {
 
 void WorldSweepRow(const TOptions& o) {
   if (o.SweepStep <= 0) return;
+  const TPlace start = BenchPlaces()[0];  // where the hero stands now
   const TWorldSweep s = SweepWorld(o.SweepStep, 15);
   std::vector<double> ms;
   for (const TSweptFrame& f : s.Frames) ms.push_back(f.Ms);
@@ -180,7 +181,7 @@ void WorldSweepRow(const TOptions& o) {
   snprintf(where, sizeof where, "(%d,%d) %d", worst.X, worst.Z, worst.Dir);
   Row(what, std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size()), Median(ms),
       s.Percentile(99), worst.Ms, where, Median(s.Bare), {{"p99", 6}});
-  StandAt(BenchPlaces()[0]);
+  StandAt(start);
   SetViewDistance(10);
 }
 
