@@ -3,15 +3,21 @@
 // the same run, and one table of the figures.
 //
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
-//                  [--rounds N] [--only-place I] [--only-distance D]
+//                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
+//                  [--cpu-clock 1]
 //
-// The two --only options narrow the main-view sweeps (for profiling one).
+// The two --only options narrow the main-view sweeps (for profiling one);
+// --cpu-clock 1 times frames in the process's CPU time instead of the wall
+// clock, steadier on a loaded machine (for comparing changes, not for the
+// table of record).
 // Run it from the folder that holds the game's data, under an X server.
 #include <GL/gl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +77,7 @@ struct TOptions {
   int Rounds = 30;  // of the breakdown
   std::string Csv;
   int OnlyPlace = -1, OnlyDistance = -1;
+  int SweepStep = 4;  // 0 leaves the world sweep out
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -84,6 +91,8 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--csv") o.Csv = argv[i + 1];
     if (key == "--only-place") o.OnlyPlace = atoi(argv[i + 1]);
     if (key == "--only-distance") o.OnlyDistance = atoi(argv[i + 1]);
+    if (key == "--cpu-clock") CpuClock = atoi(argv[i + 1]) != 0;
+    if (key == "--sweep-step") o.SweepStep = std::max(0, atoi(argv[i + 1]));
   }
   return o;
 }
@@ -103,12 +112,35 @@ std::string CpuModel() {
   return "unknown";
 }
 
-void Row(const std::string& what, double mean, double median, double worst, int worstDir, double bare) {
-  char dir[16] = "";
-  if (worstDir >= 0) snprintf(dir, sizeof dir, "%d", worstDir);
-  printf("| %-52s | %7.2f | %7.2f | %7.2f | %5s | %6.2f | %6.2f |\n", what.c_str(), mean, median, worst, dir,
-         mean / bare, worst / bare);
+// A goal on a row: the figure it bounds (mean, 99th percentile or worst, in
+// B) and the bound; none when Bound is 0.
+struct TGoal {
+  const char* Figure;
+  double Bound;
+};
+
+// One row: the figures in ms and in B, and each goal with whether it is met.
+void Row(const std::string& what, double mean, double median, double p99, double worst, const std::string& where,
+         double bare, std::vector<TGoal> goals = {}) {
+  std::string goal, met;
+  for (const TGoal& g : goals) {
+    const double v = std::string(g.Figure) == "mean" ? mean : std::string(g.Figure) == "p99" ? p99 : worst;
+    char text[48];
+    snprintf(text, sizeof text, "%s%s <= %.1f B", goal.empty() ? "" : ", ", g.Figure, g.Bound);
+    goal += text;
+    met += std::string(met.empty() ? "" : ", ") + (v / bare <= g.Bound ? "yes" : "NO");
+  }
+  printf("| %-50s | %7.2f | %7.2f | %7.2f | %12s | %6.2f | %6.2f | %6.2f | %-32s | %-8s |\n", what.c_str(), mean,
+         median, worst, where.c_str(), mean / bare, p99 / bare, worst / bare, goal.c_str(), met.c_str());
   fflush(stdout);
+}
+
+void TableHead() {
+  printf("| %-50s | %7s | %7s | %7s | %12s | %6s | %6s | %6s | %-32s | %-8s |\n", "frame (ms, swap included)", "mean",
+         "median", "worst", "worst at", "mean/B", "p99/B", "worst/B", "goal", "met");
+  const int widths[] = {52, 9, 9, 9, 14, 8, 8, 8, 34, 10};
+  for (int w : widths) printf("|%s", std::string(w, '-').c_str());
+  printf("|\n");
 }
 
 void MainViewRows(const TOptions& o, std::FILE* csv) {
@@ -124,7 +156,10 @@ void MainViewRows(const TOptions& o, std::FILE* csv) {
       const int worst = s.Worst();
       char what[96];
       snprintf(what, sizeof what, "main view, %s (%d,%d), distance %d", place.Name.c_str(), place.X, place.Z, distance);
-      Row(what, s.Mean(), s.Median(), s.Ms[worst], worst, s.BareMedian());
+      std::vector<TGoal> goals;
+      if (p == 0 && distance == 15) goals = {{"mean", 3}, {"worst", 4}};
+      Row(what, s.Mean(), s.Median(), Percentile(s.Ms, 99), s.Ms[worst], "dir " + std::to_string(worst),
+          s.BareMedian(), goals);
       if (csv)
         for (int d = 0; d <= 360; ++d)
           fprintf(csv, "%s,%d,%d,%.3f,%.3f\n", place.Name.c_str(), distance, d, s.Ms[d], s.Bare[d]);
@@ -134,16 +169,32 @@ void MainViewRows(const TOptions& o, std::FILE* csv) {
   SetViewDistance(10);
 }
 
+void WorldSweepRow(const TOptions& o) {
+  if (o.SweepStep <= 0) return;
+  const TPlace start = BenchPlaces()[0];  // where the hero stands now
+  const TWorldSweep s = SweepWorld(o.SweepStep, 15);
+  std::vector<double> ms;
+  for (const TSweptFrame& f : s.Frames) ms.push_back(f.Ms);
+  const TSweptFrame worst = s.Worst();
+  char what[96], where[32];
+  snprintf(what, sizeof what, "world sweep, every %d cells, 8 headings, dist. 15", o.SweepStep);
+  snprintf(where, sizeof where, "(%d,%d) %d", worst.X, worst.Z, worst.Dir);
+  Row(what, std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size()), Median(ms),
+      s.Percentile(99), worst.Ms, where, Median(s.Bare), {{"p99", 6}});
+  StandAt(start);
+  SetViewDistance(10);
+}
+
 void MapViewRows(const TOptions& o) {
   for (int zoom : {0, 20}) {
     const TMapTiming m = TimeMapView(zoom, o.MapFrames);
-    Row("map view, zoom " + std::to_string(zoom), m.Mean, m.Median, m.Median, -1, m.Bare);
+    Row("map view, zoom " + std::to_string(zoom), m.Mean, m.Median, m.P99, m.Worst, "", m.Bare, {{"mean", 2.5}});
   }
 }
 
 // The game's own loop pace: one frame after another, turning a degree each;
 // the resident memory is read at every tenth of the run.
-void MemoryRows(const TOptions& o) {
+void MemoryRows(const TOptions& o, long floorKb) {
   std::vector<double> ms;
   std::vector<long> tenths;
   for (int k = 1; k <= o.MemoryFrames; ++k) {
@@ -158,17 +209,19 @@ void MemoryRows(const TOptions& o) {
   printf("\nresident memory after frame %d: %ld KiB; after frame %d: %ld KiB; growth %ld KiB\n",
          o.MemoryFrames / 10, tenths.front(), o.MemoryFrames, tenths.back(), tenths.back() - tenths.front());
   printf("peak resident memory: %ld KiB\n", PeakResidentKb());
+  printf("floor (an SDL OpenGL window of the same size that draws nothing): %ld KiB; the game above it: %ld KiB\n",
+         floorKb, tenths.back() - floorKb);
 }
 
 void StartUpRows(const std::vector<TStage>& stages) {
-  printf("\n| %-52s | %8s |\n|%s|%s|\n", "start-up stage", "ms", std::string(54, '-').c_str(),
-         std::string(10, '-').c_str());
+  printf("\n| %-52s | %8s | %12s |\n|%s|%s|%s|\n", "start-up stage", "ms", "resident KiB", std::string(54, '-').c_str(),
+         std::string(10, '-').c_str(), std::string(14, '-').c_str());
   double total = 0;
   for (const TStage& s : stages) {
-    printf("| %-52s | %8.1f |\n", s.Name.c_str(), s.Ms);
+    printf("| %-52s | %8.1f | %12ld |\n", s.Name.c_str(), s.Ms, s.Kb);
     total += s.Ms;
   }
-  printf("| %-52s | %8.1f |\n", "process start to first presented frame", total);
+  printf("| %-52s | %8.1f | %12s |\n", "process start to first presented frame", total, "");
   // Stages that run before main or inside another stage, timed again alone.
   double t0 = NowMs();
   SDLSystem.BuildTrigTables();
@@ -184,6 +237,11 @@ void StartUpRows(const std::vector<TStage>& stages) {
 int main(int argc, char** argv) {
   const double mainEntry = NowMs();
   const double processToMain = MsSinceProcessStart();
+  if (argc == 3 && std::string(argv[1]) == "--floor") {
+    int w = 1024, h = 768;
+    sscanf(argv[2], "%dx%d", &w, &h);
+    return RunFloorWindow(w, h);
+  }
   const TOptions o = ReadOptions(argc, argv);
   if (!StartProcessLog()) return 1;
   RandSeed(20240601);
@@ -198,27 +256,25 @@ int main(int argc, char** argv) {
   printf("renderer: %s (%s); cpu: %s, %ld cores; window %ux%u\n",
          reinterpret_cast<const char*>(glGetString(GL_RENDERER)), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
          CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), SDLSystem.Width, SDLSystem.Height);
-  printf("load average at start: %s; %d main-view frames per heading\n\n", loadBefore.c_str(), o.Frames);
-  printf("| %-52s | %7s | %7s | %7s | %5s | %6s | %6s |\n", "frame (ms, swap included)", "mean", "median",
-         "worst", "dir", "mean/B", "worst/B");
-  printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(9, '-').c_str(),
-         std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(7, '-').c_str(),
-         std::string(8, '-').c_str(), std::string(8, '-').c_str());
+  printf("load average at start: %s; %d main-view frames per heading; %s\n\n", loadBefore.c_str(), o.Frames,
+         CpuClock ? "CPU time of the process" : "wall clock");
+  TableHead();
 
   std::vector<double> bare;
   for (int k = 0; k < 200; ++k) bare.push_back(TimeFrame(BareFrame));
   const double b = Median(bare);
-  Row("bare frame (B): glClear and swap", Median(bare), Median(bare), Median(bare), -1, b);
+  Row("bare frame (B): glClear and swap", Median(bare), Median(bare), Percentile(bare, 99), Median(bare), "", b);
 
   std::FILE* csv = o.Csv.empty() ? nullptr : std::fopen(o.Csv.c_str(), "w");
   MainViewRows(o, csv);
   if (csv) std::fclose(csv);
+  WorldSweepRow(o);
   MapViewRows(o);
   for (const TPlace& place : BenchPlaces()) PrintBreakdown(place, 15, 180, o.Rounds);
   StandAt(BenchPlaces()[0]);
   SetViewDistance(10);
   StartUpRows(stages);
-  MemoryRows(o);
+  MemoryRows(o, FloorResidentKb("/proc/self/exe", SDLSystem.Width, SDLSystem.Height));
   printf("load average at end: %s\n", LoadAverage().c_str());
   SDLSystem.QuitApplication();
 }

@@ -14,6 +14,7 @@ double MsSinceProcessStart();
 struct TStage {
   std::string Name;
   double Ms;
+  long Kb;  // resident memory when the stage ended
 };
 
 // Runs the game's start-up without the full-screen question and its first
@@ -22,7 +23,9 @@ struct TStage {
 std::vector<TStage> TimedStartUp(double mainEntry, double processToMain);
 
 // ---- Frames ----------------------------------------------------------------
-// One frame: the renderer, the buffer swap and a finish, in milliseconds.
+// One frame: the renderer, the buffer swap and a finish, in milliseconds of
+// the monotonic clock, or of the process's CPU time when CpuClock is set.
+extern bool CpuClock;
 double TimeFrame(void (*render)());
 void BareFrame();  // glClear and nothing drawn
 
@@ -52,12 +55,32 @@ THeadingSweep SweepHeadings(int framesPerHeading);
 // The main view at one heading built up step by step from the bare frame.
 void PrintBreakdown(const TPlace& place, int distance, int heading, int rounds);
 
+// The whole world: every step-th walkable cell on both axes, eight headings
+// each, with a bare frame timed at every cell.
+struct TSweptFrame {
+  int X, Z, Dir;
+  double Ms;
+};
+struct TWorldSweep {
+  std::vector<TSweptFrame> Frames;
+  std::vector<double> Bare;
+  double Percentile(double p) const;  // of the frames' times
+  TSweptFrame Worst() const;
+};
+TWorldSweep SweepWorld(int step, int distance);
+
 struct TMapTiming {
-  double Mean, Median, Bare;
+  double Mean, Median, P99, Worst, Bare;
 };
 TMapTiming TimeMapView(int zoom, int frames);
 
 // ---- Memory ----------------------------------------------------------------
 long ResidentKb();      // VmRSS
 long PeakResidentKb();  // VmHWM
+// The floor: resident memory of this program run as a bare SDL OpenGL window
+// of the given size that draws nothing (a child process), -1 if it failed.
+long FloorResidentKb(const char* self, int width, int height);
+// The child's side: opens the window, draws a few bare frames, prints VmHWM.
+int RunFloorWindow(int width, int height);
 double Median(std::vector<double> v);
+double Percentile(std::vector<double> v, double p);  // p from 0 to 100

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <time.h>
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
@@ -15,13 +16,25 @@
 #include "shell/KebSdlMain.h"
 #include "world/VornaTiles.h"
 
+bool CpuClock = false;
+
+// The frame clock: the monotonic clock, or with CpuClock the CPU time of the
+// whole process (the renderer's threads included), which a loaded machine
+// moves much less.
+static double FrameClockMs() {
+  if (!CpuClock) return NowMs();
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
 double TimeFrame(void (*render)()) {
   SDL_PumpEvents();  // keeps the X queue drained; outside the timed span
-  const double t0 = NowMs();
+  const double t0 = FrameClockMs();
   render();
   SDL_GL_SwapBuffers();
   glFinish();
-  return NowMs() - t0;
+  return FrameClockMs() - t0;
 }
 
 void BareFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
@@ -31,6 +44,12 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p / 100 * v.size()))];
 }
 
 double THeadingSweep::Mean() const { return std::accumulate(Ms.begin(), Ms.end(), 0.0) / Ms.size(); }
@@ -156,5 +175,36 @@ TMapTiming TimeMapView(int zoom, int frames) {
     ms.push_back(TimeFrame(RenderMapView));
   }
   GameKeyUp(SDLK_TAB);
-  return {std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(), Median(ms), Median(bare)};
+  return {std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(), Median(ms), Percentile(ms, 99), Percentile(ms, 100),
+          Median(bare)};
+}
+
+TWorldSweep SweepWorld(int step, int distance) {
+  TWorldSweep sweep;
+  SetViewDistance(distance);
+  for (int x = 0; x <= Map.ColumnCount; x += step)
+    for (int z = 0; z <= Map.LineCount; z += step) {
+      if (!IsPassableCode(Map.Tiles[x][z])) continue;
+      StandAt({"", x, z});
+      sweep.Bare.push_back(TimeFrame(BareFrame));
+      for (int dir = 0; dir < 360; dir += 45) {
+        Hero->Dir = Hero->OldDir = dir;
+        AimCamera();
+        sweep.Frames.push_back({x, z, dir, TimeFrame(RenderMainView)});
+      }
+    }
+  return sweep;
+}
+
+double TWorldSweep::Percentile(double p) const {
+  std::vector<double> ms;
+  for (const TSweptFrame& f : Frames) ms.push_back(f.Ms);
+  return ::Percentile(ms, p);
+}
+
+TSweptFrame TWorldSweep::Worst() const {
+  TSweptFrame worst{0, 0, 0, 0};
+  for (const TSweptFrame& f : Frames)
+    if (f.Ms > worst.Ms) worst = f;
+  return worst;
 }

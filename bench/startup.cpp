@@ -19,7 +19,7 @@ double Mark = 0;
 
 void Lap(const std::string& name) {
   const double now = NowMs();
-  Stages.push_back({name, now - Mark});
+  Stages.push_back({name, now - Mark, ResidentKb()});
   Mark = now;
 }
 
@@ -58,7 +58,7 @@ bool TimedGLFonts() {
 
 std::vector<TStage> TimedStartUp(double mainEntry, double processToMain) {
   Stages.clear();
-  Stages.push_back({"process start to main", processToMain});
+  Stages.push_back({"process start to main", processToMain, ResidentKb()});
   Mark = mainEntry;
   SDLSystem.AskFullScreen = false;
   InstallGameCallbacks();

@@ -31,38 +31,45 @@ static void AdvanceMapTransition() {
   glScalef(1.0f, 1.0f - 0.01f * Map.MapTransition, 1.0f);
 }
 
-static void DrawCellLabel(int32_t dx, int32_t dz, int32_t x, int32_t z, uint8_t code) {
+// The label is drawn filled and without fog, whatever the cells are drawn with.
+static void DrawCellLabel(int32_t dx, int32_t dz, int32_t x, int32_t z, uint8_t code, bool wire) {
   char label[64];
   snprintf(label, sizeof label, "tp(%d,%d,%d)", x, z, code);
+  if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   if (Fog.FogEnabled) glDisable(GL_FOG);
   PrintTextureText(0, label, static_cast<GLfloat>(dx), static_cast<GLfloat>(dz), -0.4375f);
   if (Fog.FogEnabled) glEnable(GL_FOG);
+  if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 }
 
-// Draws the visible cells of the hero's heading; false when the window was
+// Draws the visible cells of the hero's heading, nearest first: the depth
+// test then turns away most of what the far cells would paint over again.
+// The wire frame keeps the far cells first: there neighbours' shared edges
+// lie at equal depth and the later one wins. False when the window was
 // closed meanwhile.
 static bool DrawCells() {
   const TVisibleList& cells = VisibleCells[Hero->Dir];
   const bool wire = SDLSystem.PolygonMode == GL_LINE;
   TilesDrawn = 0;
-  for (int32_t i = 0; i < cells.Count; ++i) {
+  if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  if (Fog.FogEnabled) glEnable(GL_FOG);
+  for (int32_t k = 0; k < cells.Count; ++k) {
     if (!SDLSystem.Running) return false;
+    const int32_t i = wire ? k : cells.Count - 1 - k;
     const int32_t dx = cells.Cells[i].dx, dz = cells.Cells[i].dz;
     const int32_t x = Hero->CellX + dx, z = Hero->CellZ + dz;
     if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount) continue;
     const uint8_t code = Map.Tiles[x][z];
     TilesDrawn += 1;
-    if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    if (Fog.FogEnabled) glEnable(GL_FOG);
     if (HasTileList(code)) {
       glPushMatrix();
       glTranslatef(static_cast<GLfloat>(dx), static_cast<GLfloat>(dz), 0.0f);
       glCallList(TileLists + code);
       glPopMatrix();
     }
-    if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    if (ShowDebug) DrawCellLabel(dx, dz, x, z, code);
+    if (ShowDebug) DrawCellLabel(dx, dz, x, z, code, wire);
   }
+  if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   return true;
 }
 

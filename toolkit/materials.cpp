@@ -44,6 +44,8 @@ void LoadMaskTexture(TMaterialRec& m) {
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   UploadSurface(m.Mask, GL_RGB, false);
+  SDL_FreeSurface(m.Mask);  // GL has its copy; nothing reads the pixels again
+  m.Mask = nullptr;
 }
 
 }  // namespace
@@ -95,6 +97,8 @@ GLuint TKEBMaterial::LoadGLTexture(int32_t index, uint32_t mipmaps) {
   GLenum format = TextureFormat(m.Image);
   UploadSurface(m.Image, format, mipmaps != 0);
   if (format == GL_RGBA) LoadMaskTexture(m);
+  SDL_FreeSurface(m.Image);  // GL has its copy; nothing reads the pixels again
+  m.Image = nullptr;
   return m.Texture;
 }
 

@@ -52,12 +52,14 @@ void BlockFaces(const TAtlasCell& a) {
 
 void FlatTile(const TAtlasCell& a) {
   glDisable(GL_LIGHTING);
+  Materials->SetMaterial("overworld");
   AtlasSquare(a, -0.5f);
 }
 
 void Block(const TAtlasCell& a) {
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
+  Materials->SetMaterial("overworld");
   BlockFaces(a);
   glEnable(GL_CULL_FACE);
 }
@@ -100,11 +102,10 @@ void CompileMapViewList(int c, const TAtlasCell& a) {
   glEndList();
 }
 
+// Every shape sets its own lighting and material before it draws.
 void CompileTileList(int c, const TAtlasCell& a) {
   glNewList(TileLists + c, GL_COMPILE);
   glEnable(GL_CULL_FACE);
-  Materials->SetMaterial("overworld");
-  glEnable(GL_LIGHTING);
   TileShape(c, a);
   glEndList();
 }

@@ -165,8 +165,9 @@ TEST_F(Materials, A32BitImageGetsAGreyMaskOfItsAlpha) {
     const TMaterialRec& m = *Library.Slots[slot];
     ASSERT_NE(texture, 0u);
     ASSERT_NE(m.MaskTexture, 0u);
-    ASSERT_NE(m.Mask, nullptr);
-    EXPECT_EQ(m.Mask->format->BitsPerPixel, 24);
+    // Both pictures live on in GL only: the surfaces go once uploaded.
+    EXPECT_EQ(m.Image, nullptr);
+    EXPECT_EQ(m.Mask, nullptr);
     EXPECT_EQ(BoundTexture(), static_cast<GLint>(m.MaskTexture));
     EXPECT_EQ(TextureBytes(texture, GL_RGBA, w, h), UploadOrder(picture, true));
     std::vector<uint8_t> grey;

@@ -1,0 +1,222 @@
+// The main view, pixel for pixel: a set of views of the real game on the
+// generated data, each compared with its picture in tests/game/views/.
+//
+// A changed pixel is a changed picture and wants its own reason. To take the
+// pictures again (after such a change, or on a new renderer):
+//   VORNA_RETAKE_VIEWS=1 ctest -R reference_views
+// On a mismatch the test writes the frame it drew into the build folder's
+// view-diffs/ and names it in the failure.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL/SDL.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "actors/brekdef.h"
+#include "actors/monsterdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "tests/game/game_harness.h"
+#include "tests/game/pngfile.h"
+#include "toolkit/kebsdlgl.h"
+#include "world/VornaTiles.h"
+
+// The game's clock, held still while a view is drawn: the Madusa's tentacles
+// follow it. This definition stands in for SDL's own in this test program.
+static bool ClockHeld = false;
+static const Uint32 HeldTicks = 4321;
+
+extern "C" Uint32 SDL_GetTicks(void) {
+  if (ClockHeld) return HeldTicks;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<Uint32>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+namespace {
+
+const int Width = 320, Height = 240;
+
+class RunningGame : public ::testing::Environment {
+public:
+  void SetUp() override {
+    ASSERT_FALSE(PrepareGameFolder(Dir).empty());
+    ASSERT_TRUE(StartGame(Width, Height)) << "needs an X display";
+  }
+  void TearDown() override { FinishGameTests(); }
+  TempDir Dir;
+};
+
+const auto* const Game = ::testing::AddGlobalTestEnvironment(new RunningGame);
+
+struct TView {
+  const char* Name;
+  int X, Z, Dir;
+  int Distance;
+  bool Fog, Wire, Debug, Spindors;
+  int Flattening;  // the map transition's step, 0 for none
+};
+
+// The start is the hero's cell at (116, 5); the forest is the open cell with
+// the most trees around it, the Madusa stands at (133, 42).
+const TView Views[] = {
+    {"start-000", 116, 5, 0, 10, true, false, false, false, 0},
+    {"start-090", 116, 5, 90, 10, true, false, false, false, 0},
+    {"start-180-sun", 116, 5, 180, 10, true, false, false, false, 0},
+    {"start-270", 116, 5, 270, 10, true, false, false, false, 0},
+    {"start-045-far", 116, 5, 45, 15, true, false, false, false, 0},
+    {"start-045-nofog", 116, 5, 45, 15, false, false, false, false, 0},
+    {"forest-000", 40, 69, 0, 15, true, false, false, false, 0},
+    {"forest-135", 40, 69, 135, 15, true, false, false, false, 0},
+    {"forest-250-nofog", 40, 69, 250, 15, false, false, false, false, 0},
+    {"start-300-wire", 116, 5, 300, 10, true, true, false, false, 0},
+    {"start-090-debug", 116, 5, 90, 6, true, false, true, false, 0},
+    {"start-000-flattening", 116, 5, 0, 10, true, false, false, false, 45},
+    {"start-090-spindors", 116, 5, 90, 10, true, false, false, true, 0},
+    {"madusa-090", 133, 38, 90, 10, true, false, false, false, 0},
+    {"madusa-270-nofog", 133, 46, 270, 10, false, false, false, false, 0},
+};
+
+Tmadusa* TheMadusa() {
+  for (int32_t i = 0; i < MonsterCount; ++i)
+    if (auto* m = dynamic_cast<Tmadusa*>(Monsters[i])) return m;
+  return nullptr;
+}
+
+// The Spindors three cells ahead of the hero, one either side, or far out of
+// sight.
+void PlaceSpindors(const TView& v) {
+  const double ax = SDLSystem.CosTable[v.Dir], az = SDLSystem.SinTable[v.Dir];
+  double side = -0.8;
+  for (int32_t i = 0; i < MonsterCount; ++i) {
+    if (!dynamic_cast<Tspindor*>(Monsters[i])) continue;
+    Monsters[i]->X = v.Spindors ? Hero->X + 3 * ax - side * az : -500;
+    Monsters[i]->Z = v.Spindors ? Hero->Z + 3 * az + side * ax : -500;
+    Monsters[i]->Dir = 0;
+    side = -side;
+  }
+}
+
+void SetUpView(const TView& v) {
+  *Hero = tbrek();
+  Hero->X = Hero->OldX = v.X + 0.5f;
+  Hero->Z = Hero->OldZ = v.Z + 0.5f;
+  Hero->CellX = Hero->NextX = v.X;
+  Hero->CellZ = Hero->NextZ = v.Z;
+  Hero->Dir = Hero->OldDir = v.Dir;
+  AimCamera();
+  ViewDistance = v.Distance;
+  ComputeViewTables();
+  SetFogRange();
+  if (Fog.FogEnabled != v.Fog) GameKeyUp(SDLK_f);
+  SDLSystem.PolygonMode = v.Wire ? GL_LINE : GL_FILL;
+  ShowDebug = v.Debug;
+  ShowCompass = ShowFlare = true;
+  CompassStyle = 0;
+  MapView = v.Flattening > 0;
+  Map.MapTransition = v.Flattening > 0 ? v.Flattening - 3 : 0;
+  PlaceSpindors(v);
+  if (Tmadusa* m = TheMadusa()) {
+    m->X = 133;
+    m->Z = 42;
+    m->Dir = 0;
+  }
+  SkyScrollS = SkyScrollT = 0;
+  MaxFrameTime = 0;
+  SDLSystem.FPS = 0;
+}
+
+// The view's second frame: a switch takes hold only in the frame after the
+// key (fog stays on for the rest of the frame that turns it off).
+TPicture DrawView(const TView& v) {
+  SetUpView(v);
+  RenderMainView();
+  SetUpView(v);
+  RenderMainView();
+  TPicture p;
+  p.Width = Width;
+  p.Height = Height;
+  p.Rgb.resize(static_cast<size_t>(Width) * Height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, p.Rgb.data());
+  // GL reads bottom up; the pictures run top down.
+  const size_t row = static_cast<size_t>(Width) * 3;
+  for (int y = 0; y < Height / 2; ++y)
+    std::swap_ranges(p.Rgb.begin() + y * row, p.Rgb.begin() + (y + 1) * row, p.Rgb.begin() + (Height - 1 - y) * row);
+  return p;
+}
+
+int DifferentPixels(const TPicture& a, const TPicture& b) {
+  if (a.Width != b.Width || a.Height != b.Height) return a.Width * a.Height;
+  int n = 0;
+  for (size_t i = 0; i < a.Rgb.size(); i += 3)
+    if (a.Rgb[i] != b.Rgb[i] || a.Rgb[i + 1] != b.Rgb[i + 1] || a.Rgb[i + 2] != b.Rgb[i + 2]) ++n;
+  return n;
+}
+
+std::string Env(const char* name, const char* fallback) {
+  const char* v = getenv(name);
+  return v ? v : fallback;
+}
+
+class ReferenceViews : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (MapView) ReleaseKey(SDLK_TAB);
+    SDLSystem.Paused = true;  // the monsters stay where the view puts them
+    SDLSystem.OnRender = RenderMainView;
+    LimitFrameRate = false;
+    // The game's clock from SDL's ticks, held: the same tentacles, no FPS update.
+    SDLSystem.HighResTimer = false;
+    SDLSystem.StartTime = 0;
+    SDLSystem.NextFPSTime = 1e9f;
+    ClockHeld = true;
+  }
+  void TearDown() override {
+    ClockHeld = false;
+    MapView = false;
+    Map.MapTransition = 0;
+    SDLSystem.PolygonMode = GL_FILL;
+    ShowDebug = false;
+  }
+};
+
+TEST_F(ReferenceViews, EachViewIsPixelForPixelItsPicture) {
+  const std::string source = Env("VORNA_SOURCE_DIR", ".");
+  const std::string out = Env("VORNA_VIEW_OUT", "/tmp");
+  const bool retake = !Env("VORNA_RETAKE_VIEWS", "").empty();
+  for (const TView& v : Views) {
+    const TPicture drawn = DrawView(v);
+    const std::string reference = source + "/tests/game/views/" + v.Name + ".png";
+    if (retake) {
+      EXPECT_TRUE(WritePng(reference, drawn)) << reference;
+      continue;
+    }
+    TPicture expected;
+    if (!ReadPng(reference, expected)) {
+      ADD_FAILURE() << "no picture " << reference << "; take it with VORNA_RETAKE_VIEWS=1";
+      continue;
+    }
+    const int diff = DifferentPixels(drawn, expected);
+    if (diff == 0) continue;
+    const std::string actual = out + "/" + v.Name + ".png";
+    WritePng(actual, drawn);
+    ADD_FAILURE() << v.Name << ": " << diff << " of " << Width * Height << " pixels differ; drawn: " << actual;
+  }
+}
+
+// The same view twice in a row is the same picture, whatever ran between:
+// the comparison above means something only if nothing outside the view
+// (clock, sky drift, state left by another view) reaches its pixels.
+TEST_F(ReferenceViews, AViewDrawnAgainAfterOthersIsTheSame) {
+  const TPicture first = DrawView(Views[13]);
+  for (const TView& v : Views) DrawView(v);
+  EXPECT_EQ(DifferentPixels(DrawView(Views[13]), first), 0);
+}
+
+}  // namespace
