@@ -9,6 +9,6 @@ void InstallGameCallbacks() {
   SDLSystem.OnUpdate = GameUpdate;
   SDLSystem.OnKeyUp = GameKeyUp;
   SDLSystem.OnRender = RenderMainView;
-  SDLSystem.InitSDLFont = InitSDLFont;
-  SDLSystem.InitGLFonts = InitGLFonts;
+  SDLSystem.OnInitSDLFont = InitSDLFont;
+  SDLSystem.OnInitGLFonts = InitGLFonts;
 }

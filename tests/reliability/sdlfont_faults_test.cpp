@@ -50,7 +50,7 @@ TEST_P(SdlFontPicture, EndsTheStartUpWithItsReason) {
   LogCapture log;
   SDLSystem.UseSDLFont = true;
   SDLSystem.UseGLFonts = false;
-  SDLSystem.InitSDLFont = InitSDLFont;
+  SDLSystem.OnInitSDLFont = InitSDLFont;
   EXPECT_EXIT(
       {
         if (!OpenTestWindow(320, 240)) abort();

@@ -91,8 +91,8 @@ TEST(FontStage, WithoutFontTgaTheGameEndsWithOneErrorLine) {
         SDL_SetError("no such picture");
         SDLSystem.UseSDLFont = false;
         SDLSystem.UseGLFonts = true;
-        SDLSystem.InitSDLFont = InitSDLFont;
-        SDLSystem.InitGLFonts = InitGLFonts;
+        SDLSystem.OnInitSDLFont = InitSDLFont;
+        SDLSystem.OnInitGLFonts = InitGLFonts;
         SDLSystem.RunFontStage();
         fprintf(stderr, "font stage went on\n");
         exit(3);
