@@ -51,10 +51,10 @@ bool WidenPalette(SDL_Surface* surface) {
   SDL_Palette* palette = surface->format->palette;
   const int bits = surface->format->BitsPerPixel;
   if (!palette || bits > 8 || palette->ncolors >= (1 << bits)) return true;
-  const int size = 1 << bits;
+  const int size = 1 << bits, listed = palette->ncolors > 0 ? palette->ncolors : 0;
   auto* colours = static_cast<SDL_Color*>(SDL_realloc(palette->colors, size * sizeof(SDL_Color)));
   if (!colours) return false;
-  memset(colours + palette->ncolors, 0, (size - palette->ncolors) * sizeof(SDL_Color));
+  memset(colours + listed, 0, (size - listed) * sizeof(SDL_Color));
   palette->colors = colours;
   palette->ncolors = size;
   return true;

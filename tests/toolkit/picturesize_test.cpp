@@ -7,20 +7,11 @@
 
 #include "shell/Logger.h"
 #include "tests/support/testsupport.h"
+#include "tests/toolkit/fixtures.h"
 #include "toolkit/SDLUtils.h"
 #include "toolkit/kebsdlgl.h"
 
 namespace {
-
-void Put16(std::string& out, unsigned v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 // An 18-byte TGA header of the given image type, size and depth.
 std::string TgaHeader(int type, int width, int height, int depth) {
