@@ -19,9 +19,10 @@ bool BmpSizeAllowed(SDL_RWops* stream);
 // for those the file did not list): SDL's blits look pixels up in a table of
 // the palette's colour count. False when the table cannot grow.
 bool WidenPalette(SDL_Surface* surface);
-// False unless pixels are 1 to 4 bytes wide and each row fits in the pitch:
-// SDL and SDL_image make surfaces of 0 or 32-byte pixels with a pitch of 0
-// from BMP headers with a nonsense bit count.
+// False unless pixels are 1 to 4 bytes wide, agree with their bit count, have
+// a palette when 1 byte wide, and each row fits in the pitch: SDL and
+// SDL_image make surfaces of 0 or 32-byte pixels with a pitch of 0, or 1-byte
+// pixels without a palette, from BMP headers with a nonsense bit count.
 bool SurfaceIsWhole(const SDL_Surface* surface);
 // Reverses the order of the surface's rows in place.
 void FlipSurfaceRows(SDL_Surface* surface);

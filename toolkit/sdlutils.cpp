@@ -61,9 +61,12 @@ bool WidenPalette(SDL_Surface* surface) {
 }
 
 bool SurfaceIsWhole(const SDL_Surface* surface) {
-  int bytes = surface->format->BytesPerPixel;
-  return bytes >= 1 && bytes <= 4 && surface->w >= 0 && surface->h >= 0 &&
-         static_cast<size_t>(surface->w) * bytes <= surface->pitch;
+  const SDL_PixelFormat* format = surface->format;
+  int bytes = format->BytesPerPixel;
+  // Bit counts past 255 wrap in the format's fields: the two sizes disagree,
+  // or a one-byte pixel comes without the palette every blit of it looks up.
+  return bytes >= 1 && bytes <= 4 && bytes == (format->BitsPerPixel + 7) / 8 && (bytes > 1 || format->palette) &&
+         surface->w >= 0 && surface->h >= 0 && static_cast<size_t>(surface->w) * bytes <= surface->pitch;
 }
 
 namespace {
