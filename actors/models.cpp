@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/monsterdef.h"
+#include "shell/Logger.h"
 #include "toolkit/kebsdlgl.h"
 
 namespace {
@@ -78,7 +79,12 @@ void DrawTentacleArm(float a, float b) {
 void BuildSpindorList(float r, float g, float b) {
   if (MonsterListCount >= MaxMonsters) return;
   const GLuint list = glGenLists(1);
-  MonsterLists[MonsterListCount] = list;
+  MonsterLists[MonsterListCount++] = list;
+  // Compiling into list 0 would draw the model at once and keep nothing.
+  if (list == 0) {
+    Log.LogError("glGenLists failed for the Spindor model.", "BuildSpindorList");
+    return;
+  }
   glNewList(list, GL_COMPILE);
   // The plane is fixed in the frame the list is called in: it cuts the body
   // sphere down to a dome on the ground.
@@ -103,7 +109,6 @@ void BuildSpindorList(float r, float g, float b) {
   glEnable(GL_TEXTURE_2D);
   glDisable(GL_CLIP_PLANE0);
   glEndList();
-  MonsterListCount += 1;
 }
 
 void DrawMadusaModel(float t) {

@@ -75,6 +75,17 @@ void AddMonster(tmonster* m) {
 
 float SpawnOffset() { return static_cast<float>(2 * (Random(6) - 3)); }
 
+// A Spindor whose model list could not be made is left out: it would be an
+// invisible obstacle. Its offsets are drawn all the same, X first, then Z.
+void AddSpindor(const char* name, int32_t variant, int32_t model) {
+  const float x = Hero->X + SpawnOffset();
+  const float z = Hero->Z + SpawnOffset();
+  if (model >= MonsterListCount || MonsterLists[model] == 0) return;
+  tmonster* spindor = new Tspindor(name, x, z, 0, variant, 1, 3);
+  spindor->List = MonsterLists[model];
+  AddMonster(spindor);
+}
+
 }  // namespace
 
 tmonster::tmonster(const std::string& name, float x, float z, float height, int32_t variant,
@@ -115,17 +126,8 @@ void SpawnMonsters() {
   if (!Hero) return;
   BuildSpindorList(1, 0, 0);
   BuildSpindorList(0, 0, 1);
-  // Offsets are drawn X first, then Z, for each Spindor in turn.
-  const float redX = Hero->X + SpawnOffset();
-  const float redZ = Hero->Z + SpawnOffset();
-  tmonster* red = new Tspindor("Spindor Red", redX, redZ, 0, 1, 1, 3);
-  red->List = MonsterLists[0];
-  AddMonster(red);
-  const float blueX = Hero->X + SpawnOffset();
-  const float blueZ = Hero->Z + SpawnOffset();
-  tmonster* blue = new Tspindor("Spindor Blue", blueX, blueZ, 0, 2, 1, 3);
-  blue->List = MonsterLists[1];
-  AddMonster(blue);
+  AddSpindor("Spindor Red", 1, 0);
+  AddSpindor("Spindor Blue", 2, 1);
   AddMonster(new Tmadusa("Madusa Blue", 133, 42, 0, 1, 0, 0));
 }
 
@@ -134,6 +136,8 @@ void FreeMonsters() {
     delete Monsters[i];
     Monsters[i] = nullptr;
   }
+  MonsterCount = 0;
   for (int32_t i = 0; i < MonsterListCount && i < MaxMonsters; ++i)
     if (glIsList(MonsterLists[i])) glDeleteLists(MonsterLists[i], 1);
+  MonsterListCount = 0;
 }

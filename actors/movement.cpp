@@ -106,7 +106,7 @@ void Turn(tbrek& hero, int32_t by) {
 bool BlockedByMonster(const tbrek& hero) {
   for (int32_t i = 0; i < MonsterCount && i < MaxMonsters; ++i) {
     const tmonster* m = Monsters[i];
-    if (m && std::fabs(hero.NextX - m->X) < 0.5 && std::fabs(hero.NextZ - m->Z) < 0.5) return true;
+    if (std::fabs(hero.NextX - m->X) < 0.5 && std::fabs(hero.NextZ - m->Z) < 0.5) return true;
   }
   return false;
 }

@@ -64,7 +64,7 @@ std::vector<TStage> TimedStartUp(double mainEntry, double processToMain) {
   InstallGameCallbacks();
   SDLSystem.OnInitApp = TimedInitApp;
   SDLSystem.OnInitGL = TimedInitGL;
-  SDLSystem.InitGLFonts = TimedGLFonts;
+  SDLSystem.OnInitGLFonts = TimedGLFonts;
   SDLSystem.StartUp();
   SDLSystem.Running = true;
   Lap("clock and events");

@@ -10,6 +10,6 @@ void InstallGameCallbacks() {
   SDLSystem.OnKeyUp = GameKeyUp;
   SDLSystem.OnKeyDown = GameKeyDown;
   SDLSystem.OnRender = RenderMainView;
-  SDLSystem.InitSDLFont = InitSDLFont;
-  SDLSystem.InitGLFonts = InitGLFonts;
+  SDLSystem.OnInitSDLFont = InitSDLFont;
+  SDLSystem.OnInitGLFonts = InitGLFonts;
 }

@@ -85,11 +85,11 @@ void TSDL_System::StartUp() {
 }
 
 void TSDL_System::RunFontStage() {
-  if (UseSDLFont && InitSDLFont && !InitSDLFont()) {
+  if (UseSDLFont && !(OnInitSDLFont && OnInitSDLFont())) {
     LogSDL("SDL Font init failed: %s");
     QuitApplication();
   }
-  if (UseGLFonts && InitGLFonts && !InitGLFonts()) {
+  if (UseGLFonts && !(OnInitGLFonts && OnInitGLFonts())) {
     LogSDL("GL Font init failed: %s");
     QuitApplication();
   }

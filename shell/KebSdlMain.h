@@ -61,9 +61,10 @@ public:
   void (*OnMouseUp)(Uint8 button, Uint16 x, Uint16 y) = nullptr;
   void (*OnMouseDown)(Uint8 button, Uint16 x, Uint16 y) = nullptr;
 
-  // The font stage's two builders; the program entry installs them.
-  bool (*InitSDLFont)() = nullptr;
-  bool (*InitGLFonts)() = nullptr;
+  // The font stage's two builders; the program entry installs them. A font
+  // switched on without its builder fails like a builder that returns false.
+  bool (*OnInitSDLFont)() = nullptr;
+  bool (*OnInitGLFonts)() = nullptr;
 
   double CosTable[361];
   double SinTable[361];

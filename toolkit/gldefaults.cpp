@@ -65,10 +65,7 @@ bool InitGL() {
 
 bool RendererIsGeForce(const char* renderer) {
   if (!renderer) return false;
-  std::string upper(renderer);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper.find("GEFORCE") != std::string::npos;
+  return AsciiUpper(renderer).find("GEFORCE") != std::string::npos;
 }
 
 void ApplyLight(const TMaterialRec& light) {

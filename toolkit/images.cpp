@@ -3,7 +3,6 @@
 #include <SDL/SDL_image.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <utility>
 
 #include "shell/Logger.h"
@@ -15,14 +14,17 @@ bool FileExists(const std::string& name) {
   return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::string AsciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 namespace {
 
 // The last three characters of the name, upper-cased; need not follow a dot.
 std::string ImageType(const std::string& name) {
-  std::string type = name.size() > 3 ? name.substr(name.size() - 3) : name;
-  for (char& c : type)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return type;
+  return AsciiUpper(name.size() > 3 ? name.substr(name.size() - 3) : name);
 }
 
 // Exchanges the first and third byte of each pixel of a surface whose pixels
@@ -63,40 +65,19 @@ int WatchedWrite(SDL_RWops*, const void*, int, int) { return -1; }
 
 int WatchedClose(SDL_RWops*) { return 0; }
 
-// Decodes the whole file or gives null.
-SDL_Surface* DecodeFile(const std::string& name, SDL_Surface* (*read)(SDL_RWops*)) {
-  TWatchedStream watched = {SDL_RWFromFile(name.c_str(), "rb"), false};
-  if (!watched.File) return nullptr;
-  SDL_RWops ops = {};
-  ops.seek = WatchedSeek;
-  ops.read = WatchedRead;
-  ops.write = WatchedWrite;
-  ops.close = WatchedClose;
-  ops.hidden.unknown.data1 = &watched;
-  SDL_Surface* surface = read(&ops);
-  SDL_RWclose(watched.File);
-  if (surface && (watched.ShortRead || !SurfaceIsWhole(surface))) {
-    SDL_FreeSurface(surface);
-    surface = nullptr;
-  }
-  return surface;
-}
-
 // SDL_image fills a run-length TGA pixel by pixel even after its file has
 // run out, so a header of a few bytes claiming a huge picture keeps it busy
-// for seconds. A TGA whose file is too short for the picture its header
-// claims (every run-length packet covers at most 128 pixels) is refused
-// before decoding.
-bool TgaFileHoldsPicture(const std::string& name) {
+// for seconds. A TGA whose sides are too long, or whose file is too short for
+// the picture its header claims (every run-length packet covers at most 128
+// pixels), is refused before decoding. The stream is left at its start.
+bool TgaFits(SDL_RWops* file) {
   Uint8 h[18];
-  FILE* file = fopen(name.c_str(), "rb");
-  if (!file) return false;
-  bool whole = fread(h, 1, sizeof h, file) == sizeof h;
-  fseek(file, 0, SEEK_END);
-  long size = ftell(file);
-  fclose(file);
-  if (!whole) return false;
+  const bool whole = SDL_RWread(file, h, 1, sizeof h) == sizeof h;
+  const int size = SDL_RWseek(file, 0, RW_SEEK_END);
+  SDL_RWseek(file, 0, RW_SEEK_SET);
+  if (!whole || size < 0) return false;
   uint64_t width = h[12] | h[13] << 8, height = h[14] | h[15] << 8, bytes = (h[16] + 7) / 8;
+  if (!PictureSidesAllowed(width, height)) return false;
   uint64_t header = 18 + h[0] + (h[1] ? (h[5] | h[6] << 8) * ((h[7] + 7) / 8) : 0);
   uint64_t pixels = width * height, needed;
   if (h[2] >= 1 && h[2] <= 3) needed = pixels * bytes;
@@ -110,11 +91,34 @@ struct TReader {
   const char* Type;      // "BMP" or "TGA"
   const char* Failed;    // the reader's failure message
   SDL_Surface* (*Read)(SDL_RWops*);
-  bool (*Holds)(const std::string&);  // a cheap check of the file's size, or null
+  bool (*Fits)(SDL_RWops*);  // a cheap look at the header before decoding
 };
 
-const TReader BmpReader = {"LoadBMP", "BMP", "Load BMP for file %s failed.", IMG_LoadBMP_RW, nullptr};
-const TReader TgaReader = {"LoadTGA", "TGA", "Load TGA for file %s failed.", IMG_LoadTGA_RW, TgaFileHoldsPicture};
+const TReader BmpReader = {"LoadBMP", "BMP", "Load BMP for file %s failed.", IMG_LoadBMP_RW, BmpSizeAllowed};
+const TReader TgaReader = {"LoadTGA", "TGA", "Load TGA for file %s failed.", IMG_LoadTGA_RW, TgaFits};
+
+// Decodes the whole file or gives null.
+SDL_Surface* DecodeFile(const std::string& name, const TReader& reader) {
+  TWatchedStream watched = {SDL_RWFromFile(name.c_str(), "rb"), false};
+  if (!watched.File) return nullptr;
+  if (!reader.Fits(watched.File)) {
+    SDL_RWclose(watched.File);
+    return nullptr;
+  }
+  SDL_RWops ops = {};
+  ops.seek = WatchedSeek;
+  ops.read = WatchedRead;
+  ops.write = WatchedWrite;
+  ops.close = WatchedClose;
+  ops.hidden.unknown.data1 = &watched;
+  SDL_Surface* surface = reader.Read(&ops);
+  SDL_RWclose(watched.File);
+  if (surface && (watched.ShortRead || !SurfaceIsWhole(surface) || !WidenPalette(surface))) {
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  return surface;
+}
 
 // The checks and the read both loaders share; the surface comes back with its
 // rows reversed, its bytes still as the reader left them.
@@ -131,7 +135,7 @@ SDL_Surface* ReadImage(const TReader& reader, const std::string& name) {
     Log.LogError(FormatMsg("Image file: %s does not exists.", name), reader.Location);
     return nullptr;
   }
-  SDL_Surface* surface = !reader.Holds || reader.Holds(name) ? DecodeFile(name, reader.Read) : nullptr;
+  SDL_Surface* surface = DecodeFile(name, reader);
   if (!surface) {
     Log.LogError(FormatMsg(reader.Failed, name), reader.Location);
     return nullptr;

@@ -5,21 +5,68 @@
 #include <cstring>
 
 SDL_Surface* LoadBMPFile(const std::string& name) {
-  // SDL_LoadBMP_RW releases the stream itself (freesrc 1), also on failure.
   SDL_RWops* stream = SDL_RWFromFile(name.c_str(), "rb");
   if (!stream) return nullptr;
+  if (!BmpSizeAllowed(stream)) {
+    SDL_RWclose(stream);
+    return nullptr;
+  }
+  // SDL_LoadBMP_RW releases the stream itself (freesrc 1), also on failure.
   SDL_Surface* surface = SDL_LoadBMP_RW(stream, 1);
-  if (surface && !SurfaceIsWhole(surface)) {
+  if (surface && (!SurfaceIsWhole(surface) || !WidenPalette(surface))) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
   return surface;
 }
 
+bool PictureSidesAllowed(int64_t width, int64_t height) {
+  return width >= -MaxPictureSide && width <= MaxPictureSide && height >= -MaxPictureSide &&
+         height <= MaxPictureSide;
+}
+
+namespace {
+
+uint32_t Little32(const Uint8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+}  // namespace
+
+bool BmpSizeAllowed(SDL_RWops* stream) {
+  Uint8 h[50];
+  const int start = SDL_RWtell(stream);
+  const int got = SDL_RWread(stream, h, 1, sizeof h);
+  SDL_RWseek(stream, start, RW_SEEK_SET);
+  if (got < 26) return true;  // too short to claim a size: the decoder refuses it
+  // A 12-byte header has 16-bit sides and no colour count; the others have
+  // signed 32-bit sides (a negative height runs top to bottom).
+  if (Little32(h + 14) == 12) return PictureSidesAllowed(h[18] | h[19] << 8, h[20] | h[21] << 8);
+  const int32_t width = static_cast<int32_t>(Little32(h + 18)), height = static_cast<int32_t>(Little32(h + 22));
+  if (!PictureSidesAllowed(width, height)) return false;
+  const int bits = got >= 30 ? h[28] | h[29] << 8 : 0;
+  const uint32_t colours = got >= 50 ? Little32(h + 46) : 0;
+  return bits == 0 || bits > 8 || colours <= (1u << bits);
+}
+
+bool WidenPalette(SDL_Surface* surface) {
+  SDL_Palette* palette = surface->format->palette;
+  const int bits = surface->format->BitsPerPixel;
+  if (!palette || bits > 8 || palette->ncolors >= (1 << bits)) return true;
+  const int size = 1 << bits, listed = palette->ncolors > 0 ? palette->ncolors : 0;
+  auto* colours = static_cast<SDL_Color*>(SDL_realloc(palette->colors, size * sizeof(SDL_Color)));
+  if (!colours) return false;
+  memset(colours + listed, 0, (size - listed) * sizeof(SDL_Color));
+  palette->colors = colours;
+  palette->ncolors = size;
+  return true;
+}
+
 bool SurfaceIsWhole(const SDL_Surface* surface) {
-  int bytes = surface->format->BytesPerPixel;
-  return bytes >= 1 && bytes <= 4 && surface->w >= 0 && surface->h >= 0 &&
-         static_cast<size_t>(surface->w) * bytes <= surface->pitch;
+  const SDL_PixelFormat* format = surface->format;
+  int bytes = format->BytesPerPixel;
+  // Bit counts past 255 wrap in the format's fields: the two sizes disagree,
+  // or a one-byte pixel comes without the palette every blit of it looks up.
+  return bytes >= 1 && bytes <= 4 && bytes == (format->BitsPerPixel + 7) / 8 && (bytes > 1 || format->palette) &&
+         surface->w >= 0 && surface->h >= 0 && static_cast<size_t>(surface->w) * bytes <= surface->pitch;
 }
 
 namespace {

@@ -1,7 +1,5 @@
 // The textured font: "font.tga" cut into 16 x 16 glyph cells, drawn as small
 // quads at a point of the scene and turned with the view.
-#include <sys/stat.h>
-
 #include <cmath>
 #include <vector>
 
@@ -45,8 +43,7 @@ void ReleaseTextureFont() {
 }  // namespace
 
 bool BuildTextureFont(const std::string& fileName) {
-  struct stat info;
-  if (stat(fileName.c_str(), &info) != 0) return false;
+  if (!FileExists(fileName)) return false;
   // A picture that cannot be read counts as missing: nothing is built.
   SDL_Surface* image = ToTextureDepth(LoadTGA(fileName));
   if (!image) return false;

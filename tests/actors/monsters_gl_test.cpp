@@ -96,9 +96,31 @@ TEST_F(MonstersGl, FreeMonstersDeletesTheActorsAndTheirLists) {
   EXPECT_FALSE(glIsList(red));
   EXPECT_FALSE(glIsList(blue));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Monsters[i], nullptr);
-  EXPECT_EQ(MonsterCount, 3) << "the counts stay";
-  EXPECT_EQ(MonsterListCount, 2);
+  EXPECT_EQ(MonsterCount, 0) << "nothing is left to animate or to walk into";
+  EXPECT_EQ(MonsterListCount, 0);
   FreeMonsters();  // a second call finds nothing left to free
+  SpawnMonsters();  // and a new start fills the lists from the first entry again
+  EXPECT_EQ(MonsterCount, 3);
+  EXPECT_EQ(MonsterListCount, 2);
+  EXPECT_TRUE(glIsList(Monsters[0]->List));
+}
+
+// glGenLists gives 0 inside glBegin/glEnd: the Spindors' models cannot be
+// made, and no model is compiled into list 0 (which would draw at once).
+TEST_F(MonstersGl, WithoutModelListsNoSpindorIsSpawned) {
+  LogCapture log;
+  glBegin(GL_POINTS);
+  SpawnMonsters();
+  glEnd();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  ASSERT_EQ(MonsterCount, 1) << "a Spindor without a model would be an invisible obstacle";
+  EXPECT_EQ(Monsters[0]->Name, "Madusa Blue");
+  EXPECT_EQ(MonsterListCount, 2);
+  EXPECT_EQ(MonsterLists[0], 0u);
+  EXPECT_EQ(MonsterLists[1], 0u);
+  const std::string line = "MSG : glGenLists failed for the Spindor model. IN : BuildSpindorList";
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{line, line}));
 }
 
 TEST_F(MonstersGl, MonstersAreDrawnOnlyWithinTheViewDistance) {

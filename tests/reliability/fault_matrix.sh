@@ -2,7 +2,10 @@
 # The fault matrix on the real game: for each file it reads, the file
 # missing, empty, cut to half its size, and replaced by random bytes of the
 # same size; a game folder where the log cannot be written, and that with no
-# state folder either; no audio device.
+# state folder either; no audio device; a picture whose header claims
+# 16383 x 43690 pixels (hugeheader: it must take no more memory at its peak
+# than a normal run) and a folder in a picture's place (folder: the reader
+# never runs, and the font ends the game with its one error line).
 # Each case expects one outcome:
 #   quit  <pattern>  the game ends by itself with exit code 0, the logged
 #                    reason matching <pattern>, and the terminating line;
@@ -20,6 +23,7 @@ set -uo pipefail
 export LC_ALL=C  # the random map's field is raw bytes; let patterns match them
 exe=$(realpath "$1") filter=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
+peak_slack_mb=32  # a normal run peaks about 10 MB above what it holds while playing
 
 # file | fault | outcome | pattern
 cases=$(cat <<'TABLE'
@@ -55,6 +59,10 @@ font.tga|missing|quit|MSG : GL Font init failed: .* IN : WinMain
 font.tga|empty|quit|MSG : GL Font init failed: .* IN : WinMain
 font.tga|half|quit|MSG : GL Font init failed: .* IN : WinMain
 font.tga|random|quit|MSG : GL Font init failed: .* IN : WinMain
+font.tga|hugeheader|quit|MSG : GL Font init failed: .* IN : WinMain
+font.tga|folder|quit|MSG : GL Font init failed: .* IN : WinMain
+world.tga|hugeheader|runs|MSG : Load TGA for file world.tga failed. IN : LoadTGA
+sky1.tga|folder|runs|MSG : Image file: sky1.tga does not exists. IN : LoadImage
 themesong1.mp3|missing|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
 themesong1.mp3|empty|runs|MSG : Couldn't initialize SDL : themesong1.mp3 IN : \[MyInitalize\]
 themesong1.mp3|half|clean|
@@ -84,6 +92,9 @@ apply_fault() {
     longline)  # 255 values, then 80 MB of ignored text on the same line
       { printf '5,%.0s' $(seq 255); head -c $((80 << 20)) /dev/zero | tr '\0' x; echo; cat "$dir/$file"; } \
         >"$dir/$file.new" && mv "$dir/$file.new" "$dir/$file" ;;
+    hugeheader)  # the width and height fields of the TGA header
+      printf '\xff\x3f\xaa\xaa' | dd of="$dir/$file" bs=1 seek=12 conv=notrunc status=none ;;
+    folder) rm -f "$dir/$file"; mkdir "$dir/$file" ;;
     readonly)  # root writes anywhere: a folder in the log's place stops it too
       mkdir "$dir/vornaSDL.log"; chmod a-w "$dir" ;;
     nowhere)  # and a file where the state folder would be made
@@ -135,6 +146,7 @@ run_case() {
     tap Tab 1
     tap Tab 1
     kill -0 "$pid" 2>/dev/null || fail "the game ended during play"
+    [ "$fault" != hugeheader ] || check_peak_memory
     quit_game 30
   fi
   [ "$code" -eq 0 ] || fail "exit code $code"
@@ -151,7 +163,21 @@ run_case() {
       grep -aq -- "$pattern" "$work/stderr.txt" || fail "no '$pattern' on standard error" ;;
     *) grep -aq -- "$pattern" "$log" || fail "no line matching '$pattern'" ;;
   esac
+  if [ "$fault" = folder ]; then  # a folder is no file: the reader never runs on it
+    ! grep -aq 'IN : LoadTGA' "$log" || fail "the reader ran on a folder"
+    [ "$outcome" != quit ] || [ "$(grep -ac '^\*\*\* ERROR' "$log")" -eq 1 ] || fail "not one error line"
+  fi
   return 0
+}
+
+# check_peak_memory: the game's peak resident memory is within a few MB of
+# what it holds while playing; a picture it allocated for and then refused
+# would show as a peak far above.
+check_peak_memory() {
+  local peak now
+  peak=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+  now=$(rss_kb)
+  [ $((peak - now)) -lt $((peak_slack_mb * 1024)) ] || fail "peak memory ${peak} kB, ${now} kB while playing"
 }
 
 failed=0 count=0

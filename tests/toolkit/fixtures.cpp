@@ -4,8 +4,6 @@
 
 #include <climits>
 
-namespace {
-
 void Put16(std::string& out, unsigned v) {
   out += static_cast<char>(v & 0xFF);
   out += static_cast<char>((v >> 8) & 0xFF);
@@ -15,6 +13,8 @@ void Put32(std::string& out, unsigned v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
+
+namespace {
 
 std::string BmpHeaders(int width, int height, int bits, unsigned paletteBytes, unsigned pixelBytes) {
   std::string out = "BM";

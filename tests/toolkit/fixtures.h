@@ -15,6 +15,10 @@ using TPicture = std::vector<std::vector<TPixel>>;
 // in column 1 when asked, 255 elsewhere.
 TPicture TestPicture(int width, int height, bool clearColumn = false);
 
+// Little-endian fields appended to a file being built.
+void Put16(std::string& out, unsigned v);
+void Put32(std::string& out, unsigned v);
+
 std::string Bmp24Bytes(const TPicture& picture);
 // An 8-bit palette BMP: indices rows from the top.
 std::string Bmp8Bytes(const std::vector<std::vector<uint8_t>>& indices, const std::vector<TPixel>& palette);

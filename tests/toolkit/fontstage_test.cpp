@@ -25,15 +25,25 @@ TEST(InitGLFonts, BuildsBothFontsFromFontTga) {
 
 TEST(InitGLFonts, AMissingOrUnreadableFontTgaBuildsNothing) {
   OPEN_GL_WINDOW();
-  TempDir dir;
-  WorkingFolder here(dir.Path);
-  for (const char* bytes : {static_cast<const char*>(nullptr), "not a picture"}) {
-    if (bytes) WriteFile(dir.File("font.tga"), bytes);
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    size_t readerLines;  // the image reader speaks only of a file it tried to read
+  } cases[] = {
+      {"missing", [](const std::string&) {}, 0},
+      {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0700); }, 0},
+      {"not a picture", [](const std::string& path) { WriteFile(path, "not a picture"); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.make(dir.File("font.tga"));
+    WorkingFolder here(dir.Path);
     LogCapture log;
     BitmapFont.ListBase = 0;
     EXPECT_FALSE(InitGLFonts());
     EXPECT_EQ(BitmapFont.ListBase, 0u);
-    EXPECT_EQ(log.Errors().size(), bytes ? 1u : 0u);  // the reader's own line for an unreadable file
+    EXPECT_EQ(log.Errors().size(), c.readerLines);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "tests/toolkit/fixtures.h"
 #include "toolkit/SDLUtils.h"
 #include "toolkit/kebsdlgl.h"
+#include "toolkit/texupload.h"
 
 namespace {
 
@@ -80,6 +81,38 @@ TEST(Images, EightBitBmpComesBackWithRowsReversedAndBytesUntouched) {
   for (int row = 0; row < 3; ++row)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(static_cast<Uint8*>(s->pixels)[row * s->pitch + x], rows[2 - row][x]);
   SDL_FreeSurface(s);
+}
+
+// A colour-mapped TGA of one row: a map of 24-bit colours, 8-bit indices.
+std::string MappedTgaBytes(const std::vector<uint8_t>& indices, const std::vector<TPixel>& map) {
+  std::string out = {0, 1, 1, 0, 0, static_cast<char>(map.size()), 0, 24, 0, 0, 0, 0,
+                     static_cast<char>(indices.size()), 0, 1, 0, 8, 0};
+  for (const TPixel& p : map) out += {static_cast<char>(p.b), static_cast<char>(p.g), static_cast<char>(p.r)};
+  return out + std::string(indices.begin(), indices.end());
+}
+
+// Files may list fewer colours than their pixels index. The converted picture
+// takes the listed colours and black for the others, never a colour read from
+// beyond the table.
+TEST(Images, PalettePicturesConvertWithinTheirColourTable) {
+  TempDir dir;
+  const std::vector<uint8_t> indices = {0, 1, 200, 255};
+  const std::vector<TPixel> palette = {{250, 10, 20, 0}, {30, 240, 40, 0}};
+  WriteFile(dir.File("p.bmp"), Bmp8Bytes({indices}, palette));
+  WriteFile(dir.File("p.tga"), MappedTgaBytes(indices, palette));
+  for (const char* name : {"p.bmp", "p.tga"}) {
+    SCOPED_TRACE(name);
+    SDL_Surface* s = LoadImage(dir.File(name));
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->format->palette, nullptr);
+    EXPECT_EQ(s->format->palette->ncolors, 256);
+    SDL_Surface* rgb = ToTextureDepth(s);
+    ASSERT_NE(rgb, nullptr);
+    ASSERT_EQ(rgb->format->BytesPerPixel, 3);
+    const Uint8* p = static_cast<const Uint8*>(rgb->pixels);
+    EXPECT_EQ(std::vector<int>(p, p + 12), (std::vector<int>{250, 10, 20, 30, 240, 40, 0, 0, 0, 0, 0, 0}));
+    SDL_FreeSurface(rgb);
+  }
 }
 
 TEST(Images, MissingFileThroughLoadImageLogsOneMessage) {

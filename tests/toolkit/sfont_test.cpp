@@ -1,5 +1,6 @@
 // The SDL bitmap-font reader and the font stage without a window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
@@ -80,27 +81,42 @@ TEST(InitSFont, NullSurfaceIsOnlyStored) {
   EXPECT_EQ(SFontInfo.Edges[0], 77);
 }
 
-TEST(FontStage, WithoutFontTgaTheGameEndsWithOneErrorLine) {
-  TempDir dir;
-  std::string logFile = dir.File("game.bin");
-  WorkingFolder here(dir.Path);
+// Each way the font stage can fail ends the game with one error line.
+TEST(FontStage, AFailedFontEndsTheGameWithOneErrorLine) {
+  struct Case {
+    const char* name;
+    bool sdlFont, installBuilders, fontTgaFolder;
+    const char* line;
+  } cases[] = {
+      {"no font.tga", false, true, false, " MSG : GL Font init failed: no such picture IN : WinMain\r\n"},
+      {"font.tga a folder", false, true, true, " MSG : GL Font init failed: no such picture IN : WinMain\r\n"},
+      {"no GL font builder", false, false, false, " MSG : GL Font init failed: no such picture IN : WinMain\r\n"},
+      {"no SDL font builder", true, false, false, " MSG : SDL Font init failed: no such picture IN : WinMain\r\n"},
+  };
   ::testing::FLAGS_gtest_death_test_style = "fast";
-  EXPECT_EXIT(
-      {
-        Log.Open(logFile);
-        SDL_SetError("no such picture");
-        SDLSystem.UseSDLFont = false;
-        SDLSystem.UseGLFonts = true;
-        SDLSystem.InitSDLFont = InitSDLFont;
-        SDLSystem.InitGLFonts = InitGLFonts;
-        SDLSystem.RunFontStage();
-        fprintf(stderr, "font stage went on\n");
-        exit(3);
-      },
-      ::testing::ExitedWithCode(0), "");
-  std::string text = ReadFile(dir.File("game.log"));
-  EXPECT_NE(text.find(" MSG : GL Font init failed: no such picture IN : WinMain\r\n"), std::string::npos) << text;
-  EXPECT_EQ(text.find("ERROR"), text.rfind("ERROR")) << "one error line only:\n" << text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string logFile = dir.File("game.bin");
+    if (c.fontTgaFolder) mkdir(dir.File("font.tga").c_str(), 0700);
+    WorkingFolder here(dir.Path);
+    EXPECT_EXIT(
+        {
+          Log.Open(logFile);
+          SDL_SetError("no such picture");
+          SDLSystem.UseSDLFont = c.sdlFont;
+          SDLSystem.UseGLFonts = true;
+          SDLSystem.OnInitSDLFont = c.installBuilders ? InitSDLFont : nullptr;
+          SDLSystem.OnInitGLFonts = c.installBuilders ? InitGLFonts : nullptr;
+          SDLSystem.RunFontStage();
+          fprintf(stderr, "font stage went on\n");
+          exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::string text = ReadFile(dir.File("game.log"));
+    EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    EXPECT_EQ(text.find("ERROR"), text.rfind("ERROR")) << "one error line only:\n" << text;
+  }
 }
 
 }  // namespace

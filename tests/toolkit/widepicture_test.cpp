@@ -1,7 +1,8 @@
 // BMP headers with a nonsense bit count: SDL and SDL_image make surfaces of
 // 0-byte or 32-byte pixels with a pitch of 0 from them, and anything that
 // steps along such rows leaves the pixels. Found by the image fuzzer (a bit
-// count of 256); the loaders must refuse the picture, and the row flip and
+// count of 256, and of 4098, whose 1-byte pixels without a palette crashed
+// the conversion to GL's depth); the loaders must refuse the picture, and the row flip and
 // the glyph scan must leave such a surface alone.
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST_P(BrokenBitCount, IsRefusedByBothBmpReaders) {
   EXPECT_EQ(LoadBMPFile(path), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bmp, BrokenBitCount, ::testing::Values(0, 256, 4096));
+INSTANTIATE_TEST_SUITE_P(Bmp, BrokenBitCount, ::testing::Values(0, 256, 4096, 2056, 4098));
 
 // The surface SDL_image made from the fuzzer's file, built directly.
 TEST(BrokenSurface, RowFlipAndGlyphScanLeaveItAlone) {
