@@ -26,8 +26,6 @@ struct TMaterialRec {
 };
 
 // ---- Image loading ---------------------------------------------------------
-// True only for a regular file: a folder, pipe or device is no data file.
-bool FileExists(const std::string& name);
 
 // Surfaces come back with rows bottom to top and bytes R, G, B(, A).
 SDL_Surface* LoadImage(const std::string& name);

@@ -9,7 +9,8 @@
 
 std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut) {
   const char* run = getenv("VORNA_RUN_DIR");
-  if (!run) return "";
+  // An empty folder name would make the copy below take the whole root.
+  if (!run || run[0] != '/') return "";
   std::string cmd = std::string("cp -r '") + run + "/.' '" + dir.Path + "/'";
   if (system(cmd.c_str()) != 0) return "";
   if (!leaveOut.empty()) unlink(dir.File(leaveOut).c_str());

@@ -59,6 +59,8 @@ struct TView {
   int Distance;
   bool Fog, Wire, Debug, Spindors;
   int Flattening;  // the map transition's step, 0 for none
+  bool MapScreen = false;  // the flat map, scrolled by Offset cells along x
+  int Zoom = 0, Offset = 0;
 };
 
 // The start is the hero's cell at (116, 5); the forest is the open cell with
@@ -79,6 +81,10 @@ const TView Views[] = {
     {"start-090-spindors", 116, 5, 90, 10, true, false, false, true, 0},
     {"madusa-090", 133, 38, 90, 10, true, false, false, false, 0},
     {"madusa-270-nofog", 133, 46, 270, 10, false, false, false, false, 0},
+    {"map-start", 116, 5, 0, 10, true, false, false, false, 0, true, 0, 0},
+    {"map-start-spindors-debug", 116, 5, 90, 10, true, false, true, true, 0, true, 3, 0},
+    {"map-village-zoom20", 153, 109, 200, 10, true, false, false, false, 0, true, 20, -4},
+    {"map-madusa-zoom-in", 133, 40, 300, 10, true, false, false, false, 0, true, -5, 0},
 };
 
 Tmadusa* TheMadusa() {
@@ -117,8 +123,11 @@ void SetUpView(const TView& v) {
   ShowDebug = v.Debug;
   ShowCompass = ShowFlare = true;
   CompassStyle = 0;
-  MapView = v.Flattening > 0;
-  Map.MapTransition = v.Flattening > 0 ? v.Flattening - 3 : 0;
+  MapView = v.Flattening > 0 || v.MapScreen;
+  Map.MapTransition = v.MapScreen ? 180 : v.Flattening > 0 ? v.Flattening - 3 : 0;
+  Map.MapZoom = v.Zoom;
+  Map.MapOffsetX = v.Offset;
+  Map.MapOffsetZ = 0;
   PlaceSpindors(v);
   if (Tmadusa* m = TheMadusa()) {
     m->X = 133;
@@ -133,10 +142,11 @@ void SetUpView(const TView& v) {
 // The view's second frame: a switch takes hold only in the frame after the
 // key (fog stays on for the rest of the frame that turns it off).
 TPicture DrawView(const TView& v) {
+  void (*render)() = v.MapScreen ? RenderMapView : RenderMainView;
   SetUpView(v);
-  RenderMainView();
+  render();
   SetUpView(v);
-  RenderMainView();
+  render();
   TPicture p;
   p.Width = Width;
   p.Height = Height;
@@ -181,6 +191,7 @@ protected:
     ClockHeld = false;
     MapView = false;
     Map.MapTransition = 0;
+    Map.MapZoom = Map.MapOffsetX = 0;
     SDLSystem.PolygonMode = GL_FILL;
     ShowDebug = false;
   }
