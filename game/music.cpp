@@ -70,7 +70,7 @@ std::string DecoderError(SMPEG* stream) {
 
 // The decoder on the checked bytes and the device opened in its format; the
 // reason when either fails.
-std::string OpenMusic(SDL_AudioSpec& spec) {
+std::string OpenMusic(SDL_AudioSpec& audio) {
   if (!ReadSmallRegularFile(MusicFile, MusicFileLimit, SongBytes) ||
       !IsMpegAudio(reinterpret_cast<const uint8_t*>(SongBytes.data()), SongBytes.size()))
     return MusicFile;
@@ -83,12 +83,12 @@ std::string OpenMusic(SDL_AudioSpec& spec) {
   SMPEG_enableaudio(Music, 1);
   SMPEG_enablevideo(Music, 0);
   SMPEG_setvolume(Music, 100);
-  if (!SMPEG_wantedSpec(Music, &spec)) return MusicFile;
-  spec.callback = PlayTheme;
-  // A null obtained spec makes SDL convert to whatever the device takes.
-  if (WithoutStderr([&] { return SDL_OpenAudio(&spec, nullptr); }) < 0) return SDL_GetError();
+  if (!SMPEG_wantedSpec(Music, &audio)) return MusicFile;
+  audio.callback = PlayTheme;
+  // A null obtained format makes SDL convert to whatever the device takes.
+  if (WithoutStderr([&] { return SDL_OpenAudio(&audio, nullptr); }) < 0) return SDL_GetError();
   AudioOpen = true;
-  SMPEG_actualSpec(Music, &spec);
+  SMPEG_actualSpec(Music, &audio);
   return "";
 }
 
@@ -122,11 +122,11 @@ void StartMusic() {
     MusicFailed(SDL_GetError());
     return;
   }
-  SDL_AudioSpec spec;
-  std::string cause = OpenMusic(spec);
+  SDL_AudioSpec audio;
+  std::string cause = OpenMusic(audio);
   if (cause.empty()) {
     DecodeTheme();
-    const size_t frame = (spec.format & 0xFF) / 8 * spec.channels;
+    const size_t frame = (audio.format & 0xFF) / 8 * audio.channels;
     Theme.resize(frame ? Theme.size() / frame * frame : 0);
     Theme.shrink_to_fit();
     if (Theme.empty()) cause = MusicFile;  // frames that decode to nothing

@@ -90,13 +90,13 @@ static Song DecodeSong(const std::string& file) {
   Song song;
   SMPEG_Info info;
   SMPEG* stream = SMPEG_new(file.c_str(), &info, 0);
-  SDL_AudioSpec spec;
-  if (SMPEG_error(stream) || !SMPEG_wantedSpec(stream, &spec)) return song;
-  song.channels = spec.channels;
-  song.rate = spec.freq;
+  SDL_AudioSpec audio;
+  if (SMPEG_error(stream) || !SMPEG_wantedSpec(stream, &audio)) return song;
+  song.channels = audio.channels;
+  song.rate = audio.freq;
   SMPEG_enableaudio(stream, 1);
   SMPEG_setvolume(stream, 100);
-  SMPEG_actualSpec(stream, &spec);
+  SMPEG_actualSpec(stream, &audio);
   SMPEG_play(stream);
   int16_t buffer[8192];
   int n;
