@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ void PlayTheme(void*, Uint8* stream, int len) {
     want -= n;
     ThemeAt = (ThemeAt + n) % Theme.size();
   }
+}
+
+void CloseAudio() {
+  if (AudioOpen) SDL_CloseAudio();
+  AudioOpen = false;
 }
 
 // The sound library complains on standard error when there is no sound card;
@@ -88,6 +94,10 @@ std::string OpenMusic(SDL_AudioSpec& audio) {
   // A null obtained format makes SDL convert to whatever the device takes.
   if (WithoutStderr([&] { return SDL_OpenAudio(&audio, nullptr); }) < 0) return SDL_GetError();
   AudioOpen = true;
+  // The audio thread reads the song from memory that static destruction
+  // frees: whatever way the process ends, the device stops first.
+  static const bool closesAtExit = atexit(CloseAudio) == 0;
+  (void)closesAtExit;
   SMPEG_actualSpec(Music, &audio);
   return "";
 }
@@ -148,8 +158,7 @@ void StopMusic() {
 }
 
 void FreeMusic() {
-  if (AudioOpen) SDL_CloseAudio();
-  AudioOpen = false;
+  CloseAudio();
   if (Music) SMPEG_delete(Music);
   Music = nullptr;
   SongBytes.clear();
