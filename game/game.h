@@ -1,11 +1,14 @@
 // The game program: start-up and shutdown, keys and modes, render passes.
 #pragma once
-#include <smpeg/smpeg.h>
+#include <SDL/SDL.h>
+
 #include <cstdint>
 
+#include "game/musicfile.h"
+
 // ---- Start-up and shutdown -------------------------------------------------
-extern SMPEG* Music;  // the theme song; nil when audio or the file failed
-extern SMPEG_Info MusicInfo;
+extern TSong* Music;  // the theme song; nil when audio or the file failed
+extern TSongInfo MusicInfo;  // its format, as the file gave it
 extern const char* const MusicFile;
 extern const char* const MapFile;
 

@@ -1,43 +1,28 @@
-// The theme song: decoded once into memory and played round and round from
-// SDL's audio callback, so the song repeats without a gap at its seam.
+// The theme song: decoded a frame at a time in SDL's audio callback and
+// played round and round, the last sample of a pass followed by the first of
+// the next.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "game/game.h"
-#include "game/musicfile.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
 
-SMPEG* Music = nullptr;
-SMPEG_Info MusicInfo;
+TSong* Music = nullptr;
+TSongInfo MusicInfo;
 const char* const MusicFile = "themesong1.mp3";
 
 namespace {
 
-// A longer song is played up to here and looped from there (about three
-// minutes of CD audio): the decoded song lives in memory.
-const size_t MaxThemeBytes = 32u << 20;
-
-std::string SongBytes;        // the checked file; the decoder reads from it
-std::vector<Uint8> Theme;     // the decoded song, in the format the device was opened with
-size_t ThemeAt = 0;           // the next byte to play; touched by the audio thread only
 bool AudioOpen = false;
 
-void PlayTheme(void*, Uint8* stream, int len) {
-  size_t want = static_cast<size_t>(len);
-  while (want > 0) {
-    size_t n = std::min(want, Theme.size() - ThemeAt);
-    memcpy(stream, Theme.data() + ThemeAt, n);
-    stream += n;
-    want -= n;
-    ThemeAt = (ThemeAt + n) % Theme.size();
-  }
+// Runs on SDL's audio thread, which alone touches the song while the device
+// is open.
+void PlayTheme(void* song, Uint8* stream, int len) {
+  ReadSong(static_cast<TSong*>(song), stream, static_cast<size_t>(len));
 }
 
 void CloseAudio() {
@@ -65,64 +50,30 @@ void MusicFailed(const std::string& cause) {
   Log.LogError(FormatMsg("Couldn't initialize SDL : %s", cause), "[MyInitalize]");
 }
 
-// The decoder's own error text, when it has a printable one.
-std::string DecoderError(SMPEG* stream) {
-  const char* text = SMPEG_error(stream);
-  if (!text || !*text) return "";
-  for (const char* c = text; *c; ++c)
-    if (static_cast<unsigned char>(*c) < 32 || static_cast<unsigned char>(*c) > 126) return "";
-  return text;
+// About a tenth of a second of samples, a power of two as SDL wants.
+Uint16 BufferSamples(long rate) {
+  Uint16 samples = 256;
+  while (samples < 8192 && samples * 2 <= rate / 8) samples *= 2;
+  return samples;
 }
 
-// The decoder on the checked bytes and the device opened in its format; the
-// reason when either fails.
-std::string OpenMusic(SDL_AudioSpec& audio) {
-  if (!ReadSmallRegularFile(MusicFile, MusicFileLimit, SongBytes) ||
-      !IsMpegAudio(reinterpret_cast<const uint8_t*>(SongBytes.data()), SongBytes.size()))
-    return MusicFile;
-  Music = SMPEG_new_data(&SongBytes[0], static_cast<int>(SongBytes.size()), &MusicInfo, 0);
-  if (!Music) return MusicFile;
-  if (SMPEG_error(Music)) {
-    std::string text = DecoderError(Music);
-    return text.empty() ? MusicFile : text;
-  }
-  SMPEG_enableaudio(Music, 1);
-  SMPEG_enablevideo(Music, 0);
-  SMPEG_setvolume(Music, 100);
-  if (!SMPEG_wantedSpec(Music, &audio)) return MusicFile;
+// The device at the song's own rate and channels; a null obtained format
+// makes SDL convert to whatever the device takes. SDL's reason on failure.
+std::string OpenDevice() {
+  SDL_AudioSpec audio = {};
+  audio.freq = static_cast<int>(MusicInfo.Rate);
+  audio.format = AUDIO_S16SYS;
+  audio.channels = static_cast<Uint8>(MusicInfo.Channels);
+  audio.samples = BufferSamples(MusicInfo.Rate);
   audio.callback = PlayTheme;
-  // A null obtained format makes SDL convert to whatever the device takes.
+  audio.userdata = Music;
   if (WithoutStderr([&] { return SDL_OpenAudio(&audio, nullptr); }) < 0) return SDL_GetError();
   AudioOpen = true;
-  // The audio thread reads the song from memory that static destruction
-  // frees: whatever way the process ends, the device stops first.
+  // The audio thread reads the song that static destruction would free:
+  // whatever way the process ends, the device stops first.
   static const bool closesAtExit = atexit(CloseAudio) == 0;
   (void)closesAtExit;
-  SMPEG_actualSpec(Music, &audio);
   return "";
-}
-
-// The decoder mixes into its buffer at the open device's format, so it runs
-// after SDL_OpenAudio. It decodes in a thread of its own and hands over
-// nothing until that thread has caught up; a decoder that stalls for two
-// seconds ends the song there.
-void DecodeTheme() {
-  Theme.clear();
-  SMPEG_play(Music);
-  Uint8 buffer[16384];
-  for (Uint32 lastSound = SDL_GetTicks(); Theme.size() < MaxThemeBytes;) {
-    memset(buffer, 0, sizeof buffer);
-    int n = SMPEG_playAudio(Music, buffer, sizeof buffer);
-    if (n > 0) {
-      Theme.insert(Theme.end(), buffer, buffer + n);
-      lastSound = SDL_GetTicks();
-    } else if (SMPEG_status(Music) != SMPEG_PLAYING || SDL_GetTicks() - lastSound > 2000) {
-      break;
-    } else {
-      SDL_Delay(1);
-    }
-  }
-  SMPEG_stop(Music);
 }
 
 }  // namespace
@@ -132,15 +83,10 @@ void StartMusic() {
     MusicFailed(SDL_GetError());
     return;
   }
-  SDL_AudioSpec audio;
-  std::string cause = OpenMusic(audio);
-  if (cause.empty()) {
-    DecodeTheme();
-    const size_t frame = (audio.format & 0xFF) / 8 * audio.channels;
-    Theme.resize(frame ? Theme.size() / frame * frame : 0);
-    Theme.shrink_to_fit();
-    if (Theme.empty()) cause = MusicFile;  // frames that decode to nothing
-  }
+  std::string cause;
+  MusicInfo = TSongInfo();
+  Music = OpenSong(MusicFile, MusicInfo, cause);
+  if (Music) cause = OpenDevice();
   if (!cause.empty()) {
     FreeMusic();
     MusicFailed(cause);
@@ -159,10 +105,7 @@ void StopMusic() {
 
 void FreeMusic() {
   CloseAudio();
-  if (Music) SMPEG_delete(Music);
+  CloseSong(Music);
   Music = nullptr;
-  SongBytes.clear();
-  std::vector<Uint8>().swap(Theme);
-  ThemeAt = 0;
   if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -1,128 +1,177 @@
-// The song file's reader and its frame-by-frame check.
+// The song file's reader and its decoder.
 #include "game/musicfile.h"
 
 #include <fcntl.h>
+#include <mpg123.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstring>
-
-bool ReadSmallRegularFile(const char* name, size_t limit, std::string& bytes) {
-  bytes.clear();
-  // Non-blocking, so that opening a named pipe with no writer returns at once.
-  int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info;
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) <= limit;
-  if (ok) {
-    bytes.resize(limit + 1);  // one byte more tells a file that grew since fstat
-    size_t have = 0;
-    ssize_t n;
-    while (have < bytes.size() && (n = read(fd, &bytes[have], bytes.size() - have)) > 0) have += n;
-    bytes.resize(have);
-    ok = have <= limit;
-  }
-  close(fd);
-  if (!ok) bytes.clear();
-  return ok;
-}
 
 namespace {
 
-const uint16_t FrameBitrates[3][15] = {  // kbit/s by bitrate index
-    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // layer I
-    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // layer II
-    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}};     // layer III
-const uint32_t FrameRates[3] = {44100, 48000, 32000};
+// Frames that must follow one another from the first one on before a file
+// counts as MPEG audio: stray bytes pass as one frame header now and then,
+// as four in a row practically never.
+const int FramesToTrust = 4;
 
-// The length in bytes of the frame whose header starts at p, or 0 when the
-// four bytes are not a frame header this game can take: MPEG 1 only, since
-// the decoder's MPEG 2 layer III and MPEG 2.5 paths crash on corrupt frames.
-size_t MpegFrameLength(const uint8_t* p) {
-  if (p[0] != 0xFF || (p[1] & 0xF8) != 0xF8) return 0;
-  int layer = 4 - ((p[1] >> 1) & 3);
-  int bitrateIndex = p[2] >> 4, rateIndex = (p[2] >> 2) & 3, padding = (p[2] >> 1) & 1;
-  if (layer == 4 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return 0;
-  uint32_t bitrate = FrameBitrates[layer - 1][bitrateIndex] * 1000u, rate = FrameRates[rateIndex];
-  if (layer == 1) return (12 * bitrate / rate + padding) * 4;
-  return 144 * bitrate / rate + padding;
-}
-
-// The layer and sample rate bits, which the decoder reads from one header
-// and takes for the whole stream.
-bool SameFormat(const uint8_t* a, const uint8_t* b) {
-  return (a[1] & 0x06) == (b[1] & 0x06) && (a[2] & 0x0C) == (b[2] & 0x0C);
-}
-
-// Bits read from the front of a frame, most significant first.
-struct BitReader {
-  const uint8_t* data;
-  size_t at = 0;
-  uint32_t Read(int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i, ++at) value = value << 1 | ((data[at / 8] >> (7 - at % 8)) & 1);
-    return value;
-  }
+// The file as the decoder sees it: read with pread up to the size it had
+// when it was opened, so a file that grows is not followed.
+struct TSongFile {
+  int Fd = -1;
+  int64_t Size = 0, At = 0, Read = 0;
 };
 
-// The layer III side information of a whole frame of `length` bytes, which
-// steers the decoder's Huffman tables and its bit reservoir: every count must
-// lie within the decoder's tables and every granule's bits within the data
-// there is. `reservoir` is the main data of the frames before, and becomes
-// what this frame leaves to the next.
-bool SideInfoHolds(const uint8_t* frame, size_t length, size_t& reservoir) {
-  const bool mono = (frame[3] >> 6) == 3, crc = (frame[1] & 1) == 0;
-  const size_t sideBytes = mono ? 17 : 32, start = 4 + (crc ? 2 : 0);
-  if (length < start + sideBytes) return false;
-  const size_t mainBytes = length - start - sideBytes;
-  BitReader bits{frame + start};
-  const uint32_t mainDataBegin = bits.Read(9);
-  bits.Read(mono ? 5 + 4 : 3 + 8);  // private bits and the scale factor selection
-  size_t granuleBits = 0;
-  for (int granule = 0; granule < 2; ++granule)
-    for (int channel = 0; channel < (mono ? 1 : 2); ++channel) {
-      granuleBits += bits.Read(12);
-      const uint32_t bigValues = bits.Read(9);
-      bits.Read(8 + 4);  // global gain, scale factor compression
-      uint32_t tables[3] = {0, 0, 0}, regions = 0;
-      if (bits.Read(1)) {  // window switching
-        if (bits.Read(2) == 0) return false;  // a reserved block type
-        bits.Read(1);
-        tables[0] = bits.Read(5);
-        tables[1] = bits.Read(5);
-        bits.Read(9);
-      } else {
-        for (uint32_t& table : tables) table = bits.Read(5);
-        regions = bits.Read(4) + bits.Read(3) + 2;
-      }
-      bits.Read(3);
-      if (bigValues > 288 || regions > 22) return false;
-      for (uint32_t table : tables)
-        if (table == 4 || table == 14) return false;  // no such Huffman table
-    }
-  if (mainDataBegin > reservoir || granuleBits > (mainDataBegin + mainBytes) * 8) return false;
-  reservoir = std::min<size_t>(reservoir + mainBytes, 511);
-  return true;
+mpg123_ssize_t ReadFile(void* handle, void* buffer, size_t bytes) {
+  TSongFile& file = *static_cast<TSongFile*>(handle);
+  const int64_t left = file.Size - file.At;
+  if (left <= 0) return 0;
+  if (static_cast<int64_t>(bytes) > left) bytes = static_cast<size_t>(left);
+  ssize_t n;
+  do n = pread(file.Fd, buffer, bytes, file.At);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) return -1;
+  file.At += n;
+  file.Read += n;
+  return n;
+}
+
+off_t SeekFile(void* handle, off_t offset, int whence) {
+  TSongFile& file = *static_cast<TSongFile*>(handle);
+  const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.At : whence == SEEK_END ? file.Size : -1;
+  if (base < 0 || offset < -base || offset > file.Size - base) return -1;
+  file.At = base + offset;
+  return static_cast<off_t>(file.At);
+}
+
+// Opens a regular file without waiting on a pipe or a device: its size, or
+// the reason it cannot be the song.
+std::string OpenRegularFile(const char* name, TSongFile& file) {
+  file.Fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file.Fd < 0) return strerror(errno);
+  struct stat status;
+  if (fstat(file.Fd, &status) != 0) return strerror(errno);
+  if (!S_ISREG(status.st_mode)) return "not a regular file";
+  if (status.st_size > MusicFileLimit) return "larger than 256 MiB";
+  file.Size = status.st_size;
+  return "";
 }
 
 }  // namespace
 
-bool IsMpegAudio(const uint8_t* data, size_t size) {
-  size_t at = 0;
-  if (size >= 10 && memcmp(data, "ID3", 3) == 0)
-    at = 10 + ((data[6] & 0x7F) << 21 | (data[7] & 0x7F) << 14 | (data[8] & 0x7F) << 7 | (data[9] & 0x7F));
-  const size_t first = at;
-  size_t frames = 0, length, reservoir = 0;
-  while (at + 4 <= size && (length = MpegFrameLength(data + at)) != 0 && SameFormat(data + first, data + at)) {
-    const bool layer3 = (data[at + 1] & 0x06) == 0x02;
-    if (layer3 && at + length <= size && !SideInfoHolds(data + at, length, reservoir)) return false;
-    at += length;
+struct TSong {
+  mpg123_handle* Decoder = nullptr;
+  TSongFile File;
+  bool PassHeard = true;  // the pass under way has given sound
+  bool Broken = false;    // a whole pass gave nothing: silence from here on
+};
+
+namespace {
+
+// 16-bit samples at the stream's own rate and channels, the delay and padding
+// the encoder recorded left out, and a change of stream within the file (a
+// second song glued on) taken as the end.
+std::string SetUpDecoder(TSong& song) {
+  int error = MPG123_OK;
+  song.Decoder = mpg123_new(nullptr, &error);
+  if (!song.Decoder) return mpg123_plain_strerror(error);
+  mpg123_handle* decoder = song.Decoder;
+  const long flags = MPG123_QUIET | MPG123_GAPLESS | MPG123_SKIP_ID3V2 | MPG123_NO_FRANKENSTEIN;
+  const long* rates;
+  size_t rateCount;
+  mpg123_rates(&rates, &rateCount);
+  bool ok = mpg123_param(decoder, MPG123_ADD_FLAGS, flags, 0) == MPG123_OK && mpg123_format_none(decoder) == MPG123_OK;
+  for (size_t i = 0; ok && i < rateCount; ++i)
+    ok = mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
+  ok = ok && mpg123_replace_reader_handle(decoder, ReadFile, SeekFile, nullptr) == MPG123_OK &&
+       mpg123_open_handle(decoder, &song.File) == MPG123_OK;
+  return ok ? "" : mpg123_strerror(decoder);
+}
+
+// Decodes the first frames: each must start where the one before ended, in
+// one format, and together they must give sound (or be the whole song).
+std::string CheckFirstFrames(TSong& song) {
+  mpg123_handle* decoder = song.Decoder;
+  int frames = 0;
+  int64_t nextFrame = -1;
+  size_t sound = 0;
+  for (int calls = 0; frames < FramesToTrust && calls < 2 * FramesToTrust; ++calls) {
+    off_t number;
+    unsigned char* audio;
+    size_t bytes = 0;
+    const int result = mpg123_decode_frame(decoder, &number, &audio, &bytes);
+    if (result == MPG123_NEW_FORMAT) continue;
+    if (result == MPG123_DONE) break;
+    if (result != MPG123_OK) return mpg123_strerror(decoder);
+    mpg123_frameinfo2 frame;
+    if (mpg123_info2(decoder, &frame) != MPG123_OK) return mpg123_strerror(decoder);
+    const int64_t at = mpg123_framepos(decoder);
+    if (nextFrame >= 0 && at != nextFrame) return "no MPEG audio (stray bytes between its first frames)";
+    nextFrame = at + frame.framesize;
+    sound += bytes;
     ++frames;
   }
-  // The decoder finds its footing on two whole frames in a row: on less it
-  // goes looking elsewhere and reads stray bytes as a header.
-  size_t whole = frames > 0 && at > size ? frames - 1 : frames;
-  bool tail = at + 4 > size || (size - at == 128 && memcmp(data + at, "TAG", 3) == 0);
-  return whole >= 2 && tail;
+  if (frames < 2) return "no MPEG audio";
+  if (sound == 0) return "no sound in its first frames";
+  return "";
 }
+
+void Describe(TSong& song, TSongInfo& info) {
+  int encoding = 0;
+  mpg123_getformat(song.Decoder, &info.Rate, &info.Channels, &encoding);
+  mpg123_frameinfo2 frame;
+  if (mpg123_info2(song.Decoder, &frame) == MPG123_OK) {
+    info.Version = frame.version + 1;
+    info.Layer = frame.layer;
+  }
+  long delay = -1, padding = -1;
+  double unused;
+  mpg123_getstate(song.Decoder, MPG123_ENC_DELAY, &delay, &unused);
+  mpg123_getstate(song.Decoder, MPG123_ENC_PADDING, &padding, &unused);
+  info.Gapless = delay >= 0 && padding >= 0;
+}
+
+}  // namespace
+
+TSong* OpenSong(const char* name, TSongInfo& info, std::string& reason) {
+  TSong* song = new TSong;
+  reason = OpenRegularFile(name, song->File);
+  if (reason.empty()) reason = SetUpDecoder(*song);
+  if (reason.empty()) reason = CheckFirstFrames(*song);
+  if (reason.empty()) {
+    Describe(*song, info);
+    if (mpg123_seek(song->Decoder, 0, SEEK_SET) < 0) reason = mpg123_strerror(song->Decoder);
+  }
+  if (reason.empty()) return song;
+  reason = std::string(name) + ": " + reason;
+  CloseSong(song);
+  return nullptr;
+}
+
+size_t ReadSong(TSong* song, uint8_t* out, size_t bytes) {
+  size_t filled = 0;
+  int idle = 0;  // reads in a row that gave nothing, lest a stuck decoder hold the audio thread
+  while (filled < bytes && !song->Broken && idle < 4) {
+    size_t done = 0;
+    const int result = mpg123_read(song->Decoder, out + filled, bytes - filled, &done);
+    filled += done;
+    idle = done ? 0 : idle + 1;
+    if (done) song->PassHeard = true;
+    if (result == MPG123_OK || result == MPG123_NEW_FORMAT) continue;
+    // The end of the song, or a part the decoder cannot read: back to its start.
+    if (!song->PassHeard || mpg123_seek(song->Decoder, 0, SEEK_SET) < 0) song->Broken = true;
+    song->PassHeard = false;
+  }
+  memset(out + filled, 0, bytes - filled);
+  return filled;
+}
+
+void CloseSong(TSong* song) {
+  if (!song) return;
+  if (song->Decoder) mpg123_delete(song->Decoder);
+  if (song->File.Fd >= 0) close(song->File.Fd);
+  delete song;
+}
+
+int64_t SongBytesRead(const TSong* song) { return song->File.Read; }

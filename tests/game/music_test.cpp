@@ -1,6 +1,7 @@
-// The theme music: heard through SDL's disk audio driver, missing, and
-// switched off and on with b. Each run of this binary starts one game; CTest
-// runs it once per case (see CMakeLists.txt).
+// The theme music: heard through SDL's disk audio driver, missing, switched
+// off and on with b, and the songs a player may bring in its place. Each run
+// of this binary starts one game; CTest runs it once per case (see
+// CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,39 +9,45 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
+#include "tests/game/songs.h"
 
-// The share of loud 16-bit samples in the audio written since `from`.
-static double LoudShare(const std::string& file, size_t from) {
-  const std::string heard = ReadFile(file);
+namespace {
+
+size_t FileSize(const std::string& file) {
+  struct stat info;
+  return stat(file.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+}
+
+// Waits until the disk audio driver has written `bytes` in all, or a minute
+// has passed; the size written then.
+size_t WaitForAudio(const std::string& file, size_t bytes) {
+  const Uint32 start = SDL_GetTicks();
+  while (FileSize(file) < bytes && SDL_GetTicks() - start < 60000) SDL_Delay(20);
+  return FileSize(file);
+}
+
+// The share of loud 16-bit samples in bytes [from, to) of the file.
+double LoudShare(const std::string& file, size_t from, size_t to) {
+  const std::string heard = ReadFile(file).substr(0, to);
   size_t loud = 0, samples = 0;
   for (size_t i = from & ~size_t(1); i + 1 < heard.size(); i += 2, ++samples) {
-    const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(heard[i]) | static_cast<uint8_t>(heard[i + 1]) << 8);
+    int16_t s;
+    memcpy(&s, &heard[i], 2);
     if (s > 1000 || s < -1000) ++loud;
   }
   return samples ? static_cast<double>(loud) / samples : 0.0;
 }
 
-static size_t ReadFileSize(const std::string& file) {
-  struct stat info;
-  return stat(file.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
-}
-
-// Lets the audio thread write for a while; returns where the new audio starts.
-static size_t Listen(const std::string& file, int ms) {
-  const size_t from = ReadFile(file).size();
-  SDL_Delay(ms);
-  return from;
-}
-
 // Prepares the game folder and sends the game's audio to a file in it, one
 // buffer every `delayMs`; empty when the folder could not be made.
-static std::string AudioToDisk(const TempDir& dir, const char* delayMs) {
+std::string AudioToDisk(const TempDir& dir, const char* delayMs) {
   if (PrepareGameFolder(dir).empty()) return "";
   const std::string audio = dir.File("heard.raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -49,90 +56,72 @@ static std::string AudioToDisk(const TempDir& dir, const char* delayMs) {
   return audio;
 }
 
-// The music is checked by ear: what the disk audio driver wrote.
+// The music is checked by ear: what the disk audio driver wrote. Each
+// stretch is measured from where the file stood after what was mixed before
+// the key had played out.
 TEST(Music, PlaysLoopsAndTheKeyStopsAndRestartsIt) {
   TempDir dir;
-  const std::string audio = AudioToDisk(dir, "150");
+  const std::string audio = AudioToDisk(dir, "20");
   ASSERT_FALSE(audio.empty());
   LogCapture log;
   ASSERT_TRUE(StartGame(320, 240));
   ASSERT_NE(Music, nullptr);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+  const size_t second = size_t(MusicInfo.Rate) * MusicInfo.Channels * 2;
+  ASSERT_GT(second, 0u);
 
-  size_t from = Listen(audio, 1500);
-  EXPECT_GT(ReadFile(audio).size() - from, 44100u) << "no audio was written";
-  EXPECT_GT(LoudShare(audio, from), 0.05) << "the music is silent";
+  // Listens for a second from half a second after now.
+  auto listen = [&] {
+    const size_t from = WaitForAudio(audio, FileSize(audio) + second / 2);
+    const size_t to = WaitForAudio(audio, from + second);
+    EXPECT_GE(to, from + second) << "the disk audio driver stopped writing";
+    return LoudShare(audio, from, to);
+  };
+  EXPECT_GT(listen(), 0.05) << "the music is silent";
 
   ReleaseKey(SDLK_b);
   EXPECT_FALSE(MusicOn);
-  SDL_Delay(400);  // what was already mixed plays out
-  from = Listen(audio, 1000);
-  EXPECT_LT(LoudShare(audio, from), 0.01) << "the music still plays after b";
+  EXPECT_LT(listen(), 0.01) << "the music still plays after b";
 
   ReleaseKey(SDLK_b);
   EXPECT_TRUE(MusicOn);
-  SDL_Delay(300);
-  from = Listen(audio, 1000);
-  EXPECT_GT(LoudShare(audio, from), 0.05) << "the music did not start again";
+  EXPECT_GT(listen(), 0.05) << "the music did not start again";
   FinishGameTests();
   SDLSystem.EndApplication();
 }
 
-// The theme as the decoder gives it, read here on its own from the file: the
-// measure of the song's own silence. Runs while the game's audio device is
-// open, since the decoder mixes in the device's format.
-struct Song {
-  std::vector<int16_t> samples;
-  int channels = 0, rate = 0;
-};
-
-static Song DecodeSong(const std::string& file) {
-  Song song;
-  SMPEG_Info info;
-  SMPEG* stream = SMPEG_new(file.c_str(), &info, 0);
-  SDL_AudioSpec audio;
-  if (SMPEG_error(stream) || !SMPEG_wantedSpec(stream, &audio)) return song;
-  song.channels = audio.channels;
-  song.rate = audio.freq;
-  SMPEG_enableaudio(stream, 1);
-  SMPEG_setvolume(stream, 100);
-  SMPEG_actualSpec(stream, &audio);
-  SMPEG_play(stream);
-  int16_t buffer[8192];
-  int n;
-  do {
-    memset(buffer, 0, sizeof buffer);
-    n = SMPEG_playAudio(stream, reinterpret_cast<Uint8*>(buffer), sizeof buffer);
-    song.samples.insert(song.samples.end(), buffer, buffer + n / 2);
-  } while (n == sizeof buffer || SMPEG_status(stream) == SMPEG_PLAYING);
-  SMPEG_delete(stream);
-  return song;
-}
-
-// A sample frame is quiet when every channel is within this of zero.
-static const int Quiet = 256;
-
-static bool QuietFrame(const int16_t* frame, int channels) {
-  for (int c = 0; c < channels; ++c)
-    if (frame[c] > Quiet || frame[c] < -Quiet) return false;
-  return true;
-}
-
-// In sample frames: the longest quiet run, and the quiet runs at both ends.
-struct Quietness {
-  size_t longest = 0, atStart = 0, atEnd = 0;
-};
-
-static Quietness MeasureQuiet(const int16_t* samples, size_t count, int channels) {
-  Quietness q;
-  size_t frames = count / channels, run = 0;
-  for (size_t f = 0; f < frames; ++f) {
-    run = QuietFrame(samples + f * channels, channels) ? run + 1 : 0;
-    q.longest = std::max(q.longest, run);
-    if (run == f + 1) q.atStart = run;
+// What the game played after its first sound, `bytes` long, read once the
+// driver has written that much; the device then stops, so that a long song
+// does not go on filling the disk while it is checked. The device plays
+// silence while the game starts, before the song begins: that is no gap, and
+// `ownQuietStart` frames of the song's own silence belong to it.
+std::string HeardFromFirstSound(const std::string& audio, size_t bytes, size_t ownQuietStart, int channels) {
+  const size_t frameBytes = 2 * channels;
+  std::string heard;
+  size_t first = 0;
+  for (size_t want = bytes; heard.size() < first + bytes;) {
+    if (WaitForAudio(audio, want) < want) return "";
+    heard = ReadFile(audio);
+    const size_t quiet = MeasureQuiet(reinterpret_cast<const int16_t*>(heard.data()), heard.size() / 2, channels).AtStart;
+    if (quiet < ownQuietStart) return "";
+    first = (quiet - ownQuietStart) * frameBytes;
+    want = first + bytes;
   }
-  q.atEnd = run;
-  return q;
+  FreeMusic();
+  return heard.substr(first, bytes);
+}
+
+// The passes heard against the song decoded on its own: each pass is the
+// song itself, from its first sample to its last, the next pass straight
+// after it. Returns the longest quiet stretch heard, in sample frames.
+size_t CheckPasses(const std::string& heard, const TDecoded& song) {
+  const size_t passBytes = song.Samples.size() * 2;
+  const char* own = reinterpret_cast<const char*>(song.Samples.data());
+  for (size_t at = 0, pass = 1; at < heard.size(); at += passBytes, ++pass) {
+    const size_t n = std::min(passBytes, heard.size() - at);
+    EXPECT_EQ(heard.compare(at, n, own, n), 0) << "pass " << pass << " differs from the song";
+  }
+  return MeasureQuiet(reinterpret_cast<const int16_t*>(heard.data()), heard.size() / 2, song.Channels).Longest;
 }
 
 // The disk audio driver writes what would be heard; a short delay per buffer
@@ -144,36 +133,17 @@ TEST(Music, TheThemeRepeatsWithoutAGap) {
   LogCapture log;
   ASSERT_TRUE(StartGame(320, 240));
   ASSERT_NE(Music, nullptr);
-  const Song song = DecodeSong("themesong1.mp3");
-  ASSERT_GT(song.samples.size(), size_t(song.rate) * song.channels) << "the theme is shorter than a second";
-  const Quietness own = MeasureQuiet(song.samples.data(), song.samples.size(), song.channels);
-  ASSERT_LT(own.atStart + own.atEnd, song.samples.size() / song.channels / 2) << "the theme is mostly silence";
+  const TDecoded song = DecodeWhole("themesong1.mp3");
+  ASSERT_GT(song.Samples.size(), size_t(song.Rate) * song.Channels) << "the theme is shorter than a second";
+  const TQuietness own = MeasureQuiet(song.Samples.data(), song.Samples.size(), song.Channels);
+  ASSERT_LT(own.AtStart + own.AtEnd, song.Samples.size() / song.Channels / 2) << "the theme is mostly silence";
 
-  // The device plays silence while the game starts, before the theme begins:
-  // that is no gap. From the theme's first sound on, two and a half passes,
-  // so that two seams are heard.
-  const size_t frameBytes = 2 * song.channels, passBytes = song.samples.size() * 2;
-  std::string heard;
-  size_t first = 0, wanted = passBytes * 5 / 2;
-  for (int wait = 0; wait < 6000 && heard.size() < first + wanted; ++wait) {
-    SDL_Delay(50);
-    if (ReadFileSize(audio) < first + wanted) continue;
-    heard = ReadFile(audio);
-    first = MeasureQuiet(reinterpret_cast<const int16_t*>(heard.data()), heard.size() / 2, song.channels).atStart *
-            frameBytes;
-  }
-  ASSERT_GE(heard.size(), first + wanted) << "the disk audio driver stopped writing";
-  ASSERT_GE(first, own.atStart * frameBytes);
-  const std::string theme = heard.substr(first - own.atStart * frameBytes, wanted);
-  const Quietness q = MeasureQuiet(reinterpret_cast<const int16_t*>(theme.data()), theme.size() / 2, song.channels);
-
-  const size_t tenth = song.rate / 10;
-  EXPECT_LE(q.longest, std::max(own.longest, own.atStart + own.atEnd) + tenth)
-      << "a gap of " << q.longest * 1000 / song.rate << " ms";
-  // Each pass is the song itself, from its first sample.
-  for (size_t pass = 0; pass < 2; ++pass)
-    EXPECT_EQ(theme.compare(pass * passBytes, passBytes, reinterpret_cast<const char*>(song.samples.data()), passBytes), 0)
-        << "pass " << pass + 1 << " differs from the song";
+  // Two and a half passes, so that two seams are heard.
+  const std::string heard = HeardFromFirstSound(audio, song.Samples.size() * 5, own.AtStart, song.Channels);
+  ASSERT_FALSE(heard.empty()) << "the disk audio driver stopped writing";
+  const size_t longest = CheckPasses(heard, song);
+  EXPECT_LE(longest, std::max(own.Longest, own.AtStart + own.AtEnd) + song.Rate / 10)
+      << "a gap of " << longest * 1000 / song.Rate << " ms";
   EXPECT_TRUE(log.Errors().empty());
   FinishGameTests();
   SDLSystem.EndApplication();
@@ -187,7 +157,7 @@ TEST(Music, WithoutTheFileTheGameRunsSilentAndTheKeyDoesNothing) {
   EXPECT_EQ(Music, nullptr);
   auto errors = log.Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "MSG : Couldn't initialize SDL : themesong1.mp3 IN : [MyInitalize]");
+  EXPECT_EQ(errors[0], "MSG : Couldn't initialize SDL : themesong1.mp3: No such file or directory IN : [MyInitalize]");
   ReleaseKey(SDLK_b);
   EXPECT_FALSE(MusicOn);
   RunPasses(3);
@@ -195,3 +165,97 @@ TEST(Music, WithoutTheFileTheGameRunsSilentAndTheKeyDoesNothing) {
   FinishGameTests();
   SDLSystem.EndApplication();
 }
+
+// ---- A player's own song in the theme's place -------------------------------
+
+struct SongRow {
+  const char* Name;
+  long Rate;
+  int Channels;
+  double Seconds;
+  const char* Lame;
+  bool CoverArt;  // an ID3v2 tag with a picture of 150 kB in front
+  bool Gapless;   // lame's info frame records its delay and padding
+};
+
+// Every row but the last carries lame's info frame, as lame writes by default.
+const SongRow Songs[] = {
+    {"CoverArt", 44100, 2, 6, "-b 128 --tt Song --ta Player --add-id3v2", true, true},
+    {"Mpeg2At22kHz", 22050, 2, 6, "-b 64 --resample 22.05", false, true},
+    {"FiveMinutesAt192k", 44100, 2, 300, "-b 192", false, true},
+    {"Vbr", 44100, 2, 6, "-V 2", false, true},
+    {"Cbr48kHz", 48000, 2, 6, "-b 160 --resample 48", false, true},
+    {"Mono64k", 44100, 1, 6, "-m m -b 64 --resample 44.1", false, true},
+    {"UnderOneSecond", 44100, 2, 0.6, "-b 128", false, true},
+    {"WithoutInfoFrame", 44100, 2, 6, "-t -b 128", false, false},
+};
+
+// A stand-in for cover art: JPEG's first bytes, which lame checks, and noise.
+std::string CoverArt() {
+  std::mt19937 random(3);
+  std::string jpeg = "\xFF\xD8\xFF\xE0";
+  while (jpeg.size() < 150000) jpeg += static_cast<char>(random());
+  return jpeg;
+}
+
+class SongLoops : public testing::TestWithParam<SongRow> {};
+
+// The seam is heard twice for a short song, once (with ten seconds after
+// it) for a long one.
+TEST_P(SongLoops, WithoutAGap) {
+  const SongRow& row = GetParam();
+  TempDir dir;
+  const std::string audio = AudioToDisk(dir, "1");
+  ASSERT_FALSE(audio.empty());
+  const TTune tune = MakeTune(row.Rate, row.Channels, row.Seconds);
+  std::string options = row.Lame, said;
+  if (row.CoverArt) {
+    WriteFile(dir.File("cover.jpg"), CoverArt());
+    options += " --ti '" + dir.File("cover.jpg") + "'";
+  }
+  ASSERT_TRUE(EncodeWithLame(tune, options, dir.File("themesong1.mp3"), &said)) << said;
+
+  // The song on its own: sample for sample the tune when lame recorded its
+  // delay and padding; otherwise those are heard, at most a frame each.
+  const TDecoded song = DecodeWhole(dir.File("themesong1.mp3"));
+  ASSERT_EQ(song.Rate, row.Rate);
+  ASSERT_EQ(song.Channels, row.Channels);
+  EXPECT_EQ(song.Gapless, row.Gapless);
+  const size_t frames = song.Samples.size() / song.Channels, mpegFrame = row.Rate > 24000 ? 1152 : 576;
+  if (row.Gapless) {
+    EXPECT_EQ(frames, tune.Frames());
+    EXPECT_GT(Correlation(tune, song.Samples), 0.9) << "the song is not the tune, or not from its first sample";
+  } else {
+    EXPECT_GE(frames, tune.Frames());
+    EXPECT_LE(frames, tune.Frames() + 2 * mpegFrame);
+  }
+  const TQuietness own = MeasureQuiet(song.Samples.data(), song.Samples.size(), song.Channels);
+  const TQuietness tuneOwn = MeasureQuiet(tune.Samples.data(), tune.Samples.size(), tune.Channels);
+  const size_t seam = own.AtStart + own.AtEnd, tuneSeam = tuneOwn.AtStart + tuneOwn.AtEnd;
+  if (row.Gapless)
+    EXPECT_LE(seam, tuneSeam + 16) << "silence at the seam";
+  else
+    EXPECT_LE(seam, tuneSeam + mpegFrame) << "more than a frame of silence at the seam";
+
+  LogCapture log;
+  ASSERT_TRUE(StartGame(320, 240));
+  ASSERT_NE(Music, nullptr) << (log.Errors().empty() ? "" : log.Errors()[0]);
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_EQ(MusicInfo.Rate, row.Rate);
+  EXPECT_EQ(MusicInfo.Channels, row.Channels);
+  EXPECT_EQ(MusicInfo.Gapless, row.Gapless);
+
+  const size_t passBytes = song.Samples.size() * 2, secondBytes = size_t(row.Rate) * row.Channels * 2;
+  const size_t wanted = row.Seconds < 30 ? std::max(passBytes * 5 / 2, 3 * secondBytes) : passBytes + 10 * secondBytes;
+  const std::string heard = HeardFromFirstSound(audio, wanted, own.AtStart, row.Channels);
+  ASSERT_FALSE(heard.empty()) << "the disk audio driver stopped writing";
+  const size_t longest = CheckPasses(heard, song);
+  EXPECT_LE(longest, std::max(own.Longest, seam)) << "a gap of " << longest << " sample frames";
+  FinishGameTests();
+  SDLSystem.EndApplication();
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, SongLoops, testing::ValuesIn(Songs),
+                         [](const testing::TestParamInfo<SongRow>& info) { return std::string(info.param.Name); });
+
+}  // namespace

@@ -20,7 +20,7 @@ field() { sed -n "s/^ $1: //p" <<<"$info"; }
 [[ $deb == *"/vorna_$(field Version)_amd64.deb" ]] || die "the file name does not carry the version $(field Version)"
 [ -n "$(field Description)" ] || die "no description"
 # The libraries the game links, found by their Debian packages.
-for dep in libc6 libstdc++6 libsdl1.2debian libsdl-image1.2 libsmpeg0 libgl1 libopengl0 libglu1-mesa \
+for dep in libc6 libstdc++6 libsdl1.2debian libsdl-image1.2 libmpg123-0 libgl1 libopengl0 libglu1-mesa \
     libfreetype6 libfontconfig1 fonts-liberation; do
   tr ',' '\n' <<<"$(field Depends)" | grep -q "^ *$dep\b" || die "Depends lacks $dep: $(field Depends)"
 done

@@ -1,23 +1,23 @@
-// The music file as outside input: smpeg crashes on stray bytes in a song
-// (random bytes in place of the theme, or in its middle, abort the program),
-// on a song of one frame, on layer III frames whose side information runs
-// past its tables or its data, and on corrupt MPEG 2 layer III and MPEG 2.5
-// frames, so only a clean run of MPEG 1 audio frames from a regular file of
-// bounded size reaches it; anything else leaves the game silent with the reason in
-// the log. Also the reason when there is no sound card, and nothing else on
-// standard error then.
+// The music file as outside input: only a regular file of bounded size is
+// read, only at its start when the game starts, and only MPEG audio is
+// played; anything else leaves the game silent with the file's name and the
+// reason in the log. Also the reason when there is no sound card, and
+// nothing else on standard error then; a song cut off while it plays; and
+// what a long song costs in memory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 
 #include "game/game.h"
-#include "game/musicfile.h"
 #include "shell/Logger.h"
+#include "tests/game/songs.h"
 #include "tests/support/testsupport.h"
 #include "tests/toolkit/fixtures.h"
 
@@ -35,128 +35,72 @@ std::string RandomBytes(size_t size, unsigned seed) {
   return bytes;
 }
 
-// ---- The frame check on small hand-made streams ------------------------------
-
-// `count` frames of `length` bytes with the given header and zero bodies.
-std::string Frames(const char* header, size_t length, int count) {
-  std::string frame(header, 4);
-  frame.resize(length, '\0');
-  std::string all;
-  for (int i = 0; i < count; ++i) all += frame;
-  return all;
+// A file of `size` bytes that takes no room on the disk.
+void SparseFile(const std::string& name, int64_t size) {
+  WriteFile(name, "");
+  ASSERT_EQ(truncate(name.c_str(), size), 0);
 }
 
-// MPEG 1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes, 418 with the padding bit.
-const char* const Layer3 = "\xFF\xFB\x90\x44";
-const char* const Layer3Padded = "\xFF\xFB\x92\x44";
+// ---- Opening: regular files of bounded size, read at their start only ------
 
-// `bytes` with `width` bits at side-information bit `bit` of the frame that
-// starts at `frame` set to `value` (the side information follows the 4-byte
-// header of these CRC-less frames).
-std::string WithSideInfo(std::string bytes, size_t frame, size_t bit, int width, uint32_t value) {
-  for (int i = 0; i < width; ++i) {
-    size_t at = (frame + 4) * 8 + bit + i;
-    uint8_t mask = static_cast<uint8_t>(0x80 >> (at % 8));
-    if ((value >> (width - 1 - i)) & 1)
-      bytes[at / 8] = static_cast<char>(bytes[at / 8] | mask);
-    else
-      bytes[at / 8] = static_cast<char>(bytes[at / 8] & ~mask);
-  }
-  return bytes;
-}
-
-struct CheckCase {
-  const char* name;
-  std::string bytes;
-  bool accepted;
-};
-
-TEST(MusicFileCheck, TakesWholeFramesAndNothingElse) {
-  const std::string three = Frames(Layer3, 417, 3);
-  const std::string id3 = std::string("ID3\4\0\0\0\0\0\5hello", 15);
-  const CheckCase cases[] = {
-      {"three frames", three, true},
-      {"a padded frame is one byte longer", Frames(Layer3Padded, 418, 2) + Frames(Layer3, 417, 1), true},
-      {"a padded frame read as unpadded", Frames(Layer3Padded, 417, 3), false},
-      {"the last frame cut off", three.substr(0, 417 * 2 + 100), true},
-      {"three bytes after the last frame", three + "abc", true},
-      {"a stray byte between frames", three.substr(0, 417) + "x" + three.substr(417), false},
-      {"behind an ID3v2 tag", id3 + three, true},
-      {"an ID3v2 tag longer than the file", std::string("ID3\4\0\0\0\0\x7F\x7F", 10) + three, false},
-      {"with an ID3v1 tag at the end", three + "TAG" + std::string(125, ' '), true},
-      {"a TAG one byte short", three + "TAG" + std::string(124, ' '), false},
-      {"MPEG 1 layer I, 32 kbit/s at 32 kHz", Frames("\xFF\xFF\x18\x44", 48, 3), true},
-      {"MPEG 1 layer II, 32 kbit/s at 48 kHz", Frames("\xFF\xFD\x14\x44", 96, 3), true},
-      {"two whole frames and a cut-off one", three.substr(0, 417 * 2 + 5), true},
-      {"one whole frame", three.substr(0, 417), false},
-      {"one whole frame and a cut-off one", three.substr(0, 417 + 200), false},
-      {"a change of layer", three + Frames("\xFF\xFD\x14\x44", 96, 1), false},
-      {"a change of sample rate", three + Frames("\xFF\xFB\x94\x44", 384, 1), false},
-      {"MPEG 2 layer III", Frames("\xFF\xF3\x80\x44", 208, 3), false},
-      {"MPEG 2 layer II", Frames("\xFF\xF5\x80\x44", 208, 3), false},
-      {"MPEG 2.5 layer III", Frames("\xFF\xE3\x80\x44", 416, 3), false},
-      // Layer III side information, stereo: the bit reservoir's start at bit 0,
-      // then for the first granule and channel the length of its bits at 20,
-      // big values at 32, window switching at 53, then either the block type
-      // at 54 or three Huffman tables from 54 and region counts at 69 and 73.
-      // A frame of 417 bytes has 381 bytes of main data.
-      {"big values at most 288", WithSideInfo(three, 0, 32, 9, 288), true},
-      {"big values over 288", WithSideInfo(three, 0, 32, 9, 289), false},
-      {"a granule within its data", WithSideInfo(three, 0, 20, 12, 381 * 8), true},
-      {"a granule longer than its data", WithSideInfo(three, 0, 20, 12, 381 * 8 + 1), false},
-      {"data before the first frame", WithSideInfo(three, 0, 0, 9, 1), false},
-      {"the reservoir the first frame left", WithSideInfo(three, 417, 0, 9, 381), true},
-      {"more than the first frame left", WithSideInfo(three, 417, 0, 9, 382), false},
-      {"Huffman table 4, which does not exist", WithSideInfo(three, 417, 54, 5, 4), false},
-      {"Huffman table 14, which does not exist", WithSideInfo(three, 0, 64, 5, 14), false},
-      {"Huffman table 15", WithSideInfo(three, 0, 64, 5, 15), true},
-      {"regions within the scale factor bands", WithSideInfo(WithSideInfo(three, 0, 69, 4, 13), 0, 73, 3, 7), true},
-      {"regions past the scale factor bands", WithSideInfo(WithSideInfo(three, 0, 69, 4, 14), 0, 73, 3, 7), false},
-      {"a short block", WithSideInfo(WithSideInfo(three, 0, 53, 1, 1), 0, 54, 2, 2), true},
-      {"window switching with the reserved block type", WithSideInfo(three, 0, 53, 1, 1), false},
-      {"free bitrate", Frames("\xFF\xFB\x00\x44", 417, 3), false},
-      {"bitrate index 15", Frames("\xFF\xFB\xF0\x44", 417, 3), false},
-      {"reserved sample rate", Frames("\xFF\xFB\x9C\x44", 417, 3), false},
-      {"reserved version", Frames("\xFF\xEB\x90\x44", 417, 3), false},
-      {"reserved layer", Frames("\xFF\xF9\x90\x44", 417, 3), false},
-      {"empty", "", false},
-      {"a header alone, cut short", std::string(Layer3, 3), false},
-      {"text", "this is not music\n", false},
-      {"random bytes", RandomBytes(4000, 7), false},
-  };
-  for (const CheckCase& c : cases) {
-    EXPECT_EQ(IsMpegAudio(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.accepted) << c.name;
-  }
-}
-
-// ---- Reading the file: regular files of bounded size only --------------------
-
-TEST(MusicFileRead, OnlyRegularFilesWithinTheLimit) {
+TEST(MusicFileOpen, OnlyRegularFilesWithinTheBound) {
   TempDir dir;
-  WriteFile(dir.File("song"), std::string(1000, 's'));
-  WriteFile(dir.File("short"), std::string(999, 's'));
-  WriteFile(dir.File("long"), std::string(1001, 's'));
+  WriteFile(dir.File("song"), GeneratedSong());
+  SparseFile(dir.File("at-bound"), MusicFileLimit);
+  SparseFile(dir.File("past-bound"), MusicFileLimit + 1);
   ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0755), 0);
-  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0644), 0);  // nobody writes: a blocking read would hang
-  struct { std::string name; bool read; size_t size; } cases[] = {
-      {dir.File("song"), true, 1000},   {dir.File("short"), true, 999}, {dir.File("long"), false, 0},
-      {dir.File("folder"), false, 0},   {dir.File("pipe"), false, 0},   {"/dev/zero", false, 0},
-      {dir.File("missing"), false, 0},
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0644), 0);  // nobody writes: a blocking open would hang
+  const struct {
+    std::string name, reason;  // no reason: it plays
+  } cases[] = {
+      {dir.File("song"), ""},
+      {dir.File("at-bound"), "Failed to find valid MPEG data within limit on resync. (code 28)"},
+      {dir.File("past-bound"), "larger than 256 MiB"},
+      {dir.File("folder"), "not a regular file"},
+      {dir.File("pipe"), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {dir.File("missing"), "No such file or directory"},
   };
   for (const auto& c : cases) {
-    std::string bytes = "left over";
-    EXPECT_EQ(ReadSmallRegularFile(c.name.c_str(), 1000, bytes), c.read) << c.name;
-    EXPECT_EQ(bytes.size(), c.size) << c.name;
+    TSongInfo info;
+    std::string reason = "left over";
+    TSong* song = OpenSong(c.name.c_str(), info, reason);
+    EXPECT_EQ(song != nullptr, c.reason.empty()) << c.name;
+    EXPECT_EQ(reason, c.reason.empty() ? "" : c.name + ": " + c.reason);
+    CloseSong(song);
+  }
+}
+
+// The generated theme repeated eight times over (six minutes and more)
+// opens as it does once: what the start-up reads does not grow with the song.
+TEST(MusicFileOpen, ReadsOnlyTheStartOfTheFile) {
+  TempDir dir;
+  const std::string theme = GeneratedSong();
+  ASSERT_GT(theme.size(), 100000u) << "no generated song in VORNA_RUN_DIR";
+  std::string eight;
+  for (int i = 0; i < 8; ++i) eight += theme;
+  WriteFile(dir.File("once.mp3"), theme);
+  WriteFile(dir.File("eight.mp3"), eight);
+  for (const char* name : {"once.mp3", "eight.mp3"}) {
+    TSongInfo info;
+    std::string reason;
+    TSong* song = OpenSong(dir.File(name).c_str(), info, reason);
+    ASSERT_NE(song, nullptr) << reason;
+    EXPECT_LT(SongBytesRead(song), 64 << 10) << name;
+    EXPECT_EQ(info.Rate, 44100);
+    EXPECT_EQ(info.Channels, 2);
+    EXPECT_EQ(info.Version, 1);
+    EXPECT_EQ(info.Layer, 3);
+    CloseSong(song);
   }
 }
 
 // ---- The game's start-up with a hostile song file ----------------------------
 
 // The generated song with every frame body replaced by random bytes and every
-// header kept: the headers alone pass, and smpeg's Huffman decoder crashes on
-// such frames, so the check reads the frames' side information too. The song is MPEG 1 layer III at a
-// constant 128 kbit/s and 44.1 kHz, so each frame is 417 bytes, 418 padded;
-// an empty result tells that the generator has changed that.
+// header kept. The song is MPEG 1 layer III at a constant 128 kbit/s and
+// 44.1 kHz, so each frame is 417 bytes, 418 padded; an empty result tells
+// that the generator has changed that.
 std::string SongWithRandomBodies() {
   std::string song = GeneratedSong();
   std::mt19937 random(5);
@@ -171,37 +115,42 @@ std::string SongWithRandomBodies() {
   return song;
 }
 
-enum Setup { SongFile, PipeInItsPlace, FolderInItsPlace };
+std::string Wav() { return WavBytes(MakeTune(44100, 2, 2)); }
+
+enum Setup { SongFile, PipeInItsPlace, FolderInItsPlace, PastTheBound };
 
 struct SongCase {
   const char* name;
   std::string (*Make)();
-  bool plays;
+  const char* reason;  // nullptr: it plays
   Setup setup;
 };
 
 const SongCase SongCases[] = {
-    {"generated", [] { return GeneratedSong(); }, true, SongFile},
-    {"cut to half", [] { std::string s = GeneratedSong(); return s.substr(0, s.size() / 2); }, true, SongFile},
-    {"behind an ID3 tag", [] { return std::string("ID3\4\0\0\0\0\0\5hello", 15) + GeneratedSong(); }, true, SongFile},
-    {"every frame body random", SongWithRandomBodies, false, SongFile},
-    {"random bytes", [] { return RandomBytes(GeneratedSong().size(), 1); }, false, SongFile},
-    {"one frame header and 400 random bytes", [] { return std::string(Layer3, 4) + RandomBytes(400, 2); }, false, SongFile},
+    {"generated", [] { return GeneratedSong(); }, nullptr, SongFile},
+    {"cut to half", [] { std::string s = GeneratedSong(); return s.substr(0, s.size() / 2); }, nullptr, SongFile},
+    {"behind an ID3v2 tag", [] { return std::string("ID3\4\0\0\0\0\0\5hello", 15) + GeneratedSong(); }, nullptr, SongFile},
     {"random bytes in the middle", [] {
        std::string s = GeneratedSong();
        return s.substr(0, s.size() / 3) + RandomBytes(s.size() / 3, 3) + s.substr(2 * s.size() / 3);
-     }, false, SongFile},
-    {"longer than the game takes", [] {
-       std::string s, song = GeneratedSong();
-       while (s.size() <= MusicFileLimit) s += song;
-       return s;
-     }, false, SongFile},
-    {"a text file", [] { return std::string("this is not music\n"); }, false, SongFile},
-    {"a named pipe", nullptr, false, PipeInItsPlace},
-    {"a folder", nullptr, false, FolderInItsPlace},
+     }, nullptr, SongFile},
+    {"every frame body random", SongWithRandomBodies, nullptr, SongFile},
+    {"an ID3v2 tag longer than the file", [] { return std::string("ID3\4\0\0\0\x7F\x7F\x7F", 10) + GeneratedSong(); },
+     "no MPEG audio", SongFile},
+    {"empty", [] { return std::string(); }, "no MPEG audio", SongFile},
+    {"a text file", [] { return std::string("this is not music\n"); }, "no MPEG audio", SongFile},
+    {"a WAV file", Wav, "Failed to find valid MPEG data within limit on resync. (code 28)", SongFile},
+    {"random bytes", [] { return RandomBytes(GeneratedSong().size(), 1); }, "no MPEG audio", SongFile},
+    {"one frame header and 400 random bytes", [] { return std::string("\xFF\xFB\x90\x44", 4) + RandomBytes(400, 2); },
+     "no MPEG audio", SongFile},
+    {"past the bound", nullptr, "larger than 256 MiB", PastTheBound},
+    {"a named pipe", nullptr, "not a regular file", PipeInItsPlace},
+    {"a folder", nullptr, "not a regular file", FolderInItsPlace},
 };
 
-TEST(MusicFile, OnlyMpegAudioReachesTheDecoder) {
+// What SDL's disk audio driver wrote: nothing at all when the device never
+// opened.
+TEST(MusicFile, OnlyMpegAudioPlaysAndARefusalSaysWhy) {
   ASSERT_GT(GeneratedSong().size(), 10000u) << "no generated song in VORNA_RUN_DIR";
   ASSERT_FALSE(SongWithRandomBodies().empty()) << "the generated song is no longer 128 kbit/s MPEG 1 layer III";
   for (const SongCase& c : SongCases) {
@@ -209,21 +158,105 @@ TEST(MusicFile, OnlyMpegAudioReachesTheDecoder) {
     TempDir dir;
     const std::string song = dir.File("themesong1.mp3");
     if (c.setup == SongFile) WriteFile(song, c.Make());
-    if (c.setup == PipeInItsPlace) {
-      ASSERT_EQ(mkfifo(song.c_str(), 0644), 0);
-    }
-    if (c.setup == FolderInItsPlace) {
-      ASSERT_EQ(mkdir(song.c_str(), 0755), 0);
-    }
+    if (c.setup == PastTheBound) SparseFile(song, MusicFileLimit + 1);
+    if (c.setup == PipeInItsPlace) ASSERT_EQ(mkfifo(song.c_str(), 0644), 0);
+    if (c.setup == FolderInItsPlace) ASSERT_EQ(mkdir(song.c_str(), 0755), 0);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.File("heard.raw").c_str(), 1);
     WorkingFolder here(dir.Path);
     LogCapture log;
     ASSERT_TRUE(MyInitalize());
-    EXPECT_EQ(Music != nullptr, c.plays);
+    EXPECT_EQ(Music != nullptr, c.reason == nullptr);
     std::vector<std::string> expected;
-    if (!c.plays) expected.push_back("MSG : Couldn't initialize SDL : themesong1.mp3 IN : [MyInitalize]");
+    if (c.reason)
+      expected.push_back(std::string("MSG : Couldn't initialize SDL : themesong1.mp3: ") + c.reason +
+                         " IN : [MyInitalize]");
     EXPECT_EQ(log.Errors(), expected);
     GameShutdown();
+    if (c.reason) {
+      struct stat heard;
+      EXPECT_NE(stat(dir.File("heard.raw").c_str(), &heard), 0) << "the audio device opened";
+    }
   }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// ---- A song cut off while it plays -------------------------------------------
+
+// The file emptied under the playing song: the pass under way ends, the next
+// gives nothing, and from then on each buffer is silence at once.
+TEST(MusicFile, ASongEmptiedWhileItPlaysFallsSilent) {
+  TempDir dir;
+  WriteFile(dir.File("song.mp3"), GeneratedSong());
+  TSongInfo info;
+  std::string reason;
+  TSong* song = OpenSong(dir.File("song.mp3").c_str(), info, reason);
+  ASSERT_NE(song, nullptr) << reason;
+  std::vector<uint8_t> buffer(16384);
+  EXPECT_EQ(ReadSong(song, buffer.data(), buffer.size()), buffer.size());
+  ASSERT_EQ(truncate(dir.File("song.mp3").c_str(), 0), 0);
+  size_t heard = 0;
+  for (int i = 0; i < 20; ++i) heard += ReadSong(song, buffer.data(), buffer.size());
+  EXPECT_LT(heard, 20 * buffer.size()) << "the song played on from a file that is gone";
+  EXPECT_EQ(ReadSong(song, buffer.data(), buffer.size()), 0u);
+  EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 0; }));
+  CloseSong(song);
+}
+
+// ---- Memory: a five-minute song against the theme ----------------------------
+
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// The resident memory the music adds, the song playing for a second through
+// the dummy driver, measured in a child process of its own so that neither
+// song inherits the other's heap; -1 when the music did not start.
+long MusicCostKb(const std::string& song) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    long cost = -1;
+    if (chdir(song.substr(0, song.rfind('/')).c_str()) == 0) {
+      const long before = ResidentKb();
+      MyInitalize();
+      SDL_Delay(1000);
+      if (Music) cost = ResidentKb() - before;
+    }
+    if (write(pipeEnds[1], &cost, sizeof cost) != sizeof cost) _exit(1);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  long cost = -1;
+  if (read(pipeEnds[0], &cost, sizeof cost) != sizeof cost) cost = -1;
+  close(pipeEnds[0]);
+  int status;
+  waitpid(child, &status, 0);
+  return cost;
+}
+
+TEST(MusicMemory, AFiveMinuteSongCostsNoMoreThanTheTheme) {
+  TempDir themeDir, longDir;
+  WriteFile(themeDir.File("themesong1.mp3"), GeneratedSong());
+  std::string said;
+  ASSERT_TRUE(EncodeWithLame(MakeTune(44100, 2, 300), "-b 192", longDir.File("themesong1.mp3"), &said)) << said;
+  const long fileKb = static_cast<long>(ReadFile(longDir.File("themesong1.mp3")).size() / 1024);
+  const long theme = MusicCostKb(themeDir.File("themesong1.mp3"));
+  const long five = MusicCostKb(longDir.File("themesong1.mp3"));
+  ASSERT_GE(theme, 0);
+  ASSERT_GE(five, 0);
+  RecordProperty("theme_kb", static_cast<int>(theme));
+  RecordProperty("five_minutes_kb", static_cast<int>(five));
+  std::printf("music costs %ld kB with the theme, %ld kB with five minutes (%ld kB of file)\n", theme, five, fileKb);
+  EXPECT_LE(five, theme + fileKb);
+  // Nothing of the song is held whole: the decoded audio is a few buffers.
+  EXPECT_LE(five, theme + 1024);
 }
 
 // ---- No sound card ----------------------------------------------------------

@@ -1,8 +1,6 @@
-// The theme song as the game hears it: smpeg decodes it through SDL's
-// disk audio driver into a file of raw samples.
-#include <SDL/SDL.h>
+// The theme song as the game hears it: libmpg123 decodes it to raw samples.
 #include <gtest/gtest.h>
-#include <smpeg/smpeg.h>
+#include <mpg123.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,32 +16,25 @@
 
 namespace {
 
-// Plays the file once, as fast as the decoder goes; the samples are 16-bit
-// stereo at the stream's rate.
-std::vector<int16_t> DecodeOnce(const std::string& mp3, const TempDir& dir, int* rate) {
-  std::string capture = dir.File("audio.raw");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
-  if (SDL_Init(SDL_INIT_AUDIO) != 0) return {};
-  SMPEG_Info info;
-  SMPEG* music = SMPEG_new(mp3.c_str(), &info, 1);
-  if (!music || SMPEG_error(music)) {
-    if (music) SMPEG_delete(music);
-    SDL_Quit();
-    return {};
+// The whole file once, as 16-bit samples at the stream's rate.
+std::vector<int16_t> DecodeOnce(const std::string& mp3, long* rate, int* channels) {
+  std::vector<int16_t> samples;
+  mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
+  int encoding = 0;
+  if (!decoder) return samples;
+  mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  mpg123_format_none(decoder);
+  mpg123_format(decoder, kThemeRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if (mpg123_open(decoder, mp3.c_str()) == MPG123_OK && mpg123_getformat(decoder, rate, channels, &encoding) == MPG123_OK) {
+    int16_t buffer[8192];
+    size_t done = 0;
+    int result;
+    do {
+      result = mpg123_read(decoder, buffer, sizeof buffer, &done);
+      samples.insert(samples.end(), buffer, buffer + done / 2);
+    } while (result == MPG123_OK || result == MPG123_NEW_FORMAT);
   }
-  *rate = std::strstr(info.audio_string, "44100Hz") ? 44100 : 0;  // "MPEG-1 Layer 3 128kbit/s 44100Hz stereo"
-  SMPEG_enableaudio(music, 1);
-  SMPEG_enablevideo(music, 0);
-  SMPEG_loop(music, 0);
-  SMPEG_play(music);
-  for (int waited = 0; SMPEG_status(music) == SMPEG_PLAYING && waited < 120000; waited += 10) SDL_Delay(10);
-  SMPEG_delete(music);
-  SDL_Quit();
-  std::string bytes = ReadFile(capture);
-  std::vector<int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  mpg123_delete(decoder);
   return samples;
 }
 
@@ -56,15 +47,16 @@ double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
 }  // namespace
 
 TEST(ThemeSong, DecodesToMusicOfTheIntendedLength) {
-  TempDir dir;
-  int rate = 0;
-  std::vector<int16_t> samples = DecodeOnce(DataFile("themesong1.mp3"), dir, &rate);
+  long rate = 0;
+  int channels = 0;
+  std::vector<int16_t> samples = DecodeOnce(DataFile("themesong1.mp3"), &rate, &channels);
   ASSERT_EQ(rate, kThemeRate);
+  ASSERT_EQ(channels, 2);
   ASSERT_FALSE(samples.empty());
   const size_t frame = 2, second = size_t(rate) * frame;
 
-  // The driver writes exact silence before the stream starts and after it
-  // ends; the tune is what lies between. Its last moments fade below what
+  // The decoder gives exact silence for the encoder's delay and padding; the
+  // tune is what lies between. Its last moments fade below what
   // a 16-bit sample can hold, so it may end a little before its full length.
   size_t first = 0, last = samples.size();
   while (first < last && samples[first] == 0) ++first;
@@ -80,7 +72,7 @@ TEST(ThemeSong, DecodesToMusicOfTheIntendedLength) {
     EXPECT_GT(Rms(samples, at, at + 2 * second), 600) << "silent near second " << (at - first) / second;
 }
 
-// smpeg repeats the file from its start: the tune must begin and end in
+// The game repeats the song from its start: the tune must begin and end in
 // silence and get there without a jump, or every repeat clicks.
 TEST(ThemeSong, StartsAndEndsInSilenceSoItLoopsWithoutAClick) {
   std::vector<int16_t> tune = SynthesizeTheme();
