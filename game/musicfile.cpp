@@ -40,7 +40,8 @@ mpg123_ssize_t ReadFile(void* handle, void* buffer, size_t bytes) {
 off_t SeekFile(void* handle, off_t offset, int whence) {
   TSongFile& file = *static_cast<TSongFile*>(handle);
   const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.At : whence == SEEK_END ? file.Size : -1;
-  if (base < 0 || offset < -base || offset > file.Size - base) return -1;
+  // As lseek does, a place past the end is taken, and reads there find nothing.
+  if (base < 0 || offset < -base || offset > MusicFileLimit) return -1;
   file.At = base + offset;
   return static_cast<off_t>(file.At);
 }
@@ -89,6 +90,13 @@ std::string SetUpDecoder(TSong& song) {
   return ok ? "" : mpg123_strerror(decoder);
 }
 
+// The decoder's words, without the error number it ends them with.
+std::string NoMpegAudio(mpg123_handle* decoder) {
+  std::string text = mpg123_plain_strerror(mpg123_errcode(decoder));
+  text = text.substr(0, text.find(" (code "));
+  return "no MPEG audio (" + text + ")";
+}
+
 // Decodes the first frames: each must start where the one before ended, in
 // one format, and together they must give sound (or be the whole song).
 std::string CheckFirstFrames(TSong& song) {
@@ -103,9 +111,9 @@ std::string CheckFirstFrames(TSong& song) {
     const int result = mpg123_decode_frame(decoder, &number, &audio, &bytes);
     if (result == MPG123_NEW_FORMAT) continue;
     if (result == MPG123_DONE) break;
-    if (result != MPG123_OK) return mpg123_strerror(decoder);
+    if (result != MPG123_OK) return NoMpegAudio(decoder);
     mpg123_frameinfo2 frame;
-    if (mpg123_info2(decoder, &frame) != MPG123_OK) return mpg123_strerror(decoder);
+    if (mpg123_info2(decoder, &frame) != MPG123_OK) return NoMpegAudio(decoder);
     const int64_t at = mpg123_framepos(decoder);
     if (nextFrame >= 0 && at != nextFrame) return "no MPEG audio (stray bytes between its first frames)";
     nextFrame = at + frame.framesize;
@@ -115,6 +123,15 @@ std::string CheckFirstFrames(TSong& song) {
   if (frames < 2) return "no MPEG audio";
   if (sound == 0) return "no sound in its first frames";
   return "";
+}
+
+// Back to the song's first sample. Opening the stream again, rather than
+// seeking, clears what the decoder's filters hold from the frames before, so
+// that every pass is the same to the last bit.
+bool Rewind(TSong& song) {
+  mpg123_close(song.Decoder);
+  song.File.At = 0;
+  return mpg123_open_handle(song.Decoder, &song.File) == MPG123_OK;
 }
 
 void Describe(TSong& song, TSongInfo& info) {
@@ -141,7 +158,7 @@ TSong* OpenSong(const char* name, TSongInfo& info, std::string& reason) {
   if (reason.empty()) reason = CheckFirstFrames(*song);
   if (reason.empty()) {
     Describe(*song, info);
-    if (mpg123_seek(song->Decoder, 0, SEEK_SET) < 0) reason = mpg123_strerror(song->Decoder);
+    if (!Rewind(*song)) reason = mpg123_strerror(song->Decoder);
   }
   if (reason.empty()) return song;
   reason = std::string(name) + ": " + reason;
@@ -160,7 +177,7 @@ size_t ReadSong(TSong* song, uint8_t* out, size_t bytes) {
     if (done) song->PassHeard = true;
     if (result == MPG123_OK || result == MPG123_NEW_FORMAT) continue;
     // The end of the song, or a part the decoder cannot read: back to its start.
-    if (!song->PassHeard || mpg123_seek(song->Decoder, 0, SEEK_SET) < 0) song->Broken = true;
+    if (!song->PassHeard || !Rewind(*song)) song->Broken = true;
     song->PassHeard = false;
   }
   memset(out + filled, 0, bytes - filled);

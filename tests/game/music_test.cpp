@@ -119,7 +119,8 @@ size_t CheckPasses(const std::string& heard, const TDecoded& song) {
   const char* own = reinterpret_cast<const char*>(song.Samples.data());
   for (size_t at = 0, pass = 1; at < heard.size(); at += passBytes, ++pass) {
     const size_t n = std::min(passBytes, heard.size() - at);
-    EXPECT_EQ(heard.compare(at, n, own, n), 0) << "pass " << pass << " differs from the song";
+    const size_t same = std::mismatch(own, own + n, heard.begin() + at).first - own;
+    EXPECT_EQ(same, n) << "pass " << pass << " differs from the song from byte " << same << " of " << passBytes;
   }
   return MeasureQuiet(reinterpret_cast<const int16_t*>(heard.data()), heard.size() / 2, song.Channels).Longest;
 }

@@ -54,7 +54,7 @@ TEST(MusicFileOpen, OnlyRegularFilesWithinTheBound) {
     std::string name, reason;  // no reason: it plays
   } cases[] = {
       {dir.File("song"), ""},
-      {dir.File("at-bound"), "Failed to find valid MPEG data within limit on resync. (code 28)"},
+      {dir.File("at-bound"), "no MPEG audio (Failed to find valid MPEG data within limit on resync.)"},
       {dir.File("past-bound"), "larger than 256 MiB"},
       {dir.File("folder"), "not a regular file"},
       {dir.File("pipe"), "not a regular file"},
@@ -139,7 +139,7 @@ const SongCase SongCases[] = {
      "no MPEG audio", SongFile},
     {"empty", [] { return std::string(); }, "no MPEG audio", SongFile},
     {"a text file", [] { return std::string("this is not music\n"); }, "no MPEG audio", SongFile},
-    {"a WAV file", Wav, "Failed to find valid MPEG data within limit on resync. (code 28)", SongFile},
+    {"a WAV file", Wav, "no MPEG audio", SongFile},
     {"random bytes", [] { return RandomBytes(GeneratedSong().size(), 1); }, "no MPEG audio", SongFile},
     {"one frame header and 400 random bytes", [] { return std::string("\xFF\xFB\x90\x44", 4) + RandomBytes(400, 2); },
      "no MPEG audio", SongFile},
@@ -159,19 +159,29 @@ TEST(MusicFile, OnlyMpegAudioPlaysAndARefusalSaysWhy) {
     const std::string song = dir.File("themesong1.mp3");
     if (c.setup == SongFile) WriteFile(song, c.Make());
     if (c.setup == PastTheBound) SparseFile(song, MusicFileLimit + 1);
-    if (c.setup == PipeInItsPlace) ASSERT_EQ(mkfifo(song.c_str(), 0644), 0);
-    if (c.setup == FolderInItsPlace) ASSERT_EQ(mkdir(song.c_str(), 0755), 0);
+    if (c.setup == PipeInItsPlace) {
+      ASSERT_EQ(mkfifo(song.c_str(), 0644), 0);
+    }
+    if (c.setup == FolderInItsPlace) {
+      ASSERT_EQ(mkdir(song.c_str(), 0755), 0);
+    }
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", dir.File("heard.raw").c_str(), 1);
     WorkingFolder here(dir.Path);
     LogCapture log;
     ASSERT_TRUE(MyInitalize());
     EXPECT_EQ(Music != nullptr, c.reason == nullptr);
-    std::vector<std::string> expected;
-    if (c.reason)
-      expected.push_back(std::string("MSG : Couldn't initialize SDL : themesong1.mp3: ") + c.reason +
-                         " IN : [MyInitalize]");
-    EXPECT_EQ(log.Errors(), expected);
+    const std::vector<std::string> errors = log.Errors();
+    if (c.reason) {
+      // The decoder's own words may follow ours.
+      const std::string line = std::string("MSG : Couldn't initialize SDL : themesong1.mp3: ") + c.reason;
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].substr(0, line.size()), line) << errors[0];
+      const std::string where = " IN : [MyInitalize]";
+      EXPECT_EQ(errors[0].substr(errors[0].size() - where.size()), where) << errors[0];
+    } else {
+      EXPECT_EQ(errors, std::vector<std::string>());
+    }
     GameShutdown();
     if (c.reason) {
       struct stat heard;
