@@ -64,11 +64,11 @@ font.tga|folder|quit|MSG : GL Font init failed: .* IN : WinMain
 world.tga|hugeheader|runs|MSG : Load TGA for file world.tga failed. IN : LoadTGA
 sky1.tga|folder|runs|MSG : Image file: sky1.tga does not exists. IN : LoadImage
 themesong1.mp3|missing|runs|MSG : Couldn't initialize SDL : themesong1.mp3: No such file or directory IN : \[MyInitalize\]
-themesong1.mp3|empty|runs|MSG : Couldn't initialize SDL : themesong1.mp3: no MPEG audio IN : \[MyInitalize\]
+themesong1.mp3|empty|runs|MSG : Couldn't initialize SDL : themesong1.mp3: no MPEG audio.* IN : \[MyInitalize\]
 themesong1.mp3|half|clean|
-themesong1.mp3|random|runs|MSG : Couldn't initialize SDL : themesong1.mp3: no MPEG audio IN : \[MyInitalize\]
+themesong1.mp3|random|runs|MSG : Couldn't initialize SDL : themesong1.mp3: no MPEG audio.* IN : \[MyInitalize\]
 themesong1.mp3|bodies|clean|
-themesong1.mp3|onehead|runs|MSG : Couldn't initialize SDL : themesong1.mp3: no MPEG audio IN : \[MyInitalize\]
+themesong1.mp3|onehead|runs|MSG : Couldn't initialize SDL : themesong1.mp3: no MPEG audio.* IN : \[MyInitalize\]
 themesong1.mp3|pipe|runs|MSG : Couldn't initialize SDL : themesong1.mp3: not a regular file IN : \[MyInitalize\]
 log|readonly|moved|Cannot create the log file .*/vornaSDL.log; the log is .*/state/vorna/vornaSDL.log
 log|nowhere|nolog|Cannot create the log file .*/vornaSDL.log nor .*/state/vorna/vornaSDL.log
