@@ -64,6 +64,8 @@ std::string OpenRegularFile(const char* name, TSongFile& file) {
 struct TSong {
   mpg123_handle* Decoder = nullptr;
   TSongFile File;
+  long Rate = 0;          // the format the device was opened for
+  int Channels = 0;
   bool PassHeard = true;  // the pass under way has given sound
   bool Broken = false;    // a whole pass gave nothing: silence from here on
 };
@@ -149,6 +151,13 @@ void Describe(TSong& song, TSongInfo& info) {
   info.Gapless = delay >= 0 && padding >= 0;
 }
 
+bool SameFormat(TSong& song) {
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  return mpg123_getformat(song.Decoder, &rate, &channels, &encoding) == MPG123_OK && rate == song.Rate &&
+         channels == song.Channels;
+}
+
 }  // namespace
 
 TSong* OpenSong(const char* name, TSongInfo& info, std::string& reason) {
@@ -158,6 +167,8 @@ TSong* OpenSong(const char* name, TSongInfo& info, std::string& reason) {
   if (reason.empty()) reason = CheckFirstFrames(*song);
   if (reason.empty()) {
     Describe(*song, info);
+    song->Rate = info.Rate;
+    song->Channels = info.Channels;
     if (!Rewind(*song)) reason = mpg123_strerror(song->Decoder);
   }
   if (reason.empty()) return song;
@@ -168,17 +179,25 @@ TSong* OpenSong(const char* name, TSongInfo& info, std::string& reason) {
 
 size_t ReadSong(TSong* song, uint8_t* out, size_t bytes) {
   size_t filled = 0;
-  int idle = 0;  // reads in a row that gave nothing, lest a stuck decoder hold the audio thread
-  while (filled < bytes && !song->Broken && idle < 4) {
+  // Reads in a row that gave nothing, and passes begun: a stuck decoder or a
+  // song of a few samples must not hold the audio thread past its buffer.
+  int idle = 0, passes = 0;
+  while (filled < bytes && !song->Broken && idle < 4 && passes < 64) {
     size_t done = 0;
     const int result = mpg123_read(song->Decoder, out + filled, bytes - filled, &done);
     filled += done;
     idle = done ? 0 : idle + 1;
     if (done) song->PassHeard = true;
-    if (result == MPG123_OK || result == MPG123_NEW_FORMAT) continue;
+    if (result == MPG123_OK) continue;
+    if (result == MPG123_NEW_FORMAT) {
+      // Only a file written over while it plays changes its format.
+      if (!SameFormat(*song)) song->Broken = true;
+      continue;
+    }
     // The end of the song, or a part the decoder cannot read: back to its start.
     if (!song->PassHeard || !Rewind(*song)) song->Broken = true;
     song->PassHeard = false;
+    ++passes;
   }
   memset(out + filled, 0, bytes - filled);
   return filled;

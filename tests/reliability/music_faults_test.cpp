@@ -191,26 +191,39 @@ TEST(MusicFile, OnlyMpegAudioPlaysAndARefusalSaysWhy) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-// ---- A song cut off while it plays -------------------------------------------
+// ---- A song changed under the game while it plays ----------------------------
 
-// The file emptied under the playing song: the pass under way ends, the next
-// gives nothing, and from then on each buffer is silence at once.
-TEST(MusicFile, ASongEmptiedWhileItPlaysFallsSilent) {
+// The file emptied, or written over in place by a song of another rate,
+// under the playing song: the pass under way ends, the next
+// gives nothing the device could play, and from then on each buffer is
+// silence at once.
+TEST(MusicFile, ASongChangedWhileItPlaysFallsSilent) {
   TempDir dir;
-  WriteFile(dir.File("song.mp3"), GeneratedSong());
-  TSongInfo info;
-  std::string reason;
-  TSong* song = OpenSong(dir.File("song.mp3").c_str(), info, reason);
-  ASSERT_NE(song, nullptr) << reason;
-  std::vector<uint8_t> buffer(16384);
-  EXPECT_EQ(ReadSong(song, buffer.data(), buffer.size()), buffer.size());
-  ASSERT_EQ(truncate(dir.File("song.mp3").c_str(), 0), 0);
-  size_t heard = 0;
-  for (int i = 0; i < 20; ++i) heard += ReadSong(song, buffer.data(), buffer.size());
-  EXPECT_LT(heard, 20 * buffer.size()) << "the song played on from a file that is gone";
-  EXPECT_EQ(ReadSong(song, buffer.data(), buffer.size()), 0u);
-  EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 0; }));
-  CloseSong(song);
+  std::string said;
+  // Longer than the theme, so that it is more than the end of the first.
+  ASSERT_TRUE(EncodeWithLame(MakeTune(48000, 2, 25), "-b 320 --resample 48", dir.File("other.mp3"), &said)) << said;
+  ASSERT_GT(ReadFile(dir.File("other.mp3")).size(), GeneratedSong().size());
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"emptied", ""}, {"another song", ReadFile(dir.File("other.mp3"))}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir.File("song.mp3"), GeneratedSong());
+    TSongInfo info;
+    std::string reason;
+    TSong* song = OpenSong(dir.File("song.mp3").c_str(), info, reason);
+    ASSERT_NE(song, nullptr) << reason;
+    std::vector<uint8_t> buffer(16384);
+    EXPECT_EQ(ReadSong(song, buffer.data(), buffer.size()), buffer.size());
+    WriteFile(dir.File("song.mp3"), c.bytes);  // the same file, truncated and written again
+    size_t heard = 0;
+    for (int i = 0; i < 20; ++i) heard += ReadSong(song, buffer.data(), buffer.size());
+    EXPECT_LT(heard, 20 * buffer.size()) << "the song played on";
+    EXPECT_EQ(ReadSong(song, buffer.data(), buffer.size()), 0u);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 0; }));
+    CloseSong(song);
+  }
 }
 
 // ---- Memory: a five-minute song against the theme ----------------------------
