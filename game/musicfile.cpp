@@ -99,8 +99,8 @@ std::string NoMpegAudio(mpg123_handle* decoder) {
   return "no MPEG audio (" + text + ")";
 }
 
-// Decodes the first frames: each must start where the one before ended, in
-// one format, and together they must give sound (or be the whole song).
+// Decodes the first frames: each must start where the one before ended, and
+// together they must give sound. A song of fewer frames must have two.
 std::string CheckFirstFrames(TSong& song) {
   mpg123_handle* decoder = song.Decoder;
   int frames = 0;
@@ -190,7 +190,8 @@ size_t ReadSong(TSong* song, uint8_t* out, size_t bytes) {
     if (done) song->PassHeard = true;
     if (result == MPG123_OK) continue;
     if (result == MPG123_NEW_FORMAT) {
-      // Only a file written over while it plays changes its format.
+      // Each pass announces its format; only a file written over while it
+      // plays has another one.
       if (!SameFormat(*song)) song->Broken = true;
       continue;
     }
