@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: made with cpack, read with dpkg-deb (its control
-# fields and layout), unpacked into a temporary root (never installed on
-# this machine) and the game started from there by its desktop entry.
+# fields and layout) and lintian, unpacked into a temporary root (never
+# installed on this machine) and the game started from there by its desktop
+# entry.
 # Usage: debian_package.sh <build folder>
 set -uo pipefail
 build=$(realpath "$1")
@@ -27,8 +28,13 @@ done
 
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort | check_files
 
+# Debian's own checker: no error and no warning (its notes are not asked for).
+lintian --fail-on error,warning "$deb" >"$out/lintian.txt" 2>&1 ||
+  die "lintian: $(grep -E '^[EW]: ' "$out/lintian.txt" || tail -5 "$out/lintian.txt")"
+
 root="$out/root"
 dpkg-deb -x "$deb" "$root" || die "dpkg-deb -x failed"
 check_tree "$root/usr" /usr
+check_release_notes "$root/usr" "$(field Version)"
 play_from_entry "$root" "$root/usr/share/applications/vorna.desktop"
 echo "debian package: ok"

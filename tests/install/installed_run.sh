@@ -34,9 +34,11 @@ png_size() {
 installed_files() { (cd "$1" && find . ! -type d | sed 's|^\./||' | sort); }
 
 # Only these belong to an installed game: never a test or a benchmark.
-allowed='^(games/(vornaSDL\.bin|vornamap)|share/games/vorna/.+\.(tga|txt|mp3|bmp)|share/applications/vorna\.desktop|share/icons/hicolor/(48x48|256x256)/apps/vorna\.png)$'
+metainfo=share/metainfo/org.example.vorna.metainfo.xml
+allowed='^(games/(vornaSDL\.bin|vornamap)|share/games/vorna/.+\.(tga|txt|mp3|bmp)|share/applications/vorna\.desktop|share/icons/hicolor/(48x48|256x256)/apps/vorna\.png|share/man/man6/(vornaSDL\.bin|vornamap)\.6\.gz|share/doc/vorna/(copyright|changelog\.gz)|share/metainfo/org\.example\.vorna\.metainfo\.xml)$'
 required=(games/vornaSDL.bin share/applications/vorna.desktop
   share/icons/hicolor/48x48/apps/vorna.png share/icons/hicolor/256x256/apps/vorna.png
+  share/man/man6/vornaSDL.bin.6.gz share/doc/vorna/copyright share/doc/vorna/changelog.gz "$metainfo"
   share/games/vorna/map.txt share/games/vorna/world.tga share/games/vorna/font.tga
   share/games/vorna/themesong1.mp3 share/games/vorna/Images/24P_Copperplate_Blue.bmp)
 
@@ -68,6 +70,19 @@ check_tree() {
     [ "$(png_size "$tree/share/icons/hicolor/${size}x$size/apps/vorna.png")" = "$size $size" ] ||
       die "the $size icon is not a $size x $size PNG"
   done
+}
+
+# check_release_notes <tree> <version>: the AppStream entry validates and
+# names the desktop entry, and it and the changelog lead with this version.
+check_release_notes() {
+  local tree=$1 version=$2 xml="$1/$metainfo" said top
+  said=$(appstreamcli validate --no-net "$xml" 2>&1) || die "appstreamcli: $said"
+  grep -q '<launchable type="desktop-id">vorna.desktop</launchable>' "$xml" ||
+    die "the AppStream entry does not launch vorna.desktop"
+  top=$(grep -o '<release version="[^"]*"' "$xml" | head -1)
+  [ "$top" = "<release version=\"$version\"" ] || die "newest AppStream release: $top, the package: $version"
+  top=$(gzip -dc "$tree/share/doc/vorna/changelog.gz" | head -1)
+  [[ $top == "vorna ($version) "* ]] || die "the changelog begins: $top, the package: $version"
 }
 
 # play_from_entry <root> <desktop file>: starts the game from the entry's
