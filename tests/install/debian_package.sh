@@ -26,7 +26,7 @@ for dep in libc6 libstdc++6 libsdl1.2debian libsdl-image1.2 libsmpeg0 libgl1 lib
   tr ',' '\n' <<<"$(field Depends)" | grep -q "^ *$dep\b" || die "Depends lacks $dep: $(field Depends)"
 done
 
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort | check_files
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort | check_files || exit 1
 
 # Debian's own checker: no error and no warning (its notes are not asked for).
 lintian --fail-on error,warning "$deb" >"$out/lintian.txt" 2>&1 ||

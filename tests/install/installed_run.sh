@@ -43,7 +43,8 @@ required=(games/vornaSDL.bin share/applications/vorna.desktop
   share/games/vorna/themesong1.mp3 share/games/vorna/Images/24P_Copperplate_Blue.bmp)
 
 # check_files <list of relative paths on stdin>: the required files are there
-# and nothing else.
+# and nothing else. It runs at the end of a pipe, in a subshell: the caller
+# must exit when it fails.
 check_files() {
   local listed
   listed=$(cat)
@@ -59,7 +60,7 @@ entry_key() { sed -n "s/^$2=//p" "$1" | sed 's/^"\(.*\)"$/\1/'; }
 # check_tree <tree> <prefix the entry must name>: layout, entry and icons.
 check_tree() {
   local tree=$1 prefix=$2 entry="$1/share/applications/vorna.desktop"
-  installed_files "$tree" | check_files
+  installed_files "$tree" | check_files || exit 1
   [ -x "$tree/games/vornaSDL.bin" ] || die "the game is not executable"
   desktop-file-validate "$entry" || die "desktop-file-validate refuses the entry"
   [ "$(entry_key "$entry" Exec)" = "$prefix/games/vornaSDL.bin" ] || die "Exec: $(entry_key "$entry" Exec)"
