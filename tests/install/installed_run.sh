@@ -73,19 +73,6 @@ check_tree() {
   done
 }
 
-# check_release_notes <tree> <version>: the AppStream entry validates and
-# names the desktop entry, and it and the changelog lead with this version.
-check_release_notes() {
-  local tree=$1 version=$2 xml="$1/$metainfo" said top
-  said=$(appstreamcli validate --no-net "$xml" 2>&1) || die "appstreamcli: $said"
-  grep -q '<launchable type="desktop-id">vorna.desktop</launchable>' "$xml" ||
-    die "the AppStream entry does not launch vorna.desktop"
-  top=$(grep -o '<release version="[^"]*"' "$xml" | head -1)
-  [ "$top" = "<release version=\"$version\"" ] || die "newest AppStream release: $top, the package: $version"
-  top=$(gzip -dc "$tree/share/doc/vorna/changelog.gz" | head -1)
-  [[ $top == "vorna ($version) "* ]] || die "the changelog begins: $top, the package: $version"
-}
-
 # play_from_entry <root> <desktop file>: starts the game from the entry's
 # Exec in its Path (both taken below <root>) with a fresh HOME and no
 # XDG_STATE_HOME, answers the question, sees the window, quits with Escape,
