@@ -1,6 +1,6 @@
 # Installing the game: the executable in games/, the data it reads from its
 # working directory in share/games/vorna, a desktop entry that starts it
-# there, and its icons. `cpack -G DEB` packs the same layout under /usr.
+# there, its icons, its AppStream entry, manual pages, copyright and changelog. `cpack -G DEB` packs the same layout under /usr.
 # Only the game and its tools are installed: never the tests or benchmarks.
 set(VORNA_VERSION 1.0.0)
 set(VORNA_DATA_DESTINATION share/games/vorna)
@@ -32,6 +32,27 @@ install(CODE "
   configure_file(\"${CMAKE_CURRENT_LIST_DIR}/vorna.desktop.in\" \"${CMAKE_BINARY_DIR}/vorna.desktop\" @ONLY)
 ")
 install(FILES ${CMAKE_BINARY_DIR}/vorna.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.example.vorna.metainfo.xml DESTINATION share/metainfo)
+
+# Manual pages and the changelog go compressed; -n leaves the file's name and
+# time out of the gzip header, so every build gives the same bytes.
+set(gzipped ${CMAKE_BINARY_DIR}/gzipped)
+function(vorna_gzip source destination)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${gzipped}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}
+    COMMAND sh -c "gzip -9n -c \"$1\" >\"$2\"" gzip ${source} ${gzipped}/${name}.gz
+    DEPENDS ${source} VERBATIM)
+  add_custom_target(gzip_${name} ALL DEPENDS ${gzipped}/${name}.gz)
+  install(FILES ${gzipped}/${name}.gz DESTINATION ${destination})
+endfunction()
+
+vorna_gzip(${CMAKE_SOURCE_DIR}/docs/man/vornaSDL.bin.6 share/man/man6)
+if(TARGET vornamap)
+  vorna_gzip(${CMAKE_SOURCE_DIR}/docs/man/vornamap.6 share/man/man6)
+endif()
+vorna_gzip(${CMAKE_CURRENT_LIST_DIR}/debian/changelog share/doc/vorna)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright DESTINATION share/doc/vorna)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorna)

@@ -34,14 +34,17 @@ png_size() {
 installed_files() { (cd "$1" && find . ! -type d | sed 's|^\./||' | sort); }
 
 # Only these belong to an installed game: never a test or a benchmark.
-allowed='^(games/(vornaSDL\.bin|vornamap)|share/games/vorna/.+\.(tga|txt|mp3|bmp)|share/applications/vorna\.desktop|share/icons/hicolor/(48x48|256x256)/apps/vorna\.png)$'
+metainfo=share/metainfo/org.example.vorna.metainfo.xml
+allowed='^(games/(vornaSDL\.bin|vornamap)|share/games/vorna/.+\.(tga|txt|mp3|bmp)|share/applications/vorna\.desktop|share/icons/hicolor/(48x48|256x256)/apps/vorna\.png|share/man/man6/(vornaSDL\.bin|vornamap)\.6\.gz|share/doc/vorna/(copyright|changelog\.gz)|share/metainfo/org\.example\.vorna\.metainfo\.xml)$'
 required=(games/vornaSDL.bin share/applications/vorna.desktop
   share/icons/hicolor/48x48/apps/vorna.png share/icons/hicolor/256x256/apps/vorna.png
+  share/man/man6/vornaSDL.bin.6.gz share/doc/vorna/copyright share/doc/vorna/changelog.gz "$metainfo"
   share/games/vorna/map.txt share/games/vorna/world.tga share/games/vorna/font.tga
   share/games/vorna/themesong1.mp3 share/games/vorna/Images/24P_Copperplate_Blue.bmp)
 
 # check_files <list of relative paths on stdin>: the required files are there
-# and nothing else.
+# and nothing else. It runs at the end of a pipe, in a subshell: the caller
+# must exit when it fails.
 check_files() {
   local listed
   listed=$(cat)
@@ -57,7 +60,7 @@ entry_key() { sed -n "s/^$2=//p" "$1" | sed 's/^"\(.*\)"$/\1/'; }
 # check_tree <tree> <prefix the entry must name>: layout, entry and icons.
 check_tree() {
   local tree=$1 prefix=$2 entry="$1/share/applications/vorna.desktop"
-  installed_files "$tree" | check_files
+  installed_files "$tree" | check_files || exit 1
   [ -x "$tree/games/vornaSDL.bin" ] || die "the game is not executable"
   desktop-file-validate "$entry" || die "desktop-file-validate refuses the entry"
   [ "$(entry_key "$entry" Exec)" = "$prefix/games/vornaSDL.bin" ] || die "Exec: $(entry_key "$entry" Exec)"
