@@ -10,6 +10,8 @@
 //
 // The two --only options narrow the main-view sweeps (for profiling one);
 // --at draws only --frames main-view frames at one cell and heading;
+// --digest FILE writes only checksums of map and main-view frames, to show
+// that a change leaves every pixel as it was;
 // --cpu-clock 1 times frames in the process's CPU time instead of the wall
 // clock, steadier on a loaded machine (for comparing changes, not for the
 // table of record).
@@ -82,6 +84,7 @@ struct TOptions {
   int OnlyPlace = -1, OnlyDistance = -1;
   int SweepStep = 4;  // 0 leaves the world sweep out
   std::string At;  // "x,z,heading": only frames there, distance 15 (for profiling one)
+  std::string Digest;  // a file for the checksums of frames (for comparing two builds)
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -98,6 +101,7 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--cpu-clock") CpuClock = atoi(argv[i + 1]) != 0;
     if (key == "--sweep-step") o.SweepStep = std::max(0, atoi(argv[i + 1]));
     if (key == "--at") o.At = argv[i + 1];
+    if (key == "--digest") o.Digest = argv[i + 1];
   }
   return o;
 }
@@ -282,6 +286,53 @@ void FramesAt(const std::string& at, int frames) {
          Median(ms), TimedCounts.ListCalls, TimedCounts.TextureBinds, TimedCounts.Switches);
 }
 
+// A checksum of the frame the renderer draws, read back before the swap.
+uint64_t FrameDigest(void (*render)()) {
+  render();
+  std::vector<unsigned char> pixels(SDLSystem.Width * SDLSystem.Height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, SDLSystem.Width, SDLSystem.Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  SDL_GL_SwapBuffers();
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char p : pixels) h = (h ^ p) * 1099511628211ull;
+  return h;
+}
+
+// Checksums of the map view at every zoom from three places and of the main
+// view over the world, one line a frame: two builds that draw the same
+// pixels write the same file.
+void WriteDigests(const std::string& file) {
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  if (!out) return;
+  for (const TPlace& place : BenchPlaces()) {
+    StandAt(place);
+    GameKeyUp(SDLK_TAB);
+    for (int zoom = -5; zoom <= 24; ++zoom) {
+      Map.MapZoom = zoom;
+      Map.MapTransition = 90;  // the tilt included
+      for (int k = 0; k < 31; ++k) {
+        const uint64_t h = FrameDigest(RenderMapView);
+        if (k % 5 == 0 || k == 30) fprintf(out, "map %s zoom %d frame %d %016llx\n", place.Name.c_str(), zoom, k, (unsigned long long)h);
+      }
+    }
+    GameKeyUp(SDLK_TAB);
+  }
+  SetViewDistance(15);
+  for (int x = 0; x <= Map.ColumnCount; x += 8)
+    for (int z = 0; z <= Map.LineCount; z += 8) {
+      if (!IsPassableCode(Map.Tiles[x][z])) continue;
+      StandAt({"", x, z});
+      for (int dir = 0; dir < 360; dir += 45) {
+        Hero->Dir = Hero->OldDir = dir;
+        AimCamera();
+        SkyScrollS = SkyScrollT = 0;
+        fprintf(out, "main (%d,%d) %d %016llx\n", x, z, dir, (unsigned long long)FrameDigest(RenderMainView));
+      }
+    }
+  std::fclose(out);
+}
+
 void StartUpRows(const std::vector<TStage>& stages, const std::vector<TFloorRun>& floors) {
   printf("\n| %-52s | %8s | %12s |\n|%s|%s|%s|\n", "start-up stage", "ms", "resident KiB", std::string(54, '-').c_str(),
          std::string(10, '-').c_str(), std::string(14, '-').c_str());
@@ -334,6 +385,10 @@ int main(int argc, char** argv) {
          CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), SDLSystem.Width, SDLSystem.Height);
   printf("load average at start: %s; %d main-view frames per heading; %s\n\n", loadBefore.c_str(), o.Frames,
          CpuClock ? "CPU time of the process" : "wall clock");
+  if (!o.Digest.empty()) {
+    WriteDigests(o.Digest);
+    SDLSystem.QuitApplication();
+  }
   if (!o.At.empty()) {
     FramesAt(o.At, o.Frames);
     SDLSystem.QuitApplication();
