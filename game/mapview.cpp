@@ -103,8 +103,9 @@ static void ShadeMapCell(const TMapCell& c) {
 
 // Every tile first, then every shade square over them: two changes of
 // texturing and blending a frame instead of four a cell. Each batch sets
-// the state it draws with; the map has no depth test, so only the order of
-// the two batches matters, not the order within them.
+// the state it draws with: culling off for the squares, which the last tile
+// list would leave on. Where neighbouring cells' edges both cover a pixel,
+// every covering square now shades it.
 static void DrawMapCells() {
   CountedDisable(GL_BLEND);
   CountedEnable(GL_TEXTURE_2D);
