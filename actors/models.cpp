@@ -34,13 +34,13 @@ GLuint MadusaSphere = 0;
 
 void MadusaSphereShape() {
   if (MadusaSphere != 0 && glIsList(MadusaSphere)) {
-    glCallList(MadusaSphere);
+    CountedCallList(MadusaSphere);
     return;
   }
   MadusaSphere = glGenLists(1);
-  if (MadusaSphere != 0) glNewList(MadusaSphere, GL_COMPILE_AND_EXECUTE);
+  if (MadusaSphere != 0) CountedNewList(MadusaSphere, GL_COMPILE_AND_EXECUTE);
   gluSphere(Quadric, 1.2, 10, 10);
-  if (MadusaSphere != 0) glEndList();
+  if (MadusaSphere != 0) CountedEndList();
 }
 
 // The Madusa's tentacles reach just over one cell from its centre, however
@@ -85,15 +85,15 @@ void BuildSpindorList(float r, float g, float b) {
     Log.LogError("glGenLists failed for the Spindor model.", "BuildSpindorList");
     return;
   }
-  glNewList(list, GL_COMPILE);
+  CountedNewList(list, GL_COMPILE);
   // The plane is fixed in the frame the list is called in: it cuts the body
   // sphere down to a dome on the ground.
   const GLdouble ground[4] = {0, 0, 1, 0};
   glClipPlane(GL_CLIP_PLANE0, ground);
-  glEnable(GL_CLIP_PLANE0);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_TEXTURE_2D);
+  CountedEnable(GL_CLIP_PLANE0);
+  CountedDisable(GL_CULL_FACE);
+  CountedEnable(GL_DEPTH_TEST);
+  CountedDisable(GL_TEXTURE_2D);
   glRotatef(90, 0, 1, 0);  // local +z is now the model's forward x
   // Mouth: a black cone inside the snout's open end
   Colour(0, 0, 0);
@@ -106,9 +106,9 @@ void BuildSpindorList(float r, float g, float b) {
   Colour(r, g, b);
   gluSphere(Quadric, 0.15, 8, 8);
   DrawEyes();
-  glEnable(GL_TEXTURE_2D);
-  glDisable(GL_CLIP_PLANE0);
-  glEndList();
+  CountedEnable(GL_TEXTURE_2D);
+  CountedDisable(GL_CLIP_PLANE0);
+  CountedEndList();
 }
 
 void DrawMadusaModel(float t) {

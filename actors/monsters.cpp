@@ -98,9 +98,9 @@ void Tspindor::Animate(tbrek& hero) {
   if (!SDLSystem.Paused) Steer(*this, hero);
   if (!WithinViewDistance(*this, hero)) return;
   glPushMatrix();
-  if (Fog.FogEnabled) glEnable(GL_FOG);
+  if (Fog.FogEnabled) CountedEnable(GL_FOG);
   PlaceModel(*this, hero);
-  glCallList(List);
+  CountedCallList(List);
   glPopMatrix();
 }
 
@@ -109,16 +109,16 @@ void Tmadusa::Animate(tbrek& hero) {
   KeepDirInRange(*this);
   WalkIfWalking(*this);
   if (!WithinViewDistance(*this, hero)) return;
-  if (Fog.FogEnabled) glEnable(GL_FOG);
-  glEnable(GL_TEXTURE_GEN_S);
-  glEnable(GL_TEXTURE_GEN_T);
+  if (Fog.FogEnabled) CountedEnable(GL_FOG);
+  CountedEnable(GL_TEXTURE_GEN_S);
+  CountedEnable(GL_TEXTURE_GEN_T);
   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   glPushMatrix();
   PlaceModel(*this, hero);
   DrawMadusaModel(t);
-  glDisable(GL_TEXTURE_GEN_S);
-  glDisable(GL_TEXTURE_GEN_T);
+  CountedDisable(GL_TEXTURE_GEN_S);
+  CountedDisable(GL_TEXTURE_GEN_T);
   glPopMatrix();
 }
 

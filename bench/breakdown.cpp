@@ -31,38 +31,6 @@ void NoFlareFrame() {
   ShowFlare = true;
 }
 
-// The renderer's floor for a screen of the ground's pixels: one quad over
-// the whole window with the ground's texture repeated as the far cells show
-// it, no depth, no fog, no lighting.
-void ScreenOfGroundFrame() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-  glEnable(GL_TEXTURE_2D);
-  Materials->SetMaterial("groundbrown");
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-1, -1);
-  glTexCoord2f(8, 0);
-  glVertex2f(1, -1);
-  glTexCoord2f(8, 8);
-  glVertex2f(1, 1);
-  glTexCoord2f(0, 8);
-  glVertex2f(-1, 1);
-  glEnd();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-}
-
 struct TStep {
   const char* Name;
   void (*Render)();
@@ -70,7 +38,7 @@ struct TStep {
 
 const TStep Steps[] = {
     {"bare frame", BareFrame},
-    {"(floor: a screen of ground pixels)", ScreenOfGroundFrame},
+    {"(F: a screen of ground pixels)", FloorFrame},
     {"+ sky", SkyFrame},
     {"+ monsters, cells and hearts", WorldFrame},
     {"+ compass", NoFlareFrame},

@@ -1,5 +1,6 @@
-// The memory floor: what an SDL OpenGL window that draws nothing keeps
-// resident on this machine, measured in a process of its own.
+// The floor program: an SDL OpenGL window of the game's size that draws
+// nothing, run as a process of its own. What it keeps resident and how soon
+// it presents its first frame is the least any game on this machine pays.
 #include <SDL/SDL.h>
 #include <GL/gl.h>
 
@@ -10,32 +11,38 @@
 
 #include "bench/framebench.h"
 
-int RunFloorWindow(int width, int height) {
+int RunFloorWindow(int width, int height, double mainEntry, double processToMain) {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   if (!SDL_SetVideoMode(width, height, 32, SDL_OPENGL)) return 1;
+  double firstFrame = 0;
   for (int k = 0; k < 100; ++k) {
     SDL_PumpEvents();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapBuffers();
+    if (k == 0) {
+      glFinish();
+      firstFrame = processToMain + NowMs() - mainEntry;
+    }
   }
   glFinish();
-  printf("%ld %ld\n", ResidentKb(), PeakResidentKb());
+  printf("%ld %ld %.1f\n", ResidentKb(), PeakResidentKb(), firstFrame);
   SDL_Quit();
   return 0;
 }
 
-long FloorResidentKb(const char* self, int width, int height) {
+TFloorRun RunFloorProgram(const char* self, int width, int height) {
+  TFloorRun run;
   char path[4096];
   const ssize_t n = readlink(self, path, sizeof path - 1);
-  if (n <= 0) return -1;
+  if (n <= 0) return run;
   path[n] = 0;
   const std::string cmd = std::string("'") + path + "' --floor " + std::to_string(width) + "x" + std::to_string(height);
   FILE* child = popen(cmd.c_str(), "r");
-  if (!child) return -1;
-  long rss = -1, peak = -1;
-  if (fscanf(child, "%ld %ld", &rss, &peak) != 2) rss = -1;
+  if (!child) return run;
+  long peak = -1;
+  if (fscanf(child, "%ld %ld %lf", &run.Kb, &peak, &run.FirstFrameMs) != 3) run = TFloorRun();
   pclose(child);
-  return rss;
+  return run;
 }

@@ -1,12 +1,17 @@
 // The frame benchmark: the real game started in this process (no question,
-// frame limiter off, a fixed seed), timed against a bare frame measured in
-// the same run, and one table of the figures.
+// frame limiter off, a fixed seed), timed against two yardsticks measured in
+// the same run and interleaved with the frames: the bare frame B (a clear and
+// the swap) and the floor frame F (a window of the ground's texture), and one
+// table of the figures with the GL calls each frame makes.
 //
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
 //                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
-//                  [--cpu-clock 1]
+//                  [--cpu-clock 1] [--at X,Z,HEADING]
 //
 // The two --only options narrow the main-view sweeps (for profiling one);
+// --at draws only --frames main-view frames at one cell and heading;
+// --digest FILE writes only checksums of map and main-view frames, to show
+// that a change leaves every pixel as it was;
 // --cpu-clock 1 times frames in the process's CPU time instead of the wall
 // clock, steadier on a loaded machine (for comparing changes, not for the
 // table of record).
@@ -78,6 +83,8 @@ struct TOptions {
   std::string Csv;
   int OnlyPlace = -1, OnlyDistance = -1;
   int SweepStep = 4;  // 0 leaves the world sweep out
+  std::string At;  // "x,z,heading": only frames there, distance 15 (for profiling one)
+  std::string Digest;  // a file for the checksums of frames (for comparing two builds)
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -93,6 +100,8 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--only-distance") o.OnlyDistance = atoi(argv[i + 1]);
     if (key == "--cpu-clock") CpuClock = atoi(argv[i + 1]) != 0;
     if (key == "--sweep-step") o.SweepStep = std::max(0, atoi(argv[i + 1]));
+    if (key == "--at") o.At = argv[i + 1];
+    if (key == "--digest") o.Digest = argv[i + 1];
   }
   return o;
 }
@@ -112,33 +121,50 @@ std::string CpuModel() {
   return "unknown";
 }
 
-// A goal on a row: the figure it bounds (mean, 99th percentile or worst, in
-// B) and the bound; none when Bound is 0.
+// A goal on a row: the figure it bounds (mean or 99th percentile) and the
+// bound in F.
 struct TGoal {
   const char* Figure;
   double Bound;
 };
 
-// One row: the figures in ms and in B, and each goal with whether it is met.
-void Row(const std::string& what, double mean, double median, double p99, double worst, const std::string& where,
-         double bare, std::vector<TGoal> goals = {}) {
+// A row's figures in ms, with the bare frame B and the floor frame F of the
+// same run and the mean counts of GL calls per frame.
+struct TFigures {
+  double Mean, Median, P99, Worst;
+  std::string Where;
+  double Bare, Floor;
+  TCountMean Counts;
+};
+
+double PerFrame(double sum, int frames) { return frames > 0 ? sum / frames : 0; }
+
+// One row: the figures in ms, in B and in F, the GL calls per frame, and each
+// goal in F and B with whether it is met.
+void Row(const std::string& what, const TFigures& f, std::vector<TGoal> goals = {}) {
   std::string goal, met;
   for (const TGoal& g : goals) {
-    const double v = std::string(g.Figure) == "mean" ? mean : std::string(g.Figure) == "p99" ? p99 : worst;
-    char text[48];
-    snprintf(text, sizeof text, "%s%s <= %.1f B", goal.empty() ? "" : ", ", g.Figure, g.Bound);
+    const double v = std::string(g.Figure) == "mean" ? f.Mean : f.P99;
+    char text[64];
+    snprintf(text, sizeof text, "%s%s <= %.1f F (%.1f B)", goal.empty() ? "" : ", ", g.Figure, g.Bound,
+             g.Bound * f.Floor / f.Bare);
     goal += text;
-    met += std::string(met.empty() ? "" : ", ") + (v / bare <= g.Bound ? "yes" : "NO");
+    met += std::string(met.empty() ? "" : ", ") + (v <= g.Bound * f.Floor ? "yes" : "NO");
   }
-  printf("| %-50s | %7.2f | %7.2f | %7.2f | %12s | %6.2f | %6.2f | %6.2f | %-32s | %-8s |\n", what.c_str(), mean,
-         median, worst, where.c_str(), mean / bare, p99 / bare, worst / bare, goal.c_str(), met.c_str());
+  const TCountMean& c = f.Counts;
+  printf("| %-50s | %7.2f | %7.2f | %7.2f | %12s | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %6.2f | %6.0f | %6.0f | %6.0f "
+         "| %-26s | %-8s |\n",
+         what.c_str(), f.Mean, f.Median, f.Worst, f.Where.c_str(), f.Mean / f.Bare, f.P99 / f.Bare, f.Worst / f.Bare,
+         f.Mean / f.Floor, f.P99 / f.Floor, f.Worst / f.Floor, PerFrame(c.ListCalls, c.Frames),
+         PerFrame(c.TextureBinds, c.Frames), PerFrame(c.Switches, c.Frames), goal.c_str(), met.c_str());
   fflush(stdout);
 }
 
 void TableHead() {
-  printf("| %-50s | %7s | %7s | %7s | %12s | %6s | %6s | %6s | %-32s | %-8s |\n", "frame (ms, swap included)", "mean",
-         "median", "worst", "worst at", "mean/B", "p99/B", "worst/B", "goal", "met");
-  const int widths[] = {52, 9, 9, 9, 14, 8, 8, 8, 34, 10};
+  printf("| %-50s | %7s | %7s | %7s | %12s | %6s | %6s | %6s | %6s | %6s | %6s | %6s | %6s | %6s | %-26s | %-8s |\n",
+         "frame (ms, swap included)", "mean", "median", "worst", "worst at", "mean/B", "p99/B", "worst/B", "mean/F",
+         "p99/F", "worst/F", "lists", "binds", "switch", "goal", "met");
+  const int widths[] = {52, 9, 9, 9, 14, 8, 8, 8, 8, 8, 8, 8, 8, 8, 28, 10};
   for (int w : widths) printf("|%s", std::string(w, '-').c_str());
   printf("|\n");
 }
@@ -157,16 +183,43 @@ void MainViewRows(const TOptions& o, std::FILE* csv) {
       char what[96];
       snprintf(what, sizeof what, "main view, %s (%d,%d), distance %d", place.Name.c_str(), place.X, place.Z, distance);
       std::vector<TGoal> goals;
-      if (p == 0 && distance == 15) goals = {{"mean", 3}, {"worst", 4}};
-      Row(what, s.Mean(), s.Median(), Percentile(s.Ms, 99), s.Ms[worst], "dir " + std::to_string(worst),
-          s.BareMedian(), goals);
+      if (p == 0 && distance == 15) goals = {{"mean", 1.5}};
+      Row(what,
+          {s.Mean(), s.Median(), Percentile(s.Ms, 99), s.Ms[worst], "dir " + std::to_string(worst), s.BareMedian(),
+           s.FloorMedian(), s.Counts},
+          goals);
       if (csv)
         for (int d = 0; d <= 360; ++d)
-          fprintf(csv, "%s,%d,%d,%.3f,%.3f\n", place.Name.c_str(), distance, d, s.Ms[d], s.Bare[d]);
+          fprintf(csv, "%s,%d,%d,%.3f,%.3f,%.3f\n", place.Name.c_str(), distance, d, s.Ms[d], s.Bare[d], s.Floor[d]);
     }
   }
   StandAt(places[0]);
   SetViewDistance(10);
+}
+
+// Lines printed under the table.
+std::vector<std::string> Notes;
+
+// The sweep's slowest frames drawn again where they were: a frame that is
+// fast the second time paid for something once (the renderer building code
+// for a new combination of state) rather than for its scene.
+void NoteSlowestFrames(const TWorldSweep& s, size_t n) {
+  std::vector<TSweptFrame> slowest = s.Frames;
+  std::sort(slowest.begin(), slowest.end(), [](const TSweptFrame& a, const TSweptFrame& b) { return a.Ms > b.Ms; });
+  slowest.resize(std::min(n, slowest.size()));
+  std::string note = "world sweep, slowest frames (ms in the sweep -> again, median of 5; lists/binds/switches):";
+  for (const TSweptFrame& f : slowest) {
+    StandAt({"", f.X, f.Z});
+    Hero->Dir = Hero->OldDir = f.Dir;
+    AimCamera();
+    std::vector<double> again;
+    for (int k = 0; k < 5; ++k) again.push_back(TimeFrame(RenderMainView));
+    char text[160];
+    snprintf(text, sizeof text, "\n  (%d,%d) %d: %.2f -> %.2f; %u/%u/%u", f.X, f.Z, f.Dir, f.Ms, Median(again),
+             TimedCounts.ListCalls, TimedCounts.TextureBinds, TimedCounts.Switches);
+    note += text;
+  }
+  Notes.push_back(note);
 }
 
 void WorldSweepRow(const TOptions& o) {
@@ -179,8 +232,11 @@ void WorldSweepRow(const TOptions& o) {
   char what[96], where[32];
   snprintf(what, sizeof what, "world sweep, every %d cells, 8 headings, dist. 15", o.SweepStep);
   snprintf(where, sizeof where, "(%d,%d) %d", worst.X, worst.Z, worst.Dir);
-  Row(what, std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size()), Median(ms),
-      s.Percentile(99), worst.Ms, where, Median(s.Bare), {{"p99", 6}});
+  Row(what,
+      {std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size()), Median(ms), s.Percentile(99),
+       worst.Ms, where, Median(s.Bare), Median(s.Floor), s.Counts},
+      {{"p99", 2.5}});
+  NoteSlowestFrames(s, 12);
   StandAt(start);
   SetViewDistance(10);
 }
@@ -188,7 +244,8 @@ void WorldSweepRow(const TOptions& o) {
 void MapViewRows(const TOptions& o) {
   for (int zoom : {0, 20}) {
     const TMapTiming m = TimeMapView(zoom, o.MapFrames);
-    Row("map view, zoom " + std::to_string(zoom), m.Mean, m.Median, m.P99, m.Worst, "", m.Bare, {{"mean", 2.5}});
+    Row("map view, zoom " + std::to_string(zoom), {m.Mean, m.Median, m.P99, m.Worst, "", m.Bare, m.Floor, m.Counts},
+        {{"mean", zoom == 0 ? 1.5 : 2.0}});
   }
 }
 
@@ -213,7 +270,70 @@ void MemoryRows(const TOptions& o, long floorKb) {
          floorKb, tenths.back() - floorKb);
 }
 
-void StartUpRows(const std::vector<TStage>& stages) {
+// The game's start-up against the floor program's: goal, its first frame
+// within 150 ms of the floor's.
+// Frames at one place and heading, for a profiler to look at.
+void FramesAt(const std::string& at, int frames) {
+  int x = 0, z = 0, dir = 0;
+  if (sscanf(at.c_str(), "%d,%d,%d", &x, &z, &dir) != 3) return;
+  StandAt({"", x, z});
+  SetViewDistance(15);
+  Hero->Dir = Hero->OldDir = dir;
+  AimCamera();
+  std::vector<double> ms;
+  for (int k = 0; k < frames; ++k) ms.push_back(TimeFrame(RenderMainView));
+  printf("(%d,%d) heading %d, %d frames: median %.2f ms; %u lists, %u binds, %u switches\n", x, z, dir, frames,
+         Median(ms), TimedCounts.ListCalls, TimedCounts.TextureBinds, TimedCounts.Switches);
+}
+
+// A checksum of the frame the renderer draws, read back before the swap.
+uint64_t FrameDigest(void (*render)()) {
+  render();
+  std::vector<unsigned char> pixels(SDLSystem.Width * SDLSystem.Height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, SDLSystem.Width, SDLSystem.Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  SDL_GL_SwapBuffers();
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char p : pixels) h = (h ^ p) * 1099511628211ull;
+  return h;
+}
+
+// Checksums of the map view at every zoom from three places and of the main
+// view over the world, one line a frame: two builds that draw the same
+// pixels write the same file.
+void WriteDigests(const std::string& file) {
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  if (!out) return;
+  for (const TPlace& place : BenchPlaces()) {
+    StandAt(place);
+    GameKeyUp(SDLK_TAB);
+    for (int zoom = -5; zoom <= 24; ++zoom) {
+      Map.MapZoom = zoom;
+      Map.MapTransition = 90;  // the tilt included
+      for (int k = 0; k < 31; ++k) {
+        const uint64_t h = FrameDigest(RenderMapView);
+        if (k % 5 == 0 || k == 30) fprintf(out, "map %s zoom %d frame %d %016llx\n", place.Name.c_str(), zoom, k, (unsigned long long)h);
+      }
+    }
+    GameKeyUp(SDLK_TAB);
+  }
+  SetViewDistance(15);
+  for (int x = 0; x <= Map.ColumnCount; x += 8)
+    for (int z = 0; z <= Map.LineCount; z += 8) {
+      if (!IsPassableCode(Map.Tiles[x][z])) continue;
+      StandAt({"", x, z});
+      for (int dir = 0; dir < 360; dir += 45) {
+        Hero->Dir = Hero->OldDir = dir;
+        AimCamera();
+        SkyScrollS = SkyScrollT = 0;
+        fprintf(out, "main (%d,%d) %d %016llx\n", x, z, dir, (unsigned long long)FrameDigest(RenderMainView));
+      }
+    }
+  std::fclose(out);
+}
+
+void StartUpRows(const std::vector<TStage>& stages, const std::vector<TFloorRun>& floors) {
   printf("\n| %-52s | %8s | %12s |\n|%s|%s|%s|\n", "start-up stage", "ms", "resident KiB", std::string(54, '-').c_str(),
          std::string(10, '-').c_str(), std::string(14, '-').c_str());
   double total = 0;
@@ -222,6 +342,13 @@ void StartUpRows(const std::vector<TStage>& stages) {
     total += s.Ms;
   }
   printf("| %-52s | %8.1f | %12s |\n", "process start to first presented frame", total, "");
+  std::vector<double> firsts;
+  for (const TFloorRun& f : floors) firsts.push_back(f.FirstFrameMs);
+  const double floor = Median(firsts);
+  printf("floor program, process start to first presented frame (median of %zu runs):", firsts.size());
+  for (double ms : firsts) printf(" %.1f", ms);
+  printf(" ms\nstart-up goal: <= floor + 150 ms = %.1f ms; the game %.1f ms (floor + %.1f ms): %s\n", floor + 150,
+         total, total - floor, total <= floor + 150 ? "met" : "NOT met");
   // Stages that run before main or inside another stage, timed again alone.
   double t0 = NowMs();
   SDLSystem.BuildTrigTables();
@@ -240,7 +367,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--floor") {
     int w = 1024, h = 768;
     sscanf(argv[2], "%dx%d", &w, &h);
-    return RunFloorWindow(w, h);
+    return RunFloorWindow(w, h, mainEntry, processToMain);
   }
   const TOptions o = ReadOptions(argc, argv);
   if (!StartProcessLog()) return 1;
@@ -258,23 +385,38 @@ int main(int argc, char** argv) {
          CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), SDLSystem.Width, SDLSystem.Height);
   printf("load average at start: %s; %d main-view frames per heading; %s\n\n", loadBefore.c_str(), o.Frames,
          CpuClock ? "CPU time of the process" : "wall clock");
+  if (!o.Digest.empty()) {
+    WriteDigests(o.Digest);
+    SDLSystem.QuitApplication();
+  }
+  if (!o.At.empty()) {
+    FramesAt(o.At, o.Frames);
+    SDLSystem.QuitApplication();
+  }
   TableHead();
 
-  std::vector<double> bare;
-  for (int k = 0; k < 200; ++k) bare.push_back(TimeFrame(BareFrame));
-  const double b = Median(bare);
-  Row("bare frame (B): glClear and swap", Median(bare), Median(bare), Percentile(bare, 99), Median(bare), "", b);
+  std::vector<double> bare, floor;
+  for (int k = 0; k < 200; ++k) {
+    bare.push_back(TimeFrame(BareFrame));
+    floor.push_back(TimeFrame(FloorFrame));
+  }
+  const double b = Median(bare), f = Median(floor);
+  Row("bare frame (B): glClear and swap", {b, b, Percentile(bare, 99), Percentile(bare, 100), "", b, f, {}});
+  Row("floor frame (F): a window of the ground's texture", {f, f, Percentile(floor, 99), Percentile(floor, 100), "", b, f, {}});
 
   std::FILE* csv = o.Csv.empty() ? nullptr : std::fopen(o.Csv.c_str(), "w");
   MainViewRows(o, csv);
   if (csv) std::fclose(csv);
   WorldSweepRow(o);
   MapViewRows(o);
+  for (const std::string& note : Notes) printf("\n%s\n", note.c_str());
   for (const TPlace& place : BenchPlaces()) PrintBreakdown(place, 15, 180, o.Rounds);
   StandAt(BenchPlaces()[0]);
   SetViewDistance(10);
-  StartUpRows(stages);
-  MemoryRows(o, FloorResidentKb("/proc/self/exe", SDLSystem.Width, SDLSystem.Height));
+  std::vector<TFloorRun> floors;
+  for (int k = 0; k < 3; ++k) floors.push_back(RunFloorProgram("/proc/self/exe", SDLSystem.Width, SDLSystem.Height));
+  StartUpRows(stages, floors);
+  MemoryRows(o, floors.front().Kb);
   printf("load average at end: %s\n", LoadAverage().c_str());
   SDLSystem.QuitApplication();
 }

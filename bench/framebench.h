@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/glcount.h"
+
 // Milliseconds on the monotonic clock.
 double NowMs();
 // Milliseconds from the process's start to the monotonic instant now, read
@@ -28,14 +30,30 @@ std::vector<TStage> TimedStartUp(double mainEntry, double processToMain);
 extern bool CpuClock;
 double TimeFrame(void (*render)());
 void BareFrame();  // glClear and nothing drawn
+// The yardstick F: one quad filling the window with the ground's texture as
+// the game sets it up, nothing else; what a screen of the ground's pixels
+// costs on this renderer.
+void FloorFrame();
+// What the last timed frame asked of GL.
+extern TGLCounts TimedCounts;
+
+// The counts of the frames added, for their mean per frame.
+struct TCountMean {
+  double ListCalls = 0, TextureBinds = 0, Switches = 0;
+  int Frames = 0;
+  void Add(const TGLCounts& c);
+};
 
 struct THeadingSweep {
   std::vector<double> Ms;  // per heading 0 to 360, median of its frames
   std::vector<double> Bare;  // one bare frame per heading, interleaved
+  std::vector<double> Floor;  // and one floor frame F
+  TCountMean Counts;
   double Mean() const;
   double Median() const;
   int Worst() const;  // the heading of the slowest median
   double BareMedian() const;
+  double FloorMedian() const;
 };
 
 struct TPlace {
@@ -64,23 +82,34 @@ struct TSweptFrame {
 struct TWorldSweep {
   std::vector<TSweptFrame> Frames;
   std::vector<double> Bare;
+  std::vector<double> Floor;
+  TCountMean Counts;
   double Percentile(double p) const;  // of the frames' times
   TSweptFrame Worst() const;
 };
 TWorldSweep SweepWorld(int step, int distance);
 
 struct TMapTiming {
-  double Mean, Median, P99, Worst, Bare;
+  double Mean, Median, P99, Worst, Bare, Floor;
+  TCountMean Counts;
 };
 TMapTiming TimeMapView(int zoom, int frames);
 
 // ---- Memory ----------------------------------------------------------------
 long ResidentKb();      // VmRSS
 long PeakResidentKb();  // VmHWM
-// The floor: resident memory of this program run as a bare SDL OpenGL window
-// of the given size that draws nothing (a child process), -1 if it failed.
-long FloorResidentKb(const char* self, int width, int height);
-// The child's side: opens the window, draws a few bare frames, prints VmHWM.
-int RunFloorWindow(int width, int height);
+// The floor program: this program run as a bare SDL OpenGL window of the
+// given size that draws nothing (a child process). Its resident memory, -1
+// if it failed, and the milliseconds from its process start to its first
+// presented frame.
+struct TFloorRun {
+  long Kb = -1;
+  double FirstFrameMs = -1;
+};
+TFloorRun RunFloorProgram(const char* self, int width, int height);
+// The child's side: opens the window, presents the first frame and a few
+// more, prints its resident memory and the first frame's time. mainEntry
+// and processToMain as for TimedStartUp.
+int RunFloorWindow(int width, int height, double mainEntry, double processToMain);
 double Median(std::vector<double> v);
 double Percentile(std::vector<double> v, double p);  // p from 0 to 100

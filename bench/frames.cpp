@@ -14,9 +14,11 @@
 #include "bench/framebench.h"
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
+#include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
 bool CpuClock = false;
+TGLCounts TimedCounts;
 
 // The frame clock: the monotonic clock, or with CpuClock the CPU time of the
 // whole process (the renderer's threads included), which a loaded machine
@@ -30,14 +32,56 @@ static double FrameClockMs() {
 
 double TimeFrame(void (*render)()) {
   SDL_PumpEvents();  // keeps the X queue drained; outside the timed span
+  FrameCounts = TGLCounts();
   const double t0 = FrameClockMs();
   render();
   SDL_GL_SwapBuffers();
   glFinish();
-  return FrameClockMs() - t0;
+  const double ms = FrameClockMs() - t0;
+  TimedCounts = FrameCounts;
+  return ms;
 }
 
 void BareFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+// The ground's texture repeated as the far cells show it; no depth, fog or
+// lighting.
+void FloorFrame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  Materials->SetMaterial("groundbrown");
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(-1, -1);
+  glTexCoord2f(8, 0);
+  glVertex2f(1, -1);
+  glTexCoord2f(8, 8);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 8);
+  glVertex2f(-1, 1);
+  glEnd();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void TCountMean::Add(const TGLCounts& c) {
+  ListCalls += c.ListCalls;
+  TextureBinds += c.TextureBinds;
+  Switches += c.Switches;
+  Frames += 1;
+}
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -56,6 +100,7 @@ double THeadingSweep::Mean() const { return std::accumulate(Ms.begin(), Ms.end()
 double THeadingSweep::Median() const { return ::Median(Ms); }
 int THeadingSweep::Worst() const { return static_cast<int>(std::max_element(Ms.begin(), Ms.end()) - Ms.begin()); }
 double THeadingSweep::BareMedian() const { return ::Median(Bare); }
+double THeadingSweep::FloorMedian() const { return ::Median(Floor); }
 
 namespace {
 
@@ -158,8 +203,12 @@ THeadingSweep SweepHeadings(int framesPerHeading) {
     Hero->Dir = Hero->OldDir = dir;
     AimCamera();
     sweep.Bare.push_back(TimeFrame(BareFrame));
+    sweep.Floor.push_back(TimeFrame(FloorFrame));
     std::vector<double> frames;
-    for (int k = 0; k < framesPerHeading; ++k) frames.push_back(TimeFrame(RenderMainView));
+    for (int k = 0; k < framesPerHeading; ++k) {
+      frames.push_back(TimeFrame(RenderMainView));
+      sweep.Counts.Add(TimedCounts);
+    }
     sweep.Ms.push_back(Median(frames));
   }
   return sweep;
@@ -169,14 +218,22 @@ TMapTiming TimeMapView(int zoom, int frames) {
   GameKeyUp(SDLK_TAB);  // into the map view, as the player does
   Map.MapZoom = zoom;
   for (int k = 0; k < 30; ++k) TimeFrame(RenderMapView);  // the map tilts flat
-  std::vector<double> ms, bare;
+  std::vector<double> ms, bare, floor;
+  TCountMean counts;
   for (int k = 0; k < frames; ++k) {
     bare.push_back(TimeFrame(BareFrame));
+    floor.push_back(TimeFrame(FloorFrame));
     ms.push_back(TimeFrame(RenderMapView));
+    counts.Add(TimedCounts);
   }
   GameKeyUp(SDLK_TAB);
-  return {std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(), Median(ms), Percentile(ms, 99), Percentile(ms, 100),
-          Median(bare)};
+  return {std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size(),
+          Median(ms),
+          Percentile(ms, 99),
+          Percentile(ms, 100),
+          Median(bare),
+          Median(floor),
+          counts};
 }
 
 TWorldSweep SweepWorld(int step, int distance) {
@@ -187,10 +244,12 @@ TWorldSweep SweepWorld(int step, int distance) {
       if (!IsPassableCode(Map.Tiles[x][z])) continue;
       StandAt({"", x, z});
       sweep.Bare.push_back(TimeFrame(BareFrame));
+      sweep.Floor.push_back(TimeFrame(FloorFrame));
       for (int dir = 0; dir < 360; dir += 45) {
         Hero->Dir = Hero->OldDir = dir;
         AimCamera();
         sweep.Frames.push_back({x, z, dir, TimeFrame(RenderMainView)});
+        sweep.Counts.Add(TimedCounts);
       }
     }
   return sweep;

@@ -7,10 +7,19 @@
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 
+// Beneath it, what the last whole frame asked of GL.
+static void PrintFrameCounts() {
+  char counts[96];
+  snprintf(counts, sizeof counts, "lists=%u, binds=%u, switches=%u", LastFrameCounts.ListCalls,
+           LastFrameCounts.TextureBinds, LastFrameCounts.Switches);
+  PrintBitmapText(counts, 1);
+}
+
 void PrintDebugLine(const char* cellCount) {
   char line[256];
   snprintf(line, sizeof line, "lx(%.2f,%.2f) nx(%d,%d) dir[%d] %sTT=%.2f, FPS=%d, gf=%d", Hero->X, Hero->Z,
            Hero->NextX, Hero->NextZ, Hero->Dir, cellCount, MaxFrameTime, static_cast<int>(SDLSystem.FPS),
            IsGeForce ? 1 : 0);
   PrintBitmapText(line);
+  PrintFrameCounts();
 }

@@ -36,9 +36,9 @@ static void DrawCellLabel(int32_t dx, int32_t dz, int32_t x, int32_t z, uint8_t 
   char label[64];
   snprintf(label, sizeof label, "tp(%d,%d,%d)", x, z, code);
   if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  if (Fog.FogEnabled) glDisable(GL_FOG);
+  if (Fog.FogEnabled) CountedDisable(GL_FOG);
   PrintTextureText(0, label, static_cast<GLfloat>(dx), static_cast<GLfloat>(dz), -0.4375f);
-  if (Fog.FogEnabled) glEnable(GL_FOG);
+  if (Fog.FogEnabled) CountedEnable(GL_FOG);
   if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 }
 
@@ -52,7 +52,7 @@ static bool DrawCells() {
   const bool wire = SDLSystem.PolygonMode == GL_LINE;
   TilesDrawn = 0;
   if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  if (Fog.FogEnabled) glEnable(GL_FOG);
+  if (Fog.FogEnabled) CountedEnable(GL_FOG);
   for (int32_t k = 0; k < cells.Count; ++k) {
     if (!SDLSystem.Running) return false;
     const int32_t i = wire ? k : cells.Count - 1 - k;
@@ -64,7 +64,7 @@ static bool DrawCells() {
     if (HasTileList(code)) {
       glPushMatrix();
       glTranslatef(static_cast<GLfloat>(dx), static_cast<GLfloat>(dz), 0.0f);
-      glCallList(TileLists + code);
+      CountedCallList(TileLists + code);
       glPopMatrix();
     }
     if (ShowDebug) DrawCellLabel(dx, dz, x, z, code, wire);
@@ -95,6 +95,7 @@ static void LimitFrame(float dt) {
 }
 
 void RenderMainView() {
+  StartFrameCount();
   const float t0 = SDLSystem.GetElapsedTime();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawSky();
@@ -103,8 +104,8 @@ void RenderMainView() {
   ApplyLight(SceneLight);
   AdvanceMapTransition();
   if (FacesTheSun()) DrawSun();
-  glEnable(GL_LIGHTING);
-  glEnable(GL_DEPTH_TEST);
+  CountedEnable(GL_LIGHTING);
+  CountedEnable(GL_DEPTH_TEST);
   for (int32_t i = 0; i < MonsterCount; ++i) Monsters[i]->Animate(*Hero);
   glTranslatef(-Frac(Hero->X), BobTable[Hero->BobPhase], Frac(Hero->Z));
   glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);

@@ -41,52 +41,87 @@ static TCellRange CellsInside(int64_t centre, int64_t reach, int32_t count) {
   return {static_cast<int32_t>(first), static_cast<int32_t>(last)};
 }
 
-static void ShadeCell(bool nearHero) {
-  if (nearHero)
+// The cell (CellX + i + MapOffsetX, CellZ + j + MapOffsetZ) and its distance
+// from the hero's cell.
+struct TMapCell {
+  int32_t i, j, x, z;
+  float d;
+};
+
+static TMapCell MapCell(int32_t i, int32_t j) {
+  const int32_t x = Hero->CellX + i + Map.MapOffsetX;
+  const int32_t z = Hero->CellZ + j + Map.MapOffsetZ;
+  const float d = std::sqrt(static_cast<float>((x - Hero->CellX) * (x - Hero->CellX) +
+                                               (z - Hero->CellZ) * (z - Hero->CellZ)));
+  return {i, j, x, z, d};
+}
+
+// Rows from 5 + zoom down to -5 - zoom of 15 + 2 x zoom cells each, but only
+// the cells inside the grid are visited.
+template <class TDraw>
+static void ForEachMapCell(TDraw draw) {
+  const int64_t zoom = Map.MapZoom;
+  const TCellRange cols = CellsInside(int64_t{Hero->CellX} + Map.MapOffsetX, 7 + zoom, Map.ColumnCount);
+  const TCellRange rows = CellsInside(int64_t{Hero->CellZ} + Map.MapOffsetZ, 5 + zoom, Map.LineCount);
+  for (int32_t j = rows.Last; j >= rows.First; --j)
+    for (int32_t i = cols.First; i <= cols.Last; ++i) draw(MapCell(i, j));
+}
+
+// The colour only shows when the atlas material is missing: the list's
+// material sets its own.
+static void DrawMapTile(const TMapCell& c) {
+  if (c.d > 3)
+    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+  else
+    glColor4f(1, 1, 1, 1);
+  const uint8_t code = Map.Tiles[c.x][c.z];
+  if (!HasTileList(code)) return;
+  glPushMatrix();
+  glTranslatef(static_cast<GLfloat>(-c.i), static_cast<GLfloat>(c.j), 0);
+  CountedCallList(MapTileLists + code);
+  glPopMatrix();
+}
+
+// The square lies in the frame the tile's list leaves behind, turned half
+// about y, so that it covers exactly the pixels it always covered.
+static void ShadeMapCell(const TMapCell& c) {
+  if (c.d <= Map.MapRadius)
     glColor4f(1, 1, 1, 0.35f);
   else
     glColor4f(0.5f, 0.5f, 0.5f, 0.35f);
-  glDisable(GL_TEXTURE_2D);
-  glEnable(GL_BLEND);
+  glPushMatrix();
+  glTranslatef(static_cast<GLfloat>(-c.i), static_cast<GLfloat>(c.j), 0);
+  glRotatef(180, 0, 1, 0);
   glBegin(GL_QUADS);
   glVertex3f(-0.5f, -0.5f, 0.001f);
   glVertex3f(0.5f, -0.5f, 0.001f);
   glVertex3f(0.5f, 0.5f, 0.001f);
   glVertex3f(-0.5f, 0.5f, 0.001f);
   glEnd();
-  glDisable(GL_BLEND);
-  glEnable(GL_TEXTURE_2D);
-}
-
-static void DrawMapCell(int32_t i, int32_t j) {
-  const int32_t x = Hero->CellX + i + Map.MapOffsetX;
-  const int32_t z = Hero->CellZ + j + Map.MapOffsetZ;
-  const float d = std::sqrt(static_cast<float>((x - Hero->CellX) * (x - Hero->CellX) +
-                                               (z - Hero->CellZ) * (z - Hero->CellZ)));
-  if (d > 3)
-    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
-  else
-    glColor4f(1, 1, 1, 1);
-  glPushMatrix();
-  glTranslatef(static_cast<GLfloat>(-i), static_cast<GLfloat>(j), 0);
-  const uint8_t code = Map.Tiles[x][z];
-  if (HasTileList(code)) glCallList(MapTileLists + code);
-  ShadeCell(d <= Map.MapRadius);
   glPopMatrix();
 }
 
-// Rows from 5 + zoom down to -5 - zoom of 15 + 2 x zoom cells each, but only
-// the cells inside the grid are visited.
+// Every tile first, then every shade square over them: two changes of
+// texturing and blending a frame instead of four a cell. Each batch sets
+// the state it draws with: culling off for the squares, which the last tile
+// list would leave on. Where neighbouring cells' edges both cover a pixel,
+// every covering square now shades it.
 static void DrawMapCells() {
-  const int64_t zoom = Map.MapZoom;
-  const TCellRange cols = CellsInside(int64_t{Hero->CellX} + Map.MapOffsetX, 7 + zoom, Map.ColumnCount);
-  const TCellRange rows = CellsInside(int64_t{Hero->CellZ} + Map.MapOffsetZ, 5 + zoom, Map.LineCount);
+  CountedDisable(GL_BLEND);
+  CountedEnable(GL_TEXTURE_2D);
   MapCellsVisited = 0;
-  for (int32_t j = rows.Last; j >= rows.First; --j)
-    for (int32_t i = cols.First; i <= cols.Last; ++i) {
-      DrawMapCell(i, j);
-      MapCellsVisited += 1;
-    }
+  ForEachMapCell([](const TMapCell& c) {
+    DrawMapTile(c);
+    MapCellsVisited += 1;
+  });
+  CountedDisable(GL_TEXTURE_2D);
+  CountedDisable(GL_LIGHTING);
+  CountedDisable(GL_CULL_FACE);
+  CountedEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  ForEachMapCell(ShadeMapCell);
+  CountedDisable(GL_BLEND);
+  CountedEnable(GL_TEXTURE_2D);
 }
 
 static int32_t HeroMarker(int32_t dir) {
@@ -101,13 +136,13 @@ static int32_t HeroMarker(int32_t dir) {
 static void DrawMarker(double x, double z, int32_t list) {
   glPushMatrix();
   TranslateToTile(StandingCell(x), StandingCell(z), 0.01f);
-  glCallList(MapTileLists + list);
+  CountedCallList(MapTileLists + list);
   glPopMatrix();
 }
 
 static void DrawMarkers() {
   if (!HasTileList(111)) return;  // the world lists could not be made
-  glEnable(GL_BLEND);
+  CountedEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   DrawMarker(Hero->X, Hero->Z, HeroMarker(Hero->Dir));
   for (int32_t k = 0; k < MonsterCount; ++k) {
@@ -120,13 +155,14 @@ static void DrawMarkers() {
 }
 
 void RenderMapView() {
+  StartFrameCount();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_COLOR_MATERIAL);
-  glDisable(GL_FOG);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
+  CountedDisable(GL_DEPTH_TEST);
+  CountedEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_COLOR_MATERIAL);
+  CountedDisable(GL_FOG);
+  CountedDisable(GL_BLEND);
+  CountedDisable(GL_CULL_FACE);
   PlaceMapCamera();
   DrawMapCells();
   DrawMarkers();

@@ -28,8 +28,8 @@ void RoseVertex(int index) {
 }
 
 void CompileRose() {
-  glNewList(CompassLists, GL_COMPILE);
-  glDisable(GL_TEXTURE_2D);
+  CountedNewList(CompassLists, GL_COMPILE);
+  CountedDisable(GL_TEXTURE_2D);
   glRotatef(-90, 1, 0, 0);
   glScalef(0.1f, 0.1f, 0.1f);
   glBegin(GL_TRIANGLES);
@@ -40,16 +40,16 @@ void CompileRose() {
     RoseVertex(k == 8 ? 1 : k + 1);
   }
   glEnd();
-  glEndList();
+  CountedEndList();
 }
 
 // The dial's material is compiled into the list with it.
 void CompileDial() {
-  glNewList(CompassLists + 1, GL_COMPILE);
+  CountedNewList(CompassLists + 1, GL_COMPILE);
   glRotatef(90, 1, 0, 0);
   Materials->SetMaterial("compass4");
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_BLEND);
+  CountedEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBegin(GL_QUADS);
   glNormal3f(0, -0.12f, 0);
@@ -62,7 +62,7 @@ void CompileDial() {
   glTexCoord2f(0, 1);
   glVertex3f(-0.12f, -0.12f, 0.12f);
   glEnd();
-  glEndList();
+  CountedEndList();
 }
 
 GLUquadric* TheQuadric() {
@@ -77,12 +77,12 @@ GLUquadric* TheQuadric() {
 }  // namespace
 
 void DrawCompass4(int32_t heading) {
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-  glDisable(GL_CULL_FACE);
+  CountedDisable(GL_LIGHTING);
+  CountedDisable(GL_FOG);
+  CountedDisable(GL_CULL_FACE);
   glPushMatrix();
   glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
+  CountedDisable(GL_DEPTH_TEST);
   if (CompassLists == 0) {
     CompassLists = glGenLists(2);
     // Without lists, calling CompassLists + 1 would replay someone else's list.
@@ -96,20 +96,20 @@ void DrawCompass4(int32_t heading) {
   glRotatef(-90, 1, 0, 0);
   glTranslatef(0.35f, 1.5f, -0.2f);
   glRotatef(-70, 1, 0, 0);
-  glCallList(CompassLists + 1);
+  CountedCallList(CompassLists + 1);
   glTranslatef(0.01f, -0.07f, 0);
   // The red point keeps to north: facing east (180) it lies on the left.
   glRotatef(static_cast<GLfloat>(heading - 90), 0, 0, 1);
-  glCallList(CompassLists);
+  CountedCallList(CompassLists);
   glPopMatrix();
 }
 
 void DrawCompass3(int32_t heading) {
-  glDisable(GL_FOG);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_LIGHTING);
+  CountedDisable(GL_FOG);
+  CountedDisable(GL_CULL_FACE);
+  CountedEnable(GL_BLEND);
+  CountedDisable(GL_DEPTH_TEST);
+  CountedEnable(GL_LIGHTING);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glPushMatrix();
   glLoadIdentity();
@@ -125,32 +125,32 @@ void DrawCompass3(int32_t heading) {
   glPopMatrix();
 
   glPushMatrix();  // the needle, fixed, towards the dial's far edge
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
+  CountedDisable(GL_LIGHTING);
+  CountedDisable(GL_TEXTURE_2D);
   glRotatef(-90, 1, 0, 0);
   glColor4f(1, 0, 0, 1);
   gluCylinder(TheQuadric(), 0.01, 0, 0.15, 3, 2);
   glPopMatrix();
 
-  glEnable(GL_LIGHTING);  // the blue rim
+  CountedEnable(GL_LIGHTING);  // the blue rim
   glTranslatef(0, 0, -0.005f);
   glColor4f(0, 0, 1, 1);
-  glDisable(GL_TEXTURE_2D);
+  CountedDisable(GL_TEXTURE_2D);
   gluCylinder(TheQuadric(), 0.152, 0.152, 0.05, 16, 2);
 
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_LIGHTING);
+  CountedEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_DEPTH_TEST);
+  CountedEnable(GL_LIGHTING);
   glPopMatrix();
 }
 
 void DrawCompass1(int32_t heading) {
-  glEnable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
+  CountedEnable(GL_BLEND);
+  CountedDisable(GL_DEPTH_TEST);
+  CountedDisable(GL_LIGHTING);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_TEXTURE_2D);
-  glDisable(GL_FOG);
+  CountedEnable(GL_TEXTURE_2D);
+  CountedDisable(GL_FOG);
   glPushMatrix();
   glLoadIdentity();
   glRotatef(-90, 1, 0, 0);
@@ -159,6 +159,6 @@ void DrawCompass1(int32_t heading) {
   glRotatef(static_cast<GLfloat>(-heading - 120), 0, 0, 1);
   gluCylinder(TheQuadric(), 0.15, 0.15, 0.15, 16, 2);
   glPopMatrix();
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_LIGHTING);
+  CountedEnable(GL_DEPTH_TEST);
+  CountedEnable(GL_LIGHTING);
 }

@@ -91,7 +91,7 @@ std::optional<float> FlareVisibility(double wx, double wy, double wz, int w, int
 void DrawFlare() {
   glLoadIdentity();
   ApplyCamera(Camera);
-  glDisable(GL_TEXTURE_2D);
+  CountedDisable(GL_TEXTURE_2D);
 
   GLdouble model[16], projection[16];
   GLint viewport[4];

@@ -32,12 +32,12 @@ void DrawHeartIcons(const char* material, int count) {
 void DrawHearts() {
   glLoadIdentity();
   glTranslatef(-0.6f, 0.5f, -2.0f);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
+  CountedDisable(GL_LIGHTING);
+  CountedDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  glDisable(GL_FOG);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_BLEND);
+  CountedDisable(GL_FOG);
+  CountedEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   const int hearts = Hero->Hearts;

@@ -15,6 +15,7 @@ namespace {
 const int FirstCode = 32;
 const int GlyphCount = 96;
 const int PixelHeight = 24;
+const int LineAdvance = 28;  // the glyphs' height and a little space between lines
 const GLbitfield AllAttribBits = 0xFFFFF;
 
 // One glyph as glBitmap wants it: rows bottom to top, one bit a pixel, most
@@ -45,14 +46,14 @@ TGlyphBitmap ToGlBitmap(const FT_Bitmap& bitmap) {
 }
 
 void CompileGlyph(FT_Face face, int code) {
-  glNewList(BitmapFont.ListBase + code - FirstCode, GL_COMPILE);
+  CountedNewList(BitmapFont.ListBase + code - FirstCode, GL_COMPILE);
   if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
     FT_GlyphSlot slot = face->glyph;
     TGlyphBitmap glyph = ToGlBitmap(slot->bitmap);
     glBitmap(glyph.Width, glyph.Rows, static_cast<GLfloat>(-slot->bitmap_left),
              static_cast<GLfloat>(glyph.Rows - slot->bitmap_top), slot->advance.x / 64.0f, 0, glyph.Bits.data());
   }
-  glEndList();
+  CountedEndList();
 }
 
 void CompileGlyphs(FT_Face face) {
@@ -114,7 +115,7 @@ bool BuildBitmapFont(const std::string& face, int /*charset: every face here cov
   return true;
 }
 
-void PrintBitmapText(const std::string& text) {
+void PrintBitmapText(const std::string& text, int line) {
   if (text.empty() || BitmapFont.ListBase == 0) return;
   // Codes outside 32 to 127 would call lists beyond the font's block.
   std::vector<GLubyte> codes;
@@ -127,18 +128,19 @@ void PrintBitmapText(const std::string& text) {
   glPushMatrix();
   glLoadIdentity();
   glTranslatef(-0.35f, 0.2f, -1.0f);
-  glDisable(GL_TEXTURE_GEN_S);
-  glDisable(GL_TEXTURE_GEN_T);
-  glDisable(GL_FOG);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
+  CountedDisable(GL_TEXTURE_GEN_S);
+  CountedDisable(GL_TEXTURE_GEN_T);
+  CountedDisable(GL_FOG);
+  CountedDisable(GL_LIGHTING);
+  CountedDisable(GL_BLEND);
+  CountedDisable(GL_DEPTH_TEST);
   // Bitmap fragments are textured like any other: with texturing on, the
   // last bound material would tint the glyphs instead of the current colour.
-  glDisable(GL_TEXTURE_2D);
+  CountedDisable(GL_TEXTURE_2D);
   glRasterPos2f(0, 0);
+  if (line != 0) glBitmap(0, 0, 0, 0, 0, static_cast<GLfloat>(-line * LineAdvance), nullptr);
   glListBase(BitmapFont.ListBase - FirstCode);
-  glCallLists(static_cast<GLsizei>(codes.size()), GL_UNSIGNED_BYTE, codes.data());
+  CountedCallLists(BitmapFont.ListBase - FirstCode, static_cast<GLsizei>(codes.size()), codes.data());
   glPopMatrix();
   glPopAttrib();
 }

@@ -26,18 +26,18 @@ void SetDefaultState() {
   glClearStencil(0);
   glShadeModel(GL_SMOOTH);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
-  glEnable(GL_DEPTH_TEST);
+  CountedEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_AUTO_NORMAL);
-  glEnable(GL_NORMALIZE);
+  CountedEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_AUTO_NORMAL);
+  CountedEnable(GL_NORMALIZE);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glDisable(GL_CULL_FACE);
+  CountedDisable(GL_CULL_FACE);
   glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
   glHint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
   glHint(GL_POINT_SMOOTH_HINT, GL_FASTEST);
-  if (SDLSystem.Bpp == 16) glEnable(GL_DITHER);
-  glEnable(GL_LIGHTING);
+  if (SDLSystem.Bpp == 16) CountedEnable(GL_DITHER);
+  CountedEnable(GL_LIGHTING);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
 }
 
@@ -49,7 +49,7 @@ bool InitGL() {
   SetRecordDefaults();
   SetDefaultState();
   ApplyLight(SceneLight);
-  glEnable(SceneLight.LightId);
+  CountedEnable(SceneLight.LightId);
   const GLubyte* renderer = glGetString(GL_RENDERER);
   IsGeForce = RendererIsGeForce(reinterpret_cast<const char*>(renderer));
   // A second context start gets a fresh library and quadric.
@@ -84,7 +84,7 @@ bool ApplyFog() {
   glHint(GL_FOG_HINT, GL_NICEST);
   glFogf(GL_FOG_START, Fog.FogStart);
   glFogf(GL_FOG_END, Fog.FogEnd);
-  glEnable(GL_FOG);
+  CountedEnable(GL_FOG);
   glClearColor(Fog.FogColor[0], Fog.FogColor[1], Fog.FogColor[2], Fog.FogColor[3]);
   return true;
 }

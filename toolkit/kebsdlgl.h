@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/glcount.h"
+
 // One record type for materials, the scene light and the two fonts.
 struct TMaterialRec {
   std::string Name;      // at most 255 characters
@@ -98,7 +100,8 @@ extern TMaterialRec BitmapFont;
 extern TMaterialRec TextureFont;
 
 bool BuildBitmapFont(const std::string& face, int charset);
-void PrintBitmapText(const std::string& text);
+// line counts down from the first line's place, one glyph height and a gap each.
+void PrintBitmapText(const std::string& text, int line = 0);
 bool BuildTextureFont(const std::string& fileName);
 void PrintTextureText(unsigned set, const std::string& text, GLfloat x, GLfloat y, GLfloat z);
 // The glyph cell of a character code in a set (a set above 1 counts as 1),

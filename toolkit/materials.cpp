@@ -40,7 +40,7 @@ void LoadMaskTexture(TMaterialRec& m) {
     m.MaskTexture = 0;
     return;
   }
-  glBindTexture(GL_TEXTURE_2D, m.MaskTexture);
+  CountedBindTexture(GL_TEXTURE_2D, m.MaskTexture);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   UploadSurface(m.Mask, GL_RGB, false);
@@ -91,7 +91,7 @@ GLuint TKEBMaterial::LoadGLTexture(int32_t index, uint32_t mipmaps) {
     Log.LogError(FormatMsg("glGenTextures failed for  file %s.", m.FileName), LoadLocation);
     return 0;
   }
-  glBindTexture(GL_TEXTURE_2D, m.Texture);
+  CountedBindTexture(GL_TEXTURE_2D, m.Texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
   GLenum format = TextureFormat(m.Image);
@@ -116,6 +116,6 @@ void TKEBMaterial::SetMaterial(const std::string& name) {
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, m.Ambient);
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, m.Emission);
   glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &m.Shininess);
-  glBindTexture(GL_TEXTURE_2D, m.Texture);
+  CountedBindTexture(GL_TEXTURE_2D, m.Texture);
   glColor4f(m.Diffuse[0], m.Diffuse[1], m.Diffuse[2], m.Diffuse[3]);
 }

@@ -15,7 +15,7 @@ const GLfloat Pi = 3.141592654f;
 void CompileGlyphCell(int k) {
   GLfloat cx = (k % 16) / 16.0f;
   GLfloat cy = (k / 16) / 16.0f;
-  glNewList(TextureFont.ListBase + k, GL_COMPILE);
+  CountedNewList(TextureFont.ListBase + k, GL_COMPILE);
   glBegin(GL_QUADS);
   glTexCoord2f(cx, 1 - cy - CellSize);
   glVertex3f(0, CellSize, 0);
@@ -27,7 +27,7 @@ void CompileGlyphCell(int k) {
   glVertex3f(0, 0, 0);
   glEnd();
   glTranslatef(CellSize, 0, 0);
-  glEndList();
+  CountedEndList();
 }
 
 // A second build replaces the first font rather than leaking it.
@@ -51,7 +51,7 @@ bool BuildTextureFont(const std::string& fileName) {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   TextureFont.Image = image;
   glGenTextures(1, &TextureFont.Texture);
-  glBindTexture(GL_TEXTURE_2D, TextureFont.Texture);
+  CountedBindTexture(GL_TEXTURE_2D, TextureFont.Texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   UploadSurface(image, TextureFormat(image), false);
@@ -79,12 +79,12 @@ void PrintTextureText(unsigned set, const std::string& text, GLfloat x, GLfloat 
     if (cell >= 0) cells.push_back(static_cast<GLubyte>(cell));
   }
   glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glDisable(GL_TEXTURE_GEN_S);
-  glDisable(GL_TEXTURE_GEN_T);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, TextureFont.Texture);
+  CountedDisable(GL_TEXTURE_GEN_S);
+  CountedDisable(GL_TEXTURE_GEN_T);
+  CountedDisable(GL_LIGHTING);
+  CountedDisable(GL_BLEND);
+  CountedEnable(GL_TEXTURE_2D);
+  CountedBindTexture(GL_TEXTURE_2D, TextureFont.Texture);
   glColor4fv(TextureFont.Diffuse);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
@@ -94,7 +94,7 @@ void PrintTextureText(unsigned set, const std::string& text, GLfloat x, GLfloat 
   glRotatef(-90, 0, 0, 1);
   glRotatef(180, 0, 1, 0);
   glListBase(TextureFont.ListBase);
-  glCallLists(static_cast<GLsizei>(cells.size()), GL_UNSIGNED_BYTE, cells.data());
+  CountedCallLists(TextureFont.ListBase, static_cast<GLsizei>(cells.size()), cells.data());
   glPopMatrix();
   glPopAttrib();
 }

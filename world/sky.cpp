@@ -25,13 +25,13 @@ void SkyFan(float s, float t) {
 
 void DrawSky() {
   Materials->SetMaterial("sky1");
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  CountedDisable(GL_LIGHTING);
+  CountedDisable(GL_DEPTH_TEST);
+  CountedDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_BLEND);
-  glEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_BLEND);
+  CountedEnable(GL_TEXTURE_2D);
   glLoadIdentity();
   glRotatef(-90, 1, 0, 0);
   SkyScrollS += 0.001f;
@@ -40,24 +40,24 @@ void DrawSky() {
   if (SkyScrollT > 1.0f) SkyScrollT -= 1.0f;
   SkyFan(SkyScrollS, SkyScrollT);
   glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glEnable(GL_CULL_FACE);
+  CountedDisable(GL_BLEND);
+  CountedEnable(GL_CULL_FACE);
 }
 
 void DrawSun() {
   glPushMatrix();
   glTranslatef(SceneLight.Position[0], SceneLight.Position[1], SceneLight.Position[2]);
   if (SunList != 0 && glIsList(SunList)) {
-    glCallList(SunList);
+    CountedCallList(SunList);
   } else {
     // Without a list name the sun is drawn directly and compiled next time.
     SunList = glGenLists(1);
-    if (SunList != 0) glNewList(SunList, GL_COMPILE_AND_EXECUTE);
-    glDisable(GL_TEXTURE_2D);
+    if (SunList != 0) CountedNewList(SunList, GL_COMPILE_AND_EXECUTE);
+    CountedDisable(GL_TEXTURE_2D);
     glColor4f(0.85f, 0.75f, 1.0f, 0.5f);
     gluSphere(Quadric, 0.15, 6, 6);
-    glEnable(GL_TEXTURE_2D);
-    if (SunList != 0) glEndList();
+    CountedEnable(GL_TEXTURE_2D);
+    if (SunList != 0) CountedEndList();
   }
   glPopMatrix();
 }

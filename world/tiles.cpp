@@ -38,7 +38,7 @@ void ShadowedSquare(double h) {
 }  // namespace
 
 void DrawGround(uint8_t code, double h) {
-  glDisable(GL_LIGHTING);
+  CountedDisable(GL_LIGHTING);
   if (code == 5) Materials->SetMaterial("groundbrown");
   if (code == 36) Materials->SetMaterial("groundwhite");
   if (code == 48) Materials->SetMaterial("sand");
@@ -53,24 +53,24 @@ void DrawShadowedGround(uint8_t ground, double h) {
     return;
   }
   const char* material = ground == 36 ? "groundwhite" : "groundbrown";
-  glDisable(GL_LIGHTING);
+  CountedDisable(GL_LIGHTING);
   glTranslatef(0, 0, -0.5f);
   glActiveTextureARBProc(GL_TEXTURE0_ARB);
-  glEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_TEXTURE_2D);
   Materials->SetMaterial(material);
   glActiveTextureARBProc(GL_TEXTURE1_ARB);
-  glEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_TEXTURE_2D);
   Materials->SetMaterial("groundshadow1");
   ShadowedSquare(h);
   glActiveTextureARBProc(GL_TEXTURE1_ARB);
-  glDisable(GL_TEXTURE_2D);
+  CountedDisable(GL_TEXTURE_2D);
   glActiveTextureARBProc(GL_TEXTURE0_ARB);
 }
 
 void DrawTree(uint8_t code, float h) {
   const bool white = code == 95;
   DrawShadowedGround(white ? 36 : 5, h);
-  glEnable(GL_LIGHTING);
+  CountedEnable(GL_LIGHTING);
   Materials->SetMaterial("treebarkwhite");
   if (!white) glColor3f(1.0f, 0.5f, 0.1f);
   gluCylinder(Quadric, 0.1, 0.01, 0.35, 6, 1);
@@ -86,20 +86,20 @@ void DrawTree(uint8_t code, float h) {
 
 void DrawRocks(uint8_t code, float h) {
   DrawGround(5, h);
-  glEnable(GL_LIGHTING);
+  CountedEnable(GL_LIGHTING);
   if (code == 8) Materials->SetMaterial("brownrock1");
   if (code == 71) Materials->SetMaterial("greenrock1");
   glClipPlane(GL_CLIP_PLANE0, GroundPlane);
-  glEnable(GL_CLIP_PLANE0);
+  CountedEnable(GL_CLIP_PLANE0);
   glTranslatef(0.07f, 0, -0.2f);
   gluSphere(Quadric, 0.58, 5, 4);
   glTranslatef(0.07f, -0.1f, 0.1f);
   gluSphere(Quadric, 0.58, 5, 4);
-  glDisable(GL_CLIP_PLANE0);
+  CountedDisable(GL_CLIP_PLANE0);
 }
 
 void DrawBridge(uint8_t code, double h) {
-  glDisable(GL_LIGHTING);
+  CountedDisable(GL_LIGHTING);
   Materials->SetMaterial("bridgewoodlr");
   if (code == 87) glRotatef(-90, 0, 0, 1);
   glTranslatef(0, 0, -0.5f);
@@ -107,14 +107,14 @@ void DrawBridge(uint8_t code, double h) {
 }
 
 void DrawWater(double h) {
-  glDisable(GL_LIGHTING);
+  CountedDisable(GL_LIGHTING);
   glTranslatef(0, 0, -0.5f);
-  glEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_TEXTURE_2D);
   Materials->SetMaterial("waterc");
   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-  glEnable(GL_TEXTURE_GEN_S);
-  glEnable(GL_TEXTURE_GEN_T);
+  CountedEnable(GL_TEXTURE_GEN_S);
+  CountedEnable(GL_TEXTURE_GEN_T);
   glBegin(GL_TRIANGLE_FAN);
   glVertex3d(0, 0, 0.02);
   glVertex3d(-h, -h, 0);
@@ -123,8 +123,8 @@ void DrawWater(double h) {
   glVertex3d(-h, h, 0);
   glVertex3d(-h, -h, 0);
   glEnd();
-  glDisable(GL_TEXTURE_GEN_S);
-  glDisable(GL_TEXTURE_GEN_T);
+  CountedDisable(GL_TEXTURE_GEN_S);
+  CountedDisable(GL_TEXTURE_GEN_T);
 }
 
 void DrawMound(uint8_t code, float h) {
@@ -137,13 +137,13 @@ void DrawMound(uint8_t code, float h) {
     glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
   else
     glColor4f(0.99f, 0.5f, 0.1f, 1.0f);
-  glEnable(GL_LIGHTING);
+  CountedEnable(GL_LIGHTING);
   glClipPlane(GL_CLIP_PLANE0, GroundPlane);
   glScalef(1, 1, 2);
-  glEnable(GL_CLIP_PLANE0);
+  CountedEnable(GL_CLIP_PLANE0);
   if (IsGeForce)
     gluSphere(Quadric, 0.52, 4, 10);
   else
     gluSphere(Quadric, 0.52, 4, 5);
-  glDisable(GL_CLIP_PLANE0);
+  CountedDisable(GL_CLIP_PLANE0);
 }

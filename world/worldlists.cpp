@@ -51,17 +51,17 @@ void BlockFaces(const TAtlasCell& a) {
 }
 
 void FlatTile(const TAtlasCell& a) {
-  glDisable(GL_LIGHTING);
+  CountedDisable(GL_LIGHTING);
   Materials->SetMaterial("overworld");
   AtlasSquare(a, -0.5f);
 }
 
 void Block(const TAtlasCell& a) {
-  glDisable(GL_LIGHTING);
-  glDisable(GL_CULL_FACE);
+  CountedDisable(GL_LIGHTING);
+  CountedDisable(GL_CULL_FACE);
   Materials->SetMaterial("overworld");
   BlockFaces(a);
-  glEnable(GL_CULL_FACE);
+  CountedEnable(GL_CULL_FACE);
 }
 
 bool IsMound(int c) {
@@ -92,22 +92,22 @@ void TileShape(int c, const TAtlasCell& a) {
 }
 
 void CompileMapViewList(int c, const TAtlasCell& a) {
-  glNewList(MapTileLists + c, GL_COMPILE);
-  glDisable(GL_CULL_FACE);
+  CountedNewList(MapTileLists + c, GL_COMPILE);
+  CountedDisable(GL_CULL_FACE);
   Materials->SetMaterial("overworld");
-  glDisable(GL_LIGHTING);
+  CountedDisable(GL_LIGHTING);
   glRotatef(180, 0, 1, 0);
   AtlasSquare(a, 0);
-  glEnable(GL_CULL_FACE);
-  glEndList();
+  CountedEnable(GL_CULL_FACE);
+  CountedEndList();
 }
 
 // Every shape sets its own lighting and material before it draws.
 void CompileTileList(int c, const TAtlasCell& a) {
-  glNewList(TileLists + c, GL_COMPILE);
-  glEnable(GL_CULL_FACE);
+  CountedNewList(TileLists + c, GL_COMPILE);
+  CountedEnable(GL_CULL_FACE);
   TileShape(c, a);
-  glEndList();
+  CountedEndList();
 }
 
 // Both blocks or neither: a half-made pair would have the map view and the
@@ -131,10 +131,10 @@ void BuildWorldLists() {
   if (!MakeListBlocks()) return;
   glMatrixMode(GL_MODELVIEW);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glEnable(GL_TEXTURE_2D);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_COLOR_MATERIAL);
+  CountedEnable(GL_TEXTURE_2D);
+  CountedDisable(GL_BLEND);
+  CountedEnable(GL_DEPTH_TEST);
+  CountedEnable(GL_COLOR_MATERIAL);
   for (int c = 0; c < TileCodeCount; ++c) {
     const TAtlasCell atlas = AtlasCell(c);
     CompileMapViewList(c, atlas);

@@ -13,6 +13,7 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
+#include "toolkit/glcount.h"
 #include "world/VornaTiles.h"
 
 namespace {
@@ -242,6 +243,38 @@ TEST_F(MapPicture, PageUpStopsWhereTheWholeGridIsInViewAndFartherCostsNoMore) {
   Map.MapZoom = 100000;
   RenderMapView();
   EXPECT_LE(MapCellsVisited, atCap);
+}
+
+// The tiles and the shade squares are drawn as two batches: beside what the
+// game's own tile lists hold, a frame switches GL state as often at any zoom.
+TEST(MapViewCost, StateSwitchesBesideTheTileListsDoNotGrowWithTheCells) {
+  SettleEvents();
+  if (!MapView) ReleaseKey(SDLK_TAB);
+  const tbrek savedHero = *Hero;
+  const bool savedDebug = ShowDebug;
+  const int32_t savedZoom = Map.MapZoom, savedRadius = Map.MapRadius;
+  *Hero = tbrek();
+  ShowDebug = false;
+  Map.MapRadius = 6;
+  Map.MapTransition = 180;
+  const TGLCounts tile = ListCost(MapTileLists);  // every map list holds the same calls
+  std::vector<int64_t> beside;
+  for (int32_t zoom : {0, 3, 12}) {
+    Map.MapZoom = zoom;
+    RenderMapView();
+    const TGLCounts frame = FrameCounts;
+    EXPECT_GE(frame.ListCalls, static_cast<uint32_t>(MapCellsVisited)) << "zoom " << zoom;
+    EXPECT_LE(frame.ListCalls, static_cast<uint32_t>(MapCellsVisited + 1 + MonsterCount)) << "zoom " << zoom;
+    beside.push_back(int64_t{frame.Switches} - int64_t{frame.ListCalls} * tile.Switches);
+    EXPECT_EQ(frame.TextureBinds, frame.ListCalls * tile.TextureBinds) << "zoom " << zoom;
+  }
+  EXPECT_GT(MapCellsVisited, 400);
+  EXPECT_EQ(beside[1], beside[0]);
+  EXPECT_EQ(beside[2], beside[0]);
+  *Hero = savedHero;
+  ShowDebug = savedDebug;
+  Map.MapZoom = savedZoom;
+  Map.MapRadius = savedRadius;
 }
 
 }  // namespace
