@@ -5,7 +5,7 @@
 # Usage: window_keys.sh <vornaSDL.bin> <screens folder>
 set -uo pipefail
 exe=$1 shots=$2
-source "$(dirname "$0")/../reliability/game_driver.sh"
+source "$(dirname "$0")/../support/game_driver.sh"
 mkdir -p "$shots"
 
 start_game
