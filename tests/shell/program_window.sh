@@ -42,14 +42,20 @@ covering() {
   local w
   for w in $(xdotool search --onlyvisible --name "" 2>/dev/null); do
     [ "$w" -eq "$root" ] && continue
-    xdotool getwindowgeometry "$w" | grep -q "Geometry: $screen" && { id=$w; return 0; }
+    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $screen" && { id=$w; return 0; }
   done
   return 1
 }
 rm -f "$log"
 start_game
 answer_question y || fail "no full-screen question"
-wait_until "$answer_timeout" covering || fail "no window covers the $screen screen"
+if full_screen_possible; then
+  wait_until "$answer_timeout" covering || fail "no window covers the $screen screen"
+else
+  echo "note: this SDL 1.2 leaves full screen to a window manager and there is none: only the game's start is checked"
+  find_window || fail "no game window after Yes"
+  wait_until "$answer_timeout" main_loop_running || fail "the main loop does not run after Yes"
+fi
 import -window root "$shots/fullscreen.png" 2>/dev/null || true
 point_into "$id"
 quit_game 30

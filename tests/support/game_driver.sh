@@ -131,6 +131,13 @@ quit_game() {
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
 tap() { xdotool key "$1"; sleep "${2:-0.3}"; }
 
+# full_screen_possible: classic SDL 1.2 covers the screen with a window of
+# its own; sdl12-compat (SDL 2) asks the window manager for full screen, and
+# a bare X server has none.
+full_screen_possible() {
+  [ -z "${VORNA_SDL_LIBS:-}" ] || xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN
+}
+
 # main_loop_running: the caption shows a frame count, so the loop reads keys.
 main_loop_running() { [[ $(xdotool getwindowname "$id" 2>/dev/null) == "KEB SDL OpenGL   FPS ["*"]" ]]; }
 
