@@ -154,7 +154,7 @@ window_shot() {
 # crop, e.g. 200x100+824+668) that differ by more than a tenth.
 differing_share() {
   local crop=${3:-}
-  convert "$1" ${crop:+-crop $crop +repage} "$2" ${crop:+-crop $crop +repage} \
+  convert "$1" "$2" ${crop:+-crop $crop +repage} \
     -compose difference -composite -colorspace gray -threshold 10% -format "%[fx:mean]" info:
 }
 
