@@ -10,8 +10,6 @@ answer_timeout=60  # a loaded machine starts the game slowly
 source "$(dirname "$0")/../support/game_driver.sh"
 export SDL_AUDIODRIVER=dummy
 
-question_up() { xdotool search --onlyvisible --name "Confirm" 2>/dev/null | head -1; }
-
 # map_view_up <main view picture>: nearly every pixel differs from the main
 # view once the map lies flat (while it flattens the sky is still there).
 map_view_up() {
@@ -35,7 +33,7 @@ fresh_start() {
 
 for signal in TERM INT; do
   fresh_start
-  wait_until "$answer_timeout" eval '[ -n "$(question_up)" ]' || fail "no full-screen question"
+  await_question || fail "no full-screen question"
   kill -s "$signal" "$pid"
   ends_cleanly "SIG$signal during the question"
   xdotool search --onlyvisible --name "^KEB SDL OpenGL($|   FPS)" >/dev/null 2>&1 && fail "SIG$signal during the question opened the game"
@@ -62,8 +60,8 @@ done
 
 # Closing the question's window answers No: the game window opens.
 fresh_start
-wait_until "$answer_timeout" eval '[ -n "$(question_up)" ]' || fail "no full-screen question"
-"$xclose" "$(question_up)"
+await_question || fail "no full-screen question"
+"$xclose" "$dialog"
 find_window || fail "closing the question ended the game instead of answering No"
 wait_until "$answer_timeout" main_loop_running || fail "the main loop does not run"
 point_into "$id"

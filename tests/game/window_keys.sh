@@ -59,16 +59,20 @@ resize_to() {  # resize_to <w> <h> <shot>
 # The pieces keep their 4:3 distances from their corners in window heights:
 # the hearts lie within 0.35 heights of the left edge and 1/8 of the top, the
 # compass within 0.35 heights of the lower right corner.
+# hud_in_corners <w> <h> <shot>: the last shot shows them there.
+hud_in_corners() {
+  local w=$1 h=$2 side=$(($2 * 35 / 100)) strip=$(($2 / 8))
+  corner=$(share "$3" "$red" "${side}x$strip+0+0")
+  rest=$(share "$3" "$red" "$((w - side))x$strip+$side+0")
+  rose=$(share "$3" "$red" "${side}x$side+$((w - side))+$((h - side))")
+  above "$corner" 0.01 && ! above "$rest" 0 && above "$rose" 0
+}
+shown_at() { resized_shot "$1" "$2" "$3" && hud_in_corners "$1" "$2" "$3"; }
 for size in 1260x540 500x1000 1280x1000 800x600 1024x768; do
   w=${size%x*} h=${size#*x} shot="$shots/resized-$size.png"
   resize_to "$w" "$h" "$shot"
-  side=$((h * 35 / 100)) strip=$((h / 8))
-  corner=$(share "$shot" "$red" "${side}x$strip+0+0")
-  rest=$(share "$shot" "$red" "$((w - side))x$strip+$side+0")
-  above "$corner" 0.01 && ! above "$rest" 0 ||
-    fail "hearts not in the upper left at $size (red share $corner there, $rest along the rest of the top)"
-  rose=$(share "$shot" "$red" "${side}x$side+$((w - side))+$((h - side))")
-  above "$rose" 0 || fail "no compass in the lower right corner at $size"
+  wait_until 20 shown_at "$w" "$h" "$shot" || fail "at $size the hearts are not in the upper left" \
+    "(red share $corner there, $rest along the rest of the top) or no compass in the lower right (red $rose)"
 done
 
 # The map view fills wide and tall windows too.

@@ -47,21 +47,30 @@ x_refused() {
   ! kill -0 "$pid" 2>/dev/null && grep -aq "MSG : Unable to open SDL: .* IN : WinMain" "$log"
 }
 
-# answer_question: says no to full screen; false when the game ended first
-# or the question never came.
-answer_question() {
-  local dialog="" restarts=0
+# await_question: waits for the full-screen question, starting the game
+# again when the X server refused it; sets `dialog`, false when the game
+# ended first or the question never came.
+await_question() {
+  local restarts=0
+  dialog=""
   for _ in $(seq $((${answer_timeout:-20} * 10))); do
     if x_refused && ((restarts++ < 3)); then
       echo "the X server refused the game; starting it again"
       wait "$pid" 2>/dev/null
+      rm -f "$log"
       start_game
     fi
     kill -0 "$pid" 2>/dev/null || return 1
-    dialog=$(xdotool search --onlyvisible --name "Confirm" 2>/dev/null | head -1) && [ -n "$dialog" ] && break
+    dialog=$(xdotool search --onlyvisible --name "Confirm" 2>/dev/null | head -1) && [ -n "$dialog" ] && return 0
     sleep 0.1
   done
-  [ -n "$dialog" ] || return 1
+  return 1
+}
+
+# answer_question [key]: answers the question, No (n) unless another key is
+# given; false when the game ended first or the question never came.
+answer_question() {
+  await_question || return 1
   point_into "$dialog"
   xdotool key "${1:-n}"
 }
