@@ -3,6 +3,7 @@
 
 #include "actors/brekdef.h"
 #include "game/game.h"
+#include "hud/corners.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
@@ -20,6 +21,8 @@ void PrintDebugLine(const char* cellCount) {
   snprintf(line, sizeof line, "lx(%.2f,%.2f) nx(%d,%d) dir[%d] %sTT=%.2f, FPS=%d, gf=%d", Hero->X, Hero->Z,
            Hero->NextX, Hero->NextZ, Hero->Dir, cellCount, MaxFrameTime, static_cast<int>(SDLSystem.FPS),
            IsGeForce ? 1 : 0);
+  BeginHudCorner(THudSide::Left);  // the line keeps to the upper left
   PrintBitmapText(line);
   PrintFrameCounts();
+  EndHudCorner();
 }

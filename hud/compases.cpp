@@ -2,6 +2,7 @@
 // so it stays put on the screen whatever the camera does.
 #include "hud/compases.h"
 
+#include "hud/corners.h"
 #include "toolkit/kebsdlgl.h"
 
 namespace {
@@ -77,6 +78,7 @@ GLUquadric* TheQuadric() {
 }  // namespace
 
 void DrawCompass4(int32_t heading) {
+  BeginHudCorner(THudSide::Right);
   CountedDisable(GL_LIGHTING);
   CountedDisable(GL_FOG);
   CountedDisable(GL_CULL_FACE);
@@ -88,6 +90,7 @@ void DrawCompass4(int32_t heading) {
     // Without lists, calling CompassLists + 1 would replay someone else's list.
     if (CompassLists == 0) {
       glPopMatrix();
+      EndHudCorner();
       return;
     }
     CompileRose();
@@ -102,9 +105,11 @@ void DrawCompass4(int32_t heading) {
   glRotatef(static_cast<GLfloat>(heading - 90), 0, 0, 1);
   CountedCallList(CompassLists);
   glPopMatrix();
+  EndHudCorner();
 }
 
 void DrawCompass3(int32_t heading) {
+  BeginHudCorner(THudSide::Right);
   CountedDisable(GL_FOG);
   CountedDisable(GL_CULL_FACE);
   CountedEnable(GL_BLEND);
@@ -142,9 +147,11 @@ void DrawCompass3(int32_t heading) {
   CountedEnable(GL_DEPTH_TEST);
   CountedEnable(GL_LIGHTING);
   glPopMatrix();
+  EndHudCorner();
 }
 
 void DrawCompass1(int32_t heading) {
+  BeginHudCorner(THudSide::Right);
   CountedEnable(GL_BLEND);
   CountedDisable(GL_DEPTH_TEST);
   CountedDisable(GL_LIGHTING);
@@ -161,4 +168,5 @@ void DrawCompass1(int32_t heading) {
   glPopMatrix();
   CountedEnable(GL_DEPTH_TEST);
   CountedEnable(GL_LIGHTING);
+  EndHudCorner();
 }

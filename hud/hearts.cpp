@@ -3,6 +3,7 @@
 #include "hud/hearts.h"
 
 #include "actors/brekdef.h"
+#include "hud/corners.h"
 #include "toolkit/kebsdlgl.h"
 
 namespace {
@@ -30,6 +31,7 @@ void DrawHeartIcons(const char* material, int count) {
 }  // namespace
 
 void DrawHearts() {
+  BeginHudCorner(THudSide::Left);
   glLoadIdentity();
   glTranslatef(-0.6f, 0.5f, -2.0f);
   CountedDisable(GL_LIGHTING);
@@ -48,4 +50,5 @@ void DrawHearts() {
   if (empty > 0) DrawHeartIcons("heart3", empty);
 
   glDepthMask(GL_TRUE);
+  EndHudCorner();
 }

@@ -77,7 +77,12 @@ bool AskFullScreenDialog(const std::string& title) {
   SDL_WM_SetCaption(title.c_str(), nullptr);
   DrawDialog(s);
   SDL_Event e;
-  while (SDL_WaitEvent(&e)) {
+  for (;;) {
+    QuitOnTerminationSignal();
+    if (SDL_PollEvent(&e) != 1) {
+      SDL_Delay(10);
+      continue;
+    }
     switch (e.type) {
       case SDL_QUIT:
         return false;
@@ -98,5 +103,4 @@ bool AskFullScreenDialog(const std::string& title) {
         break;
     }
   }
-  return false;
 }

@@ -10,6 +10,25 @@
 
 TSDL_System SDLSystem;
 
+volatile sig_atomic_t TerminationSignal = 0;
+
+extern "C" void NoteTerminationSignal(int signal) { TerminationSignal = signal; }
+
+// Set before SDL starts: SDL then leaves both signals to the program instead
+// of turning them into the quit event that the question takes for No.
+void InstallTerminationHandlers() {
+  struct sigaction action {};
+  action.sa_handler = NoteTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void QuitOnTerminationSignal() {
+  if (TerminationSignal) SDLSystem.QuitApplication();
+}
+
 long double Atan2(long double y, long double x) { return atan2l(y, x); }
 
 TSDL_System::TSDL_System() { BuildTrigTables(); }
@@ -36,6 +55,7 @@ void TSDL_System::WinMain() {
 }
 
 void TSDL_System::StartUp() {
+  InstallTerminationHandlers();
   // OpenGL and GLU are linked with the program: there is nothing to load.
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     LogSDL("Unable to open SDL: %s");
@@ -96,9 +116,10 @@ void TSDL_System::RunFontStage() {
 }
 
 void TSDL_System::MainLoopPass() {
+  QuitOnTerminationSignal();
   if (SDL_PollEvent(&Event) == 1) HandleEvent();
   if (!AppActive) {
-    SDL_WaitEvent(nullptr);
+    WaitForEvent();
   } else {
     if (OnUpdate) OnUpdate();
     if (OnRender) OnRender();
@@ -159,6 +180,17 @@ void TSDL_System::HandleEvent() {
       break;
     default:
       break;
+  }
+}
+
+// SDL_WaitEvent(NULL) as SDL 1.2 does it, pumping and napping 10 ms, but
+// giving up for a termination signal.
+void TSDL_System::WaitForEvent() {
+  SDL_Event waiting;
+  while (!TerminationSignal) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&waiting, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) return;
+    SDL_Delay(10);
   }
 }
 

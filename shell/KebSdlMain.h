@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL/SDL.h>
 #include <GL/gl.h>
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -83,6 +84,7 @@ public:
   bool OpenScreen();
   void HandleEvent();
   void ResizeScreen(int w, int h);
+  void WaitForEvent();     // blocks until an event waits or a signal came
   bool InitTimers();
   void BuildTrigTables();
 
@@ -92,6 +94,13 @@ private:
 };
 
 extern TSDL_System SDLSystem;
+
+// SIGTERM or SIGINT, once one has come; 0 before. The handlers only set it:
+// the main loop and the start-up question end the program when they see it.
+extern volatile sig_atomic_t TerminationSignal;
+void InstallTerminationHandlers();
+// Ends the program through QuitApplication when a termination signal came.
+void QuitOnTerminationSignal();
 
 // Angle of the point (x, y) in radians, from -pi to pi.
 long double Atan2(long double y, long double x);

@@ -29,8 +29,19 @@ static void RefuseEarlyExit() {
 
 void FinishGameTests() { TestsFinished = true; }
 
+// When the test is to run the game on another SDL 1.2 (VORNA_SDL_LIBS, the
+// folder its library was loaded from), whether the process really has it.
+static bool OnTheWantedSDL() {
+  const char* folder = getenv("VORNA_SDL_LIBS");
+  if (!folder || !*folder) return true;
+  const std::string maps = ReadFile("/proc/self/maps");
+  if (maps.find(std::string(folder) + "/libSDL-1.2.so") != std::string::npos) return true;
+  fprintf(stderr, "SDL 1.2 was not loaded from %s\n", folder);
+  return false;
+}
+
 bool StartGame(int width, int height) {
-  if (!getenv("DISPLAY")) return false;
+  if (!getenv("DISPLAY") || !OnTheWantedSDL()) return false;
   atexit(RefuseEarlyExit);
   // A busy X server sometimes refuses a connection; try a few times.
   for (int attempt = 0; attempt < 5 && !SDL_WasInit(SDL_INIT_VIDEO); ++attempt)

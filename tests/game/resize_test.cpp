@@ -1,8 +1,11 @@
-// The game's window resized larger, smaller and back: both views fill the
-// window and the hearts stay in its upper left corner.
+// The game's window resized larger, smaller and back, to wide and tall
+// shapes: both views fill the window, and the hearts, the compass in each
+// style and the debug line keep their corners at their 4:3 distances, in
+// window heights, whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "actors/brekdef.h"
@@ -101,6 +104,128 @@ TEST_F(Resizing, MapViewFillsTheWindow) {
   for (const auto& size : sizes) {
     Resize(size[0], size[1]);
     EXPECT_EQ(UndrawnPixels(Frame(RenderMapView)), 0) << size[0] << "x" << size[1];
+  }
+}
+
+// Where two frames differ, as pixel edges from the window's sides; rows are
+// read from the bottom up, so the top of the window is row h - 1. Only the
+// top rows down to `rows` are looked at when given.
+struct TBox {
+  int Left = -1, Top = -1, Right = -1, Bottom = -1;  // distances from each side
+  bool Found() const { return Left >= 0; }
+};
+
+TBox DifferenceBox(const std::vector<Rgb>& a, const std::vector<Rgb>& b, int topRows = 0) {
+  const int w = static_cast<int>(SDLSystem.Width), h = static_cast<int>(SDLSystem.Height);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = topRows > 0 ? h - topRows : 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!(a[static_cast<size_t>(y) * w + x] == b[static_cast<size_t>(y) * w + x])) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  TBox box;
+  if (x1 < 0) return box;
+  box.Left = x0;
+  box.Right = w - 1 - x1;
+  box.Top = h - 1 - y1;
+  box.Bottom = y0;
+  return box;
+}
+
+// The pieces of the HUD, each found as what changes when it is left out.
+TBox HeartsBox() {
+  const auto with = Frame(RenderMainView);
+  Hero->Hearts = Hero->MaxHearts = 0;
+  const auto without = Frame(RenderMainView);
+  *Hero = tbrek();
+  return DifferenceBox(with, without);
+}
+
+TBox CompassBox(int style) {
+  CompassStyle = style;
+  const auto with = Frame(RenderMainView);
+  ShowCompass = false;
+  const auto without = Frame(RenderMainView);
+  ShowCompass = true;
+  CompassStyle = 0;
+  return DifferenceBox(with, without);
+}
+
+const int GlyphHeight = 24;  // the bitmap font's, in pixels at any window size
+
+// The main view's cell labels lie on the ground, below the top fifth.
+TBox DebugLineBox(void (*render)()) {
+  ShowDebug = true;
+  const auto with = Frame(render);
+  ShowDebug = false;
+  const auto without = Frame(render);
+  return DifferenceBox(with, without, static_cast<int>(SDLSystem.Height) / 5);
+}
+
+// The 1024 x 768 distances scaled to this window's height, to a pixel or two.
+void ExpectKept(const char* piece, const TBox& box, const TBox& at768, bool left, const char* shape) {
+  ASSERT_TRUE(box.Found()) << piece << " not drawn at " << shape;
+  const double scale = SDLSystem.Height / 768.0;
+  const int slack = 2 + static_cast<int>(scale);
+  EXPECT_NEAR(box.Top, at768.Top * scale, slack) << piece << " from the top at " << shape;
+  EXPECT_NEAR(box.Bottom, at768.Bottom * scale, slack) << piece << " from the bottom at " << shape;
+  if (left) {
+    EXPECT_NEAR(box.Left, at768.Left * scale, slack) << piece << " from the left at " << shape;
+  } else {
+    EXPECT_NEAR(box.Right, at768.Right * scale, slack) << piece << " from the right at " << shape;
+  }
+  // Whole: it touches no edge of the window that it keeps clear of at 4:3
+  // (the upright drum runs past the bottom edge there too).
+  const int sides[4][2] = {{box.Left, at768.Left}, {box.Right, at768.Right}, {box.Top, at768.Top},
+                           {box.Bottom, at768.Bottom}};
+  for (const auto& side : sides)
+    if (side[1] > 0) {
+      EXPECT_GT(side[0], 0) << piece << " cut at " << shape;
+    }
+}
+
+TEST_F(Resizing, TheHudKeepsItsCornersAtEveryShape) {
+  Resize(1024, 768);
+  const TBox hearts = HeartsBox(), debug = DebugLineBox(RenderMainView);
+  const TBox compass[3] = {CompassBox(0), CompassBox(1), CompassBox(2)};
+  // 21:9, 16:9, 1:2 and back.
+  const int shapes[][2] = {{1260, 540}, {1280, 720}, {500, 1000}, {1024, 768}};
+  for (const auto& size : shapes) {
+    Resize(size[0], size[1]);
+    const std::string shape = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    ExpectKept("hearts", HeartsBox(), hearts, true, shape.c_str());
+    for (int style = 0; style < 3; ++style)
+      ExpectKept(("compass " + std::to_string(style)).c_str(), CompassBox(style), compass[style], false,
+                 shape.c_str());
+    // The debug line runs on past a narrow window's right edge: only its
+    // start and its height are kept. Its glyphs keep their size in pixels,
+    // so its top is kept to within a glyph's height.
+    const TBox line = DebugLineBox(RenderMainView);
+    ASSERT_TRUE(line.Found()) << "debug line at " << shape;
+    const double scale = size[1] / 768.0;
+    EXPECT_NEAR(line.Left, debug.Left * scale, 2 + scale) << "debug line from the left at " << shape;
+    EXPECT_NEAR(line.Top, debug.Top * scale, GlyphHeight) << "debug line from the top at " << shape;
+    EXPECT_GT(line.Top, 0) << "debug line cut by the top edge at " << shape;
+  }
+}
+
+TEST_F(Resizing, TheMapViewsDebugLineKeepsTheUpperLeft) {
+  ReleaseKey(SDLK_TAB);
+  Map.MapTransition = 180;
+  Resize(1024, 768);
+  const TBox at768 = DebugLineBox(RenderMapView);
+  ASSERT_TRUE(at768.Found());
+  const int shapes[][2] = {{1260, 540}, {500, 1000}, {1024, 768}};
+  for (const auto& size : shapes) {
+    Resize(size[0], size[1]);
+    const TBox line = DebugLineBox(RenderMapView);
+    ASSERT_TRUE(line.Found()) << size[0] << "x" << size[1];
+    const double scale = size[1] / 768.0;
+    EXPECT_NEAR(line.Left, at768.Left * scale, 2 + scale) << size[0] << "x" << size[1];
+    EXPECT_NEAR(line.Top, at768.Top * scale, GlyphHeight) << size[0] << "x" << size[1];
   }
 }
 

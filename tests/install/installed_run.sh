@@ -94,7 +94,7 @@ play_from_entry() {
     chmod a-w "${locked[@]}"
   fi
   answer_timeout=60  # a loaded machine starts the game slowly
-  source "$here/reliability/game_driver.sh"
+  source "$here/support/game_driver.sh"
   trap cleanup_all EXIT
   log="$home/.local/state/vorna/vornaSDL.log"
   # A fresh user's settings, but the same X server and its key.

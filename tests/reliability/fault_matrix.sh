@@ -123,7 +123,7 @@ apply_fault() {
 run_case() {
   local file=$1 fault=$2 outcome=$3 pattern=$4
   exe=$exe answer_timeout=60  # a loaded machine starts the game slowly
-  source "$here/game_driver.sh"
+  source "$here/../support/game_driver.sh"
   export SDL_AUDIODRIVER=dummy
   export XDG_STATE_HOME="$work/state"  # never the real user's
   apply_fault "$work" "$file" "$fault"

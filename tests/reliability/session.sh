@@ -18,7 +18,7 @@ if [ "${2:-}" = "--valgrind" ]; then
   answer_timeout=240
   slow=4
 fi
-source "$here/game_driver.sh"
+source "$here/../support/game_driver.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 start_game

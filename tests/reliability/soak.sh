@@ -13,7 +13,7 @@
 set -uo pipefail
 exe=$1 seconds=$2 samples=${3:-/dev/null}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/game_driver.sh"
+source "$here/../support/game_driver.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 warmup=$((seconds / 3 < 60 ? seconds / 3 : 60))
 slack_kb=8192  # allocator and driver steps; a leak per frame grows past this

@@ -7,7 +7,7 @@ set -uo pipefail
 vornamap=$1
 exe=$2
 answer_timeout=60  # a loaded machine, or a sanitized build, starts the game slowly
-source "$(dirname "$0")/../../reliability/game_driver.sh"
+source "$(dirname "$0")/../../support/game_driver.sh"
 export SDL_AUDIODRIVER=dummy  # no sound card here; the music still plays
 
 paint=$(mktemp -d /tmp/vorna-paint-XXXXXX)
