@@ -4,12 +4,12 @@
 //
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
 //                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
-//                  [--cpu-clock 1]
+//                  [--cpu-clock 1] [--edit-walk ROUNDS]
 //
 // The two --only options narrow the main-view sweeps (for profiling one);
 // --cpu-clock 1 times frames in the process's CPU time instead of the wall
 // clock, steadier on a loaded machine (for comparing changes, not for the
-// table of record).
+// table of record). --edit-walk times only a walk with and without painting.
 // Run it from the folder that holds the game's data, under an X server.
 #include <GL/gl.h>
 #include <sys/resource.h>
@@ -78,6 +78,7 @@ struct TOptions {
   std::string Csv;
   int OnlyPlace = -1, OnlyDistance = -1;
   int SweepStep = 4;  // 0 leaves the world sweep out
+  int EditWalkRounds = 0;  // above 0: only the painting-while-walking rows
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -93,6 +94,7 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--only-distance") o.OnlyDistance = atoi(argv[i + 1]);
     if (key == "--cpu-clock") CpuClock = atoi(argv[i + 1]) != 0;
     if (key == "--sweep-step") o.SweepStep = std::max(0, atoi(argv[i + 1]));
+    if (key == "--edit-walk") o.EditWalkRounds = std::max(0, atoi(argv[i + 1]));
   }
   return o;
 }
@@ -258,6 +260,10 @@ int main(int argc, char** argv) {
          CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), SDLSystem.Width, SDLSystem.Height);
   printf("load average at start: %s; %d main-view frames per heading; %s\n\n", loadBefore.c_str(), o.Frames,
          CpuClock ? "CPU time of the process" : "wall clock");
+  if (o.EditWalkRounds > 0) {
+    PrintEditWalk(100, o.EditWalkRounds);
+    SDLSystem.QuitApplication();
+  }
   TableHead();
 
   std::vector<double> bare;
