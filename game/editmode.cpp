@@ -65,20 +65,26 @@ void EndStrokes() {
   SpaceStroke = MouseStroke = false;
 }
 
+// The press itself paints: a short press may be over in SDL's key array
+// before the frame that takes its event comes.
+void StartPaintingAhead() {
+  if (SpaceStroke || MapView) return;
+  int32_t x, z;
+  LookAheadCell(x, z);
+  SpaceStroke = true;
+  StartStroke(x, z);
+}
+
 void PaintAhead() {
   const bool held = SDLSystem.Keys && SDLSystem.Keys[SDLK_SPACE];
   if (!held) {
     if (SpaceStroke) EndStrokes();
     return;
   }
+  if (!SpaceStroke) return;
   int32_t x, z;
   LookAheadCell(x, z);
-  if (!SpaceStroke) {
-    SpaceStroke = true;
-    StartStroke(x, z);
-  } else {
-    PaintTo(x, z);
-  }
+  PaintTo(x, z);
 }
 
 void PaintUnderPointer() {
@@ -160,6 +166,7 @@ bool EditKeyDown(int32_t key) {
   const int step = (mods & KMOD_SHIFT) ? AtlasRow : 1;
   int32_t x, z;
   switch (key) {
+    case SDLK_SPACE: StartPaintingAhead(); break;
     case SDLK_LEFTBRACKET: StepTile(-step); break;
     case SDLK_RIGHTBRACKET: StepTile(+step); break;
     case SDLK_g:

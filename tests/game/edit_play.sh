@@ -92,6 +92,7 @@ launch
 tap F2
 tap bracketright
 tap space                        # (116, 6) becomes the start's code + 17
+shot edit-before-kill
 wait_for 5 test -e "$work/map.autosave.txt" || fail "no autosave two seconds after an edit"
 sleep 0.5
 kill -9 "$pid"
