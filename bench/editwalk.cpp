@@ -2,7 +2,6 @@
 // in the edit mode, and in the edit mode with Space held (every cell ahead
 // painted, the autosave writing once a second), interleaved round by round.
 #include <SDL/SDL.h>
-#include <GL/gl.h>
 
 #include <cstdio>
 #include <vector>
@@ -19,16 +18,11 @@ namespace {
 enum TWalk { Play, EditNoPaint, Painting, WalkKinds };
 const char* const WalkNames[WalkKinds] = {"walking", "walking, edit mode", "walking, painting every cell"};
 
-// One frame as the game runs it: the update (movement, painting, autosave),
-// the main view, the swap.
-double WalkFrame() {
-  SDL_PumpEvents();
-  const double t0 = NowMs();
+// One frame as the game runs it: the update (movement, painting, autosave)
+// and the main view, timed with the swap.
+void UpdateAndRender() {
   GameUpdate();
   RenderMainView();
-  SDL_GL_SwapBuffers();
-  glFinish();
-  return NowMs() - t0;
 }
 
 std::vector<double> Walk(TWalk kind, int frames, Uint8* keys) {
@@ -40,7 +34,7 @@ std::vector<double> Walk(TWalk kind, int frames, Uint8* keys) {
   keys[SDLK_UP] = 1;
   keys[SDLK_SPACE] = kind == Painting;
   std::vector<double> ms;
-  for (int k = 0; k < frames; ++k) ms.push_back(WalkFrame());
+  for (int k = 0; k < frames; ++k) ms.push_back(TimeFrame(UpdateAndRender));
   keys[SDLK_UP] = keys[SDLK_SPACE] = 0;
   GameUpdate();  // the stroke ends
   while (MapEdits.Undo()) {
@@ -62,8 +56,8 @@ void PrintEditWalk(int frames, int rounds) {
       const std::vector<double> ms = Walk(static_cast<TWalk>(kind), frames, keys);
       times[kind].insert(times[kind].end(), ms.begin(), ms.end());
     }
-  printf("\npainting while walking: %d rounds of %d frames north from the start, view distance %d\n", rounds,
-         frames, ViewDistance);
+  printf("\npainting while walking: %d rounds of %d frames north from the start, view distance %d; %s\n", rounds,
+         frames, ViewDistance, CpuClock ? "CPU time of the process" : "wall clock");
   printf("%-32s %10s %10s %10s\n", "", "median ms", "p90 ms", "p99 ms");
   for (int kind = 0; kind < WalkKinds; ++kind)
     printf("%-32s %10.2f %10.2f %10.2f\n", WalkNames[kind], Median(times[kind]), Percentile(times[kind], 90),
