@@ -121,26 +121,46 @@ int PanelWidthFor(int window, int textLeft, size_t longest) {
   return std::max(std::min(std::max(PanelWidth, wanted), window - 2 * Margin), 0);
 }
 
+// The outlined cell: ahead of the hero, or under the pointer on the map.
+std::string OutlinedLine() {
+  int32_t x, z;
+  if (MapView ? !MapCellUnderPointer(x, z) : (LookAheadCell(x, z), false)) return "Pointer: off the map";
+  const bool inside = x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount && x < MapSize && z < MapSize;
+  const int code = inside ? Map.Tiles[x][z] : -1;
+  char line[128];
+  snprintf(line, sizeof line, "%s (%d, %d): %s", MapView ? "Pointer" : "Ahead", x, z,
+           inside ? TileName(code) : "outside the world");
+  return line;
+}
+
+struct TLine {
+  std::string Text;
+  float R, G, B;
+};
+
 void EditModePanel(int width, int height) {
-  const int panelHeight = 3 * LineHeight + 2 * Margin + 4;
-  const std::string unsaved = UnsavedLine();
-  const size_t longest = std::max(unsaved.size(), MessageShowing() ? Message.size() : 0);
+  char tile[96];
+  snprintf(tile, sizeof tile, "Edit mode   tile %d: %s", CurrentTile, TileName(CurrentTile));
+  const TLine lines[] = {
+      {tile, 1.0f, 0.9f, 0.3f},
+      {OutlinedLine(), 0.9f, 0.9f, 0.9f},
+      {UnsavedLine(), 0.9f, 0.9f, 0.9f},
+      MessageShowing() ? TLine{Message, 0.5f, 1.0f, 0.6f}
+                       : TLine{"[ ] tile   Space paint   g take   Ctrl+Z, Y", 0.7f, 0.7f, 0.75f},
+  };
+  const int lineCount = static_cast<int>(sizeof lines / sizeof lines[0]);
+  const int panelHeight = lineCount * LineHeight + 2 * Margin + 4;
+  size_t longest = 0;
+  for (const TLine& line : lines) longest = std::max(longest, line.Text.size());
   const int panelWidth = PanelWidthFor(width, 2 * Margin + PictureSide + 8, longest);
   const int left = (width - panelWidth) / 2, bottom = height - Margin - panelHeight;
   Box(left, bottom, panelWidth, panelHeight);
   TilePicture(left + Margin + 2, bottom + (panelHeight - PictureSide) / 2, PictureSide);
-  const int textLeft = left + 2 * Margin + PictureSide + 8;
   int baseline = bottom + panelHeight - Margin - LineHeight + 6;
-  char tile[96];
-  snprintf(tile, sizeof tile, "Edit mode   tile %d: %s", CurrentTile, TileName(CurrentTile));
-  Text(textLeft, baseline, tile, 1.0f, 0.9f, 0.3f);
-  baseline -= LineHeight;
-  Text(textLeft, baseline, unsaved, 0.9f, 0.9f, 0.9f);
-  baseline -= LineHeight;
-  if (MessageShowing())
-    Text(textLeft, baseline, Message, 0.5f, 1.0f, 0.6f);
-  else
-    Text(textLeft, baseline, "[ ] tile   Space paint   g take   Ctrl+Z, Y", 0.7f, 0.7f, 0.75f);
+  for (const TLine& line : lines) {
+    Text(left + 2 * Margin + PictureSide + 8, baseline, line.Text, line.R, line.G, line.B);
+    baseline -= LineHeight;
+  }
 }
 
 void MessagePanel(int width, int height) {
