@@ -1,6 +1,7 @@
 // The edit mode: the current tile, painting ahead of the hero and under the
 // mouse, undo and redo. The keys act on their press; a release of a key the
 // mode took flips no switch.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "game/game.h"
@@ -23,22 +25,30 @@ namespace {
 const float AutosaveDelay = 1000.0f;  // milliseconds
 const float NoticeSeconds = 10.0f;
 
-std::string LoadedText;  // the map file as the game read it
-bool HaveLoadedText = false;
 bool BackupKept = false;
 uint64_t AutosavedVersion = 0;  // the edits the autosave (or the file) holds
 float PendingSince = -1;        // when the first edit not yet autosaved came
 bool FolderChosen = false;
 std::string Folder;
 
-bool ReadWhole(const std::string& fileName, std::string& text) {
-  FILE* file = fopen(fileName.c_str(), "rb");
-  if (!file) return false;
-  char buffer[65536];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  const bool ok = !ferror(file);
-  fclose(file);
-  return ok;
+// Copies the file piece by piece: a map file may be any size.
+bool CopyWhole(const std::string& from, const std::string& to, std::string& error) {
+  FILE* in = fopen(from.c_str(), "rb");
+  if (!in) {
+    error = from + ": cannot read: " + strerror(errno);
+    return false;
+  }
+  const bool copied = WriteFileWhole(
+      to,
+      [&](FILE* out) {
+        char buffer[65536];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
+          if (fwrite(buffer, 1, n, out) != n) return false;
+        return !ferror(in);
+      },
+      error);
+  fclose(in);
+  return copied;
 }
 
 bool ModifiedAt(const std::string& fileName, time_t& when) {
@@ -110,7 +120,6 @@ std::string EditFolder() {
 }
 
 void StartEditing() {
-  HaveLoadedText = ReadWhole(MapFile, LoadedText);
   MapEdits.Reset();
   AutosavedVersion = MapEdits.Version();
   NoticeAutosave();
@@ -119,11 +128,10 @@ void StartEditing() {
 bool SaveMap() {
   const std::string target = EditFolder() + MapFile;
   std::string error;
-  if (!BackupKept && HaveLoadedText) {
-    if (!WriteTextFile(target + ".bak", LoadedText, error)) {
-      Failed("Cannot save", error);
-      return false;
-    }
+  // The map the game loaded, before the first save of the run replaces it.
+  if (!BackupKept && access(MapFile, F_OK) == 0 && !CopyWhole(MapFile, target + ".bak", error)) {
+    Failed("Cannot save", error);
+    return false;
   }
   BackupKept = true;
   if (!WriteTextFile(target, MapTextOf(Map), error)) {

@@ -68,8 +68,8 @@ bool MapCellUnderPointer(int32_t& x, int32_t& z);
 // Saving: map.txt, map.txt.bak and map.autosave.txt in the working folder,
 // or in the state folder when the working folder cannot be written.
 extern const char* const AutosaveFile;
-// After the map is loaded: keeps the file as loaded and names an autosave
-// newer than it.
+// After the map is loaded: the edits start from it, and an autosave newer
+// than it is named.
 void StartEditing();
 bool SaveMap();
 void AutosaveIfDue(float now);

@@ -14,25 +14,20 @@
 
 int32_t MapCellsVisited = 0;
 
-// The map's frame as last drawn, for finding the cell under the pointer.
-static GLdouble MapModel[16], MapProjection[16];
-static GLint MapViewport[4];
-static bool MapFrameKnown = false;
-
-static void RememberMapFrame() {
-  glGetDoublev(GL_MODELVIEW_MATRIX, MapModel);
-  glGetDoublev(GL_PROJECTION_MATRIX, MapProjection);
-  glGetIntegerv(GL_VIEWPORT, MapViewport);
-  MapFrameKnown = true;
+// The map's tilt seen from the camera: edge-on at 90, flat at 180; lift is
+// the transition after this frame's step.
+static void ApplyMapCamera(int32_t tilt, int32_t lift) {
+  gluLookAt(0, 0, -MapCameraDistance - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
+  glRotatef(180.0f - tilt, 1, 0, 0);
+  glTranslatef(0, (lift - 90) * 0.01f - 1.0f, 0);
 }
 
 // The map tilts from edge-on to flat over 30 frames, then holds.
 static void PlaceMapCamera() {
   glLoadIdentity();
-  gluLookAt(0, 0, -MapCameraDistance - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
-  glRotatef(180.0f - Map.MapTransition, 1, 0, 0);
+  const int32_t tilt = Map.MapTransition;
   if (Map.MapTransition < 179) Map.MapTransition += 3;
-  glTranslatef(0, (Map.MapTransition - 90) * 0.01f - 1.0f, 0);
+  ApplyMapCamera(tilt, Map.MapTransition);
 }
 
 // Map cells sit at (-i, j) for the tile (CellX + i + MapOffsetX, CellZ + j +
@@ -132,14 +127,25 @@ static void DrawMarkers() {
 }
 
 // The pointer's ray meets the map's plane at (-i, j): the cell's place as
-// TranslateToTile puts it.
+// TranslateToTile puts it, on the map as it lies once flat. So a click the
+// game takes late, or during the tilt, lands where the settled map shows it.
 bool MapCellUnderPointer(int32_t& x, int32_t& z) {
-  if (!MapFrameKnown || !Hero) return false;
+  if (!Hero || !MapView) return false;
+  GLdouble model[16], projection[16];
+  GLint viewport[4];
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  ApplyMapCamera(180, 180);
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glPopMatrix();
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
   const double wx = SDLSystem.MouseX + 0.5;
-  const double wy = MapViewport[1] + MapViewport[3] - SDLSystem.MouseY - 0.5;
+  const double wy = viewport[1] + viewport[3] - SDLSystem.MouseY - 0.5;
   GLdouble n[3], f[3];
-  if (!gluUnProject(wx, wy, 0, MapModel, MapProjection, MapViewport, &n[0], &n[1], &n[2]) ||
-      !gluUnProject(wx, wy, 1, MapModel, MapProjection, MapViewport, &f[0], &f[1], &f[2]))
+  if (!gluUnProject(wx, wy, 0, model, projection, viewport, &n[0], &n[1], &n[2]) ||
+      !gluUnProject(wx, wy, 1, model, projection, viewport, &f[0], &f[1], &f[2]))
     return false;
   if (std::fabs(f[2] - n[2]) < 1e-9) return false;
   const double t = -n[2] / (f[2] - n[2]);
@@ -179,7 +185,6 @@ void RenderMapView() {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   PlaceMapCamera();
-  if (EditMode) RememberMapFrame();
   DrawMapCells();
   DrawMarkers();
   if (EditMode) DrawMapEditCursor();

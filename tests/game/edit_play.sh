@@ -18,6 +18,7 @@ mkdir -p "$shots"
 cp "$work/map.txt" "$work/shipped.txt"
 
 cell() { "$mapcell" "$1" "$2" "$3"; }
+cell_is() { [ "$("$mapcell" "$1" "$2" "$3" 2>/dev/null)" = "$4" ]; }
 shot() {
   local pos
   pos=$(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/+\1+\2/p')
@@ -45,44 +46,50 @@ whole() {  # the file reads as a map, with the shipped world's size
 }
 
 # ---- 1. paint, undo, redo, save ---------------------------------------------
+# The autosave follows every edit within a second: each step waits for its
+# effect there before the next.
+auto="$work/map.autosave.txt"
 start=$(cell "$work/map.txt" 116 5)
 tile=$(((start + 16) % 112))
-before8=$(cell "$work/map.txt" 116 8)
+orig7=$(cell "$work/map.txt" 116 7) orig9=$(cell "$work/map.txt" 116 9)
 launch
 tap F2
 tap shift+bracketright           # the current tile: the start's code + 16
-tap space                        # the cell ahead, (116, 6)
-shot edit-main
-tap Tab 2.5                      # into the map view, the mode still on
+tap Tab 2                        # into the map view, the mode still on
 xdotool mousemove --window "$id" 512 384
 sleep 0.3
 xdotool click 1                  # the hero's cell, (116, 5)
-sleep 0.3
+wait_for 60 cell_is "$auto" 116 5 $tile || fail "a click in the map view painted nothing"
 xdotool mousedown 1
 for y in 340 300 260 230; do xdotool mousemove --window "$id" 512 $y; sleep 0.1; done
 xdotool mouseup 1                # a drag up the map: (116, 6) and (116, 7)
-sleep 0.5
+wait_for 60 cell_is "$auto" 116 7 $tile || fail "a drag in the map view painted nothing"
 shot edit-map
-tap Tab 1
-xdotool keydown space keydown Up
-sleep 1
-xdotool keyup Up keyup space     # a walk painting every cell ahead
-sleep 0.3
-tap ctrl+z                       # undoes the whole walk
+tap ctrl+z                       # undoes the drag
+wait_for 60 cell_is "$auto" 116 7 $orig7 || fail "Ctrl+Z did not undo the drag"
 tap ctrl+y
-tap ctrl+z
+wait_for 60 cell_is "$auto" 116 7 $tile || fail "Ctrl+Y did not redo the drag"
+tap Tab
+xdotool keydown space keydown Up # a walk painting every cell ahead
+wait_for 60 cell_is "$auto" 116 9 $tile
+walked=$?
+xdotool keyup Up keyup space
+[ $walked -eq 0 ] || fail "walking with Space held did not paint (116, 9)"
+shot edit-main
+tap ctrl+z                       # undoes the whole walk
+wait_for 60 cell_is "$auto" 116 9 $orig9 || fail "Ctrl+Z did not undo the walk"
 tap ctrl+s
-wait_for 5 test -e "$work/map.txt.bak" || fail "no map.txt.bak after Ctrl+S"
+wait_for 60 test -e "$work/map.txt.bak" || fail "no map.txt.bak after Ctrl+S"
 quit_game 30
 [ "$code" -eq 0 ] || fail "exit code $code"
 check_log_clean
 for z in 5 6 7; do
-  [ "$(cell "$work/map.txt" 116 $z)" = "$tile" ] || fail "cell (116, $z) is $(cell "$work/map.txt" 116 $z), not $tile"
+  cell_is "$work/map.txt" 116 $z $tile || fail "cell (116, $z) is $(cell "$work/map.txt" 116 $z), not $tile"
 done
-[ "$(cell "$work/map.txt" 116 8)" = "$before8" ] || fail "the undone walk left cell (116, 8) painted"
+cell_is "$work/map.txt" 116 9 $orig9 || fail "the undone walk left cell (116, 9) painted"
 cmp -s "$work/map.txt.bak" "$work/shipped.txt" || fail "map.txt.bak is not the file as loaded"
 "$vornamap" check "$work/map.txt" >/dev/null 2>&1 || fail "vornamap check refuses the saved map"
-[ ! -e "$work/map.autosave.txt" ] || fail "the save left the autosave behind"
+[ ! -e "$auto" ] || fail "the save left the autosave behind"
 echo "edit, save: ok"
 
 # ---- 2. killed while editing -------------------------------------------------
@@ -92,19 +99,16 @@ launch
 tap F2
 tap bracketright
 tap space                        # (116, 6) becomes the start's code + 17
-shot edit-before-kill
-wait_for 5 test -e "$work/map.autosave.txt" || fail "no autosave two seconds after an edit"
-sleep 0.5
+wait_for 60 cell_is "$work/map.autosave.txt" 116 6 $(((start + 17) % 112)) || fail "no autosave after an edit"
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 pid=""
 cmp -s "$work/map.txt" "$work/saved.txt" || fail "the kill changed map.txt"
-[ "$(cell "$work/map.autosave.txt" 116 6)" = "$(((start + 17) % 112))" ] || fail "the autosave lacks the edit"
 "$vornamap" check "$work/map.autosave.txt" >/dev/null 2>&1 || fail "vornamap check refuses the autosave"
 touch -d '-1 minute' "$work/map.txt"
 rm -f "$log"
 launch
-grep -aq "Unsaved edits from .* are in map.autosave.txt" "$log" || fail "the start named no autosave"
+wait_for 60 grep -aq "Unsaved edits from .* are in map.autosave.txt" "$log" || fail "the start named no autosave"
 shot autosave-notice
 quit_game 30
 for round in 1 2 3; do
@@ -149,7 +153,7 @@ tap shift+bracketright
 tap space
 shot edit-readonly
 tap ctrl+s
-wait_for 5 test -e "$state/map.txt" || fail "no map.txt in the state folder $state"
+wait_for 60 test -e "$state/map.txt" || fail "no map.txt in the state folder $state"
 quit_game 30
 chmod 755 "$work"
 log="$state/vornaSDL.log"

@@ -293,3 +293,19 @@ TEST_F(Editing, AFailedSaveSaysWhyAndKeepsTheEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Last of all, for it ends the game: an edit made just before the end, too
+// soon for the timer, still reaches the autosave.
+TEST(EditingEnd, TheEndOfTheGameWritesTheEditsNotYetAutosaved) {
+  const std::string autosave = Game->Dir.File(AutosaveFile);
+  unlink(autosave.c_str());
+  ASSERT_TRUE(MapEdits.Paint(121, 9, codes::Urn));
+  SDLSystem.EndApplication();  // as Escape or a closed window end it
+  auto back = std::make_unique<TTileMap>();
+  ASSERT_EQ(ReadMapFile(autosave, *back), "") << "no autosave at the end";
+  EXPECT_EQ(back->Tiles[121][9], codes::Urn);
+}
+
+}  // namespace

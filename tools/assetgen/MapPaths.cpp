@@ -56,7 +56,7 @@ void Clearings(WorldMap& map) {
 
 void PaintPaths(WorldMap& map) {
   Clearings(map);
-  Path(map, {{116, 5}, {116, 100}});                         // the main road north
+  Path(map, {{HeroStartX, HeroStartZ}, {HeroStartX, 100}});  // the main road north from the start
   Path(map, {{104, 31}, {40, 31}});                          // west to the farm
   Path(map, {{40, 31}, {40, 97}});                           // north through the wood to the snow
   Path(map, {{40, 38}, {15, 38}});                           // across the west river to the hut
