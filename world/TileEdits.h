@@ -48,6 +48,9 @@ private:
   uint64_t ChangeCount = 0;
 
   void Set(int32_t x, int32_t z, uint8_t code);
+  // Moves the last stroke of from to to, putting back each cell's code
+  // before it (undo) or after it (redo).
+  bool Replay(std::vector<std::vector<TTileChange>>& from, std::vector<std::vector<TTileChange>>& to, bool undo);
 };
 
 // The walkable cell of the grid nearest to (x, z), (x, z) itself when it is

@@ -56,29 +56,25 @@ bool TTileEdits::Paint(int32_t x, int32_t z, uint8_t code) {
 
 // A stroke being painted ends at an undo or a redo; what is painted after
 // them, with the key still held, is a new stroke.
-bool TTileEdits::Undo() {
+bool TTileEdits::Replay(std::vector<std::vector<TTileChange>>& from, std::vector<std::vector<TTileChange>>& to,
+                        bool undo) {
   const bool stroking = Stroking;
   EndStroke();
   if (stroking) BeginStroke();
-  if (Done.empty()) return false;
-  const std::vector<TTileChange>& stroke = Done.back();
-  for (auto c = stroke.rbegin(); c != stroke.rend(); ++c) Set(c->X, c->Z, c->Before);
-  Undone.push_back(stroke);
-  Done.pop_back();
+  if (from.empty()) return false;
+  std::vector<TTileChange> stroke = std::move(from.back());
+  from.pop_back();
+  if (undo)
+    for (auto c = stroke.rbegin(); c != stroke.rend(); ++c) Set(c->X, c->Z, c->Before);
+  else
+    for (const TTileChange& c : stroke) Set(c.X, c.Z, c.After);
+  to.push_back(std::move(stroke));
   return true;
 }
 
-bool TTileEdits::Redo() {
-  const bool stroking = Stroking;
-  EndStroke();
-  if (stroking) BeginStroke();
-  if (Undone.empty()) return false;
-  const std::vector<TTileChange>& stroke = Undone.back();
-  for (const TTileChange& c : stroke) Set(c.X, c.Z, c.After);
-  Done.push_back(stroke);
-  Undone.pop_back();
-  return true;
-}
+bool TTileEdits::Undo() { return Replay(Done, Undone, true); }
+
+bool TTileEdits::Redo() { return Replay(Undone, Done, false); }
 
 void TTileEdits::Set(int32_t x, int32_t z, uint8_t code) {
   if (Saved.empty()) MarkSaved();  // the first change: the grid is still the file
