@@ -138,12 +138,12 @@ struct TLine {
   float R, G, B;
 };
 
-void EditModePanel(int width, int height) {
+void EditModePanel(int width, int height, const std::string& outlined) {
   char tile[96];
   snprintf(tile, sizeof tile, "Edit mode   tile %d: %s", CurrentTile, TileName(CurrentTile));
   const TLine lines[] = {
       {tile, 1.0f, 0.9f, 0.3f},
-      {OutlinedLine(), 0.9f, 0.9f, 0.9f},
+      {outlined, 0.9f, 0.9f, 0.9f},
       {UnsavedLine(), 0.9f, 0.9f, 0.9f},
       MessageShowing() ? TLine{Message, 0.5f, 1.0f, 0.6f}
                        : TLine{"[ ] tile   Space paint   g take   Ctrl+Z, Y", 0.7f, 0.7f, 0.75f},
@@ -182,9 +182,10 @@ void DrawEditPanel() {
   if (!EditMode && !MessageShowing()) return;
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
+  const std::string outlined = EditMode ? OutlinedLine() : "";  // reads the view's projection
   BeginPixels(viewport[2], viewport[3]);
   if (EditMode)
-    EditModePanel(viewport[2], viewport[3]);
+    EditModePanel(viewport[2], viewport[3], outlined);
   else
     MessagePanel(viewport[2], viewport[3]);
   EndPixels();
