@@ -2,23 +2,28 @@
 #pragma once
 #include <cstdint>
 
+#include "world/TileCodes.h"
+
+// The hero's control state: the movement step does nothing below Controlled.
+enum THeroState : uint8_t { HeroControlled = 3 };
+
 class tbrek {
 public:
-  float X = 116.0f;
-  float Z = 5.0f;
-  int32_t NextX = 116;
-  int32_t NextZ = 5;
-  int32_t CellX = 116;
-  int32_t CellZ = 5;
-  float OldX = 116.0f;
-  float OldZ = 5.0f;
-  int32_t OldDir = 90;
-  int32_t Dir = 90;
+  float X = HeroStartX;
+  float Z = HeroStartZ;
+  int32_t NextX = HeroStartX;
+  int32_t NextZ = HeroStartZ;
+  int32_t CellX = HeroStartX;
+  int32_t CellZ = HeroStartZ;
+  float OldX = HeroStartX;
+  float OldZ = HeroStartZ;
+  int32_t OldDir = HeroStartDir;
+  int32_t Dir = HeroStartDir;
   int32_t BobPhase = 0;
   uint8_t Hearts = 5;     // half hearts
   uint8_t MaxHearts = 6;  // half hearts
   uint8_t Reserved[19] = {0, 0, 0, 3};
-  uint8_t State = 3;
+  uint8_t State = HeroControlled;
   uint32_t Spare = 0;
 };
 
@@ -35,6 +40,8 @@ void CheckMove();
 // The cell whose tile covers the coordinate v: nearest whole number, halves
 // to the even neighbour, as the look-ahead rounds.
 int32_t StandingCell(double v);
+// The map camera stands this far from the map at zoom 0, 2 more per step.
+const double MapCameraDistance = 20.0;
 // The largest map zoom: the whole grid in view from any of its cells.
 int32_t MapZoomCap();
 void AimCamera();

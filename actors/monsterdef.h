@@ -7,6 +7,10 @@
 
 #include "actors/brekdef.h"
 
+// What a monster does, and whether it moves; the fields keep 32 bits.
+enum TBehaviour : int32_t { BehaviourNone = 0, BehaviourWander = 2, BehaviourChase = 3 };
+enum TMotion : int32_t { MotionIdle = 0, MotionUndecided = 1, MotionHalted = 2, MotionWalking = 4 };
+
 class tmonster {
 public:
   std::string Name;
@@ -15,8 +19,8 @@ public:
   int32_t TargetDir = 0;
   int32_t Variant = 0;
   float Speed = 0.02f;
-  int32_t Behaviour = 0;  // 0 none, 2 wander, 3 chase the hero
-  int32_t Motion = 0;     // 0 idle, 1 undecided, 2 halted near the hero, 4 walking
+  int32_t Behaviour = BehaviourNone;  // a TBehaviour
+  int32_t Motion = MotionIdle;        // a TMotion; only walking moves
   GLuint List = 0;
 
   tmonster(const std::string& name, float x, float z, float height, int32_t variant, int32_t motion,

@@ -20,14 +20,14 @@ void KeepDirInRange(tmonster& m) {
 }
 
 void WalkIfWalking(tmonster& m) {
-  if (m.Motion != 4) return;
+  if (m.Motion != MotionWalking) return;
   m.X += SDLSystem.CosTable[m.Dir] * m.Speed;
   m.Z += SDLSystem.SinTable[m.Dir] * m.Speed;
 }
 
 void HaltNearHero(tmonster& m, const tbrek& hero) {
   const bool near = std::fabs(hero.X - m.X) < HaltDistance && std::fabs(hero.Z - m.Z) < HaltDistance;
-  m.Motion = near ? 2 : 4;
+  m.Motion = near ? MotionHalted : MotionWalking;
 }
 
 // The heading from the monster to the hero, in 1..360.
@@ -40,14 +40,14 @@ int32_t HeadingToHero(const tmonster& m, const tbrek& hero) {
 
 // The turn goes by plain comparison, not the shorter way round.
 void Steer(tmonster& m, const tbrek& hero) {
-  if (m.Behaviour == 2) {
+  if (m.Behaviour == BehaviourWander) {
     if (Random(WanderChance) == 0) m.TargetDir = Random(360);
     HaltNearHero(m, hero);
-  } else if (m.Behaviour == 3) {
+  } else if (m.Behaviour == BehaviourChase) {
     m.TargetDir = HeadingToHero(m, hero);
     HaltNearHero(m, hero);
   }
-  if (m.Behaviour == 2 || m.Behaviour == 3) m.Dir += m.Dir < m.TargetDir ? 1 : -1;
+  if (m.Behaviour == BehaviourWander || m.Behaviour == BehaviourChase) m.Dir += m.Dir < m.TargetDir ? 1 : -1;
   KeepDirInRange(m);
   WalkIfWalking(m);
 }
@@ -81,7 +81,7 @@ void AddSpindor(const char* name, int32_t variant, int32_t model) {
   const float x = Hero->X + SpawnOffset();
   const float z = Hero->Z + SpawnOffset();
   if (model >= MonsterListCount || MonsterLists[model] == 0) return;
-  tmonster* spindor = new Tspindor(name, x, z, 0, variant, 1, 3);
+  tmonster* spindor = new Tspindor(name, x, z, 0, variant, MotionUndecided, BehaviourChase);
   spindor->List = MonsterLists[model];
   AddMonster(spindor);
 }
@@ -128,7 +128,7 @@ void SpawnMonsters() {
   BuildSpindorList(0, 0, 1);
   AddSpindor("Spindor Red", 1, 0);
   AddSpindor("Spindor Blue", 2, 1);
-  AddMonster(new Tmadusa("Madusa Blue", 133, 42, 0, 1, 0, 0));
+  AddMonster(new Tmadusa("Madusa Blue", StillMonsterX, StillMonsterZ, 0, 1, MotionIdle, BehaviourNone));
 }
 
 void FreeMonsters() {

@@ -20,9 +20,7 @@ const int32_t LowestMapZoom = -9;
 // The map view scrolls about 20 cells and zooms about 10 steps a second.
 const float ScrollPeriod = 50.0f;
 const float ZoomPeriod = 100.0f;
-// The map camera: 20 cells away at zoom 0 and 2 more per step, and nothing
-// beyond the far plane is drawn.
-const double MapCameraDistance = 20.0;
+// Nothing beyond the map camera's far plane is drawn.
 const double MapCameraFarthest = 999.0;
 // From the last cell's centre to the grid's edge, and a cell of border.
 const double MapEdgeMargin = 1.5;
@@ -136,14 +134,7 @@ int32_t MapZoomCap() {
   return static_cast<int32_t>(std::max(0.0, std::min(zoom, std::floor((MapCameraFarthest - MapCameraDistance) / 2.0))));
 }
 
-bool IsPassableCode(int code) {
-  switch (code) {
-    case 5: case 6: case 7: case 36: case 41: case 48: case 67: case 68: case 87:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsPassableCode(int code) { return IsWalkableCode(code); }
 
 void MoveHero() { MoveHeroAt(SDLSystem.GetElapsedTime()); }
 
@@ -154,8 +145,8 @@ void MoveHeroAt(float now) {
   hero.OldZ = hero.Z;
   hero.OldDir = hero.Dir;
   if (KeyDown(SDLK_m)) MaxFrameTime = 0;
-  if (hero.State < 3 || !MapView) ForgetMapKeys();
-  if (hero.State < 3) return;
+  if (hero.State < HeroControlled || !MapView) ForgetMapKeys();
+  if (hero.State < HeroControlled) return;
   if (MapView) {
     ScrollMapView(now);
     return;
@@ -174,7 +165,7 @@ void CheckMove() {
   if (hero.X < 0 || hero.X > Map.ColumnCount) hero.X = hero.OldX;
   if (hero.Z < 0 || hero.Z > Map.LineCount) hero.Z = hero.OldZ;
   UpdateCell(hero);
-  if (BlockedByMonster(hero) || BlockedByTile(hero)) {
+  if (!EditMode && (BlockedByMonster(hero) || BlockedByTile(hero))) {
     hero.X = hero.OldX;
     hero.Z = hero.OldZ;
     UpdateCell(hero);

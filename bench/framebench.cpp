@@ -6,7 +6,7 @@
 //
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
 //                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
-//                  [--cpu-clock 1] [--at X,Z,HEADING]
+//                  [--cpu-clock 1] [--at X,Z,HEADING] [--edit-walk ROUNDS]
 //
 // The two --only options narrow the main-view sweeps (for profiling one);
 // --at draws only --frames main-view frames at one cell and heading;
@@ -14,7 +14,7 @@
 // that a change leaves every pixel as it was;
 // --cpu-clock 1 times frames in the process's CPU time instead of the wall
 // clock, steadier on a loaded machine (for comparing changes, not for the
-// table of record).
+// table of record). --edit-walk times only a walk with and without painting.
 // Run it from the folder that holds the game's data, under an X server.
 #include <GL/gl.h>
 #include <sys/resource.h>
@@ -85,6 +85,7 @@ struct TOptions {
   int SweepStep = 4;  // 0 leaves the world sweep out
   std::string At;  // "x,z,heading": only frames there, distance 15 (for profiling one)
   std::string Digest;  // a file for the checksums of frames (for comparing two builds)
+  int EditWalkRounds = 0;  // above 0: only the painting-while-walking rows
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -102,6 +103,7 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--sweep-step") o.SweepStep = std::max(0, atoi(argv[i + 1]));
     if (key == "--at") o.At = argv[i + 1];
     if (key == "--digest") o.Digest = argv[i + 1];
+    if (key == "--edit-walk") o.EditWalkRounds = std::max(0, atoi(argv[i + 1]));
   }
   return o;
 }
@@ -385,6 +387,10 @@ int main(int argc, char** argv) {
          CpuModel().c_str(), sysconf(_SC_NPROCESSORS_ONLN), SDLSystem.Width, SDLSystem.Height);
   printf("load average at start: %s; %d main-view frames per heading; %s\n\n", loadBefore.c_str(), o.Frames,
          CpuClock ? "CPU time of the process" : "wall clock");
+  if (o.EditWalkRounds > 0) {
+    PrintEditWalk(100, o.EditWalkRounds);
+    SDLSystem.QuitApplication();
+  }
   if (!o.Digest.empty()) {
     WriteDigests(o.Digest);
     SDLSystem.QuitApplication();

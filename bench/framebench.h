@@ -95,6 +95,10 @@ struct TMapTiming {
 };
 TMapTiming TimeMapView(int zoom, int frames);
 
+// Frames of a walk north from the start as play, in the edit mode, and
+// painting every cell ahead.
+void PrintEditWalk(int frames, int rounds);
+
 // ---- Memory ----------------------------------------------------------------
 long ResidentKb();      // VmRSS
 long PeakResidentKb();  // VmHWM

@@ -184,7 +184,7 @@ void StandAt(const TPlace& place) {
   Hero->CellX = Hero->NextX = place.X;
   Hero->CellZ = Hero->NextZ = place.Z;
   for (int32_t i = 0; i < MonsterCount; ++i) {
-    if (Monsters[i]->Behaviour != 3) continue;
+    if (Monsters[i]->Behaviour != BehaviourChase) continue;
     Monsters[i]->X = Hero->X + SpawnDX[i];
     Monsters[i]->Z = Hero->Z + SpawnDZ[i];
   }

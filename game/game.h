@@ -3,6 +3,9 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <string>
+
+#include "world/TileEdits.h"
 
 #include "game/musicfile.h"
 
@@ -43,3 +46,44 @@ void PrintDebugLine(const char* cellCount);
 
 // Installs the game's routines in the shell's callback slots.
 void InstallGameCallbacks();
+
+// ---- Edit mode -------------------------------------------------------------
+// F2 enters and leaves it in either view. The hero walks through everything,
+// Space paints the current tile on the cell ahead, the mouse paints in the
+// map view; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.
+extern TTileEdits MapEdits;
+extern uint8_t CurrentTile;
+
+void ToggleEditMode();
+// Keys the edit mode takes on a press; true when the key was its.
+bool EditKeyDown(int32_t key);
+// True for the release of a key the edit mode took, which flips no switch.
+bool EditKeyUp(int32_t key);
+void EditMouseDown(Uint8 button, Uint16 x, Uint16 y);
+void EditMouseUp(Uint8 button, Uint16 x, Uint16 y);
+// Each drawn frame after the movement step: painting and the autosave.
+void UpdateEditing(float now);
+// The cell the outline marks in the main view: the one a step forward tests.
+void LookAheadCell(int32_t& x, int32_t& z);
+// The map view's cell under the mouse pointer; false off the map.
+bool MapCellUnderPointer(int32_t& x, int32_t& z);
+
+// Saving: map.txt, map.txt.bak and map.autosave.txt in the working folder,
+// or in the state folder when the working folder cannot be written.
+extern const char* const AutosaveFile;
+// After the map is loaded: the edits start from it, and an autosave newer
+// than it is named.
+void StartEditing();
+bool SaveMap();
+void AutosaveIfDue(float now);
+// At the end of the program: the edits not yet autosaved are written.
+void FinishEditing();
+// The folder the edits are written to, ending with '/' ("" is the working
+// folder).
+std::string EditFolder();
+
+// A line the panel shows for a few seconds (a save, a failure, a notice).
+void ShowEditMessage(const std::string& text, float seconds);
+void DrawEditPanel();
+// The outline of the cell ahead, in the main view's tile frame.
+void DrawEditOutline();

@@ -38,6 +38,7 @@ static void ChangeViewDistance(int32_t step) {
 }
 
 void GameKeyUp(int32_t key) {
+  if (EditKeyUp(key)) return;
   switch (key) {
     case SDLK_TAB: ToggleMapView(); break;
     case SDLK_b: ToggleMusic(); break;
@@ -65,6 +66,7 @@ void GameKeyUp(int32_t key) {
 // the array cannot tell a held F1 from a new press.
 void GameKeyDown(int32_t key) {
   if (key == SDLK_F1) SDLSystem.ToggleFullScreen();
+  EditKeyDown(key);
 }
 
 void GameUpdate() {
@@ -72,4 +74,5 @@ void GameUpdate() {
   if (!keys) return;
   if (keys[SDLK_ESCAPE]) SDLSystem.QuitApplication();
   MoveHero();
+  UpdateEditing(SDLSystem.GetElapsedTime());
 }

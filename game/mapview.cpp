@@ -14,13 +14,20 @@
 
 int32_t MapCellsVisited = 0;
 
+// The map's tilt seen from the camera: edge-on at 90, flat at 180; lift is
+// the transition after this frame's step.
+static void ApplyMapCamera(int32_t tilt, int32_t lift) {
+  gluLookAt(0, 0, -MapCameraDistance - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
+  glRotatef(180.0f - tilt, 1, 0, 0);
+  glTranslatef(0, (lift - 90) * 0.01f - 1.0f, 0);
+}
+
 // The map tilts from edge-on to flat over 30 frames, then holds.
 static void PlaceMapCamera() {
   glLoadIdentity();
-  gluLookAt(0, 0, -20.0 - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
-  glRotatef(180.0f - Map.MapTransition, 1, 0, 0);
+  const int32_t tilt = Map.MapTransition;
   if (Map.MapTransition < 179) Map.MapTransition += 3;
-  glTranslatef(0, (Map.MapTransition - 90) * 0.01f - 1.0f, 0);
+  ApplyMapCamera(tilt, Map.MapTransition);
 }
 
 // Map cells sit at (-i, j) for the tile (CellX + i + MapOffsetX, CellZ + j +
@@ -125,10 +132,10 @@ static void DrawMapCells() {
 }
 
 static int32_t HeroMarker(int32_t dir) {
-  if (dir >= 45 && dir <= 135) return 105;
-  if (dir >= 136 && dir <= 224) return 109;
-  if (dir >= 225 && dir <= 315) return 103;
-  return 107;
+  if (dir >= 45 && dir <= 135) return codes::HeroUp;
+  if (dir >= 136 && dir <= 224) return codes::HeroRight;
+  if (dir >= 225 && dir <= 315) return codes::HeroDown;
+  return codes::HeroLeft;
 }
 
 // Markers sit on the centre of the cell whose tile the hero or the monster
@@ -141,17 +148,67 @@ static void DrawMarker(double x, double z, int32_t list) {
 }
 
 static void DrawMarkers() {
-  if (!HasTileList(111)) return;  // the world lists could not be made
+  if (!HasTileList(codes::MonsterMark)) return;  // the world lists could not be made
   CountedEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   DrawMarker(Hero->X, Hero->Z, HeroMarker(Hero->Dir));
   for (int32_t k = 0; k < MonsterCount; ++k) {
     const tmonster* m = Monsters[k];
-    if (m->Motion < 2) continue;
+    if (m->Motion < MotionHalted) continue;
     const double ddx = m->X - Hero->CellX, ddz = m->Z - Hero->CellZ;
     if (std::sqrt(ddx * ddx + ddz * ddz) > Map.MapRadius) continue;
-    DrawMarker(m->X, m->Z, 111);
+    DrawMarker(m->X, m->Z, codes::MonsterMark);
   }
+}
+
+// The pointer's ray meets the map's plane at (-i, j): the cell's place as
+// TranslateToTile puts it, on the map as it lies once flat. So a click the
+// game takes late, or during the tilt, lands where the settled map shows it.
+bool MapCellUnderPointer(int32_t& x, int32_t& z) {
+  if (!Hero || !MapView) return false;
+  GLdouble model[16], projection[16];
+  GLint viewport[4];
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  ApplyMapCamera(180, 180);
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glPopMatrix();
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const double wx = SDLSystem.MouseX + 0.5;
+  const double wy = viewport[1] + viewport[3] - SDLSystem.MouseY - 0.5;
+  GLdouble n[3], f[3];
+  if (!gluUnProject(wx, wy, 0, model, projection, viewport, &n[0], &n[1], &n[2]) ||
+      !gluUnProject(wx, wy, 1, model, projection, viewport, &f[0], &f[1], &f[2]))
+    return false;
+  if (std::fabs(f[2] - n[2]) < 1e-9) return false;
+  const double t = -n[2] / (f[2] - n[2]);
+  const double px = n[0] + t * (f[0] - n[0]), py = n[1] + t * (f[1] - n[1]);
+  if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return false;
+  x = Hero->CellX + Map.MapOffsetX + static_cast<int32_t>(std::lround(-px));
+  z = Hero->CellZ + Map.MapOffsetZ + static_cast<int32_t>(std::lround(py));
+  return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount;
+}
+
+static void DrawMapEditCursor() {
+  int32_t x, z;
+  if (!MapCellUnderPointer(x, z)) return;
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glLineWidth(2.0f);
+  glColor3f(1.0f, 0.85f, 0.1f);
+  glPushMatrix();
+  TranslateToTile(x, z, 0.02f);
+  glBegin(GL_LINE_LOOP);
+  glVertex3f(-0.5f, -0.5f, 0);
+  glVertex3f(0.5f, -0.5f, 0);
+  glVertex3f(0.5f, 0.5f, 0);
+  glVertex3f(-0.5f, 0.5f, 0);
+  glEnd();
+  glPopMatrix();
+  glPopAttrib();
 }
 
 void RenderMapView() {
@@ -166,5 +223,7 @@ void RenderMapView() {
   PlaceMapCamera();
   DrawMapCells();
   DrawMarkers();
+  if (EditMode) DrawMapEditCursor();
   if (ShowDebug) PrintDebugLine("");
+  DrawEditPanel();
 }

@@ -50,6 +50,7 @@ bool GameInitGL() {
   SetFogRange();
   LoadTextures();
   LoadMap(MapFile);
+  StartEditing();
   BuildWorldLists();
   SpawnMonsters();
   return true;
@@ -57,6 +58,7 @@ bool GameInitGL() {
 
 void GameShutdown() {
   // Runs also when the start-up stopped early: release only what exists.
+  FinishEditing();
   bool haveGL = SDLSystem.Screen != nullptr;
   if (haveGL && MapTileLists && glIsList(MapTileLists)) glDeleteLists(MapTileLists, TileCodeCount);
   if (haveGL && TileLists && glIsList(TileLists)) glDeleteLists(TileLists, TileCodeCount);

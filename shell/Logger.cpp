@@ -33,7 +33,7 @@ bool TLogger::Open(const std::string& exeFile) {
 
 // Makes every missing folder along the path; private to the user, as a
 // state folder should be. Failures show when the file is created.
-static void MakeFolders(const std::string& folder) {
+void MakeFolders(const std::string& folder) {
   for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
     mkdir(folder.substr(0, slash).c_str(), 0700);
 }
@@ -121,11 +121,13 @@ static const char* HomeFolder() {
   return user ? user->pw_dir : nullptr;
 }
 
+std::string UserStateFolder() { return StateLogFolder(getenv("XDG_STATE_HOME"), HomeFolder()); }
+
 bool StartProcessLog() {
   char exe[4096];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   std::string exeFile = n > 0 ? std::string(exe, n) : std::string("vornaSDL.bin");
-  if (!OpenLogBesideOrIn(Log, exeFile, StateLogFolder(getenv("XDG_STATE_HOME"), HomeFolder()))) return false;
+  if (!OpenLogBesideOrIn(Log, exeFile, UserStateFolder())) return false;
   Log.LogStatus("Starting Application", "Initialization");
   atexit(FinishProcessLog);
   return true;

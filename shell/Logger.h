@@ -37,6 +37,11 @@ std::string FormatMsg(const char* format, const std::string& arg);
 // <home>/.local/state/vorna when that is unset or not an absolute path.
 // Empty when neither gives an absolute path.
 std::string StateLogFolder(const char* xdgStateHome, const char* home);
+// The same folder for this user, from the environment.
+std::string UserStateFolder();
+// Makes every missing folder of the path up to its last slash, private to
+// the user.
+void MakeFolders(const std::string& folder);
 
 // Opens the log beside the executable or, when that folder cannot be
 // written, in stateFolder, saying on standard error where it went. False,

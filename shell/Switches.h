@@ -13,3 +13,5 @@ extern bool LimitFrameRate;
 extern int32_t CompassStyle;
 extern const int32_t CompassStyleCount;
 extern float MaxFrameTime;  // milliseconds
+// The world maker's mode: the hero walks through everything and paints.
+extern bool EditMode;

@@ -9,7 +9,7 @@ cmake -S . -B "$build" >/dev/null
 cmake --build "$build" --target assetgen -j 2 >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$build/tools/assetgen" "$scratch/data" --sheet "$scratch/assets.ppm"
+"$build/tools/assetgen/assetgen" "$scratch/data" --sheet "$scratch/assets.ppm"
 mkdir -p docs
 convert "$scratch/assets.ppm" docs/assets.png
 echo "wrote docs/assets.png"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "world/TileCodes.h"
+
 // ---- Map file and tile grid ------------------------------------------------
 const int MapSize = 257;  // cells along each side of the grid's array
 
@@ -53,7 +55,7 @@ void LoadTextures();
 
 // ---- Tile renderers (issued into the tile lists) ---------------------------
 void DrawGround(uint8_t code, double h);
-void DrawShadowedGround(uint8_t ground, double h);  // ground: 5 brown, 36 white
+void DrawShadowedGround(uint8_t ground, double h);  // brown or white ground
 void DrawTree(uint8_t code, float h);
 void DrawRocks(uint8_t code, float h);
 void DrawBridge(uint8_t code, double h);
@@ -61,7 +63,13 @@ void DrawWater(double h);
 void DrawMound(uint8_t code, float h);
 
 // ---- World display lists ---------------------------------------------------
-const int TileCodeCount = 112;  // codes 0 to 111 have lists
+// Code c's picture in the 16 x 8 atlas "overworld", row 0 at the top of the
+// image. The left and top edges are pulled in a little so the neighbours
+// never bleed.
+struct TAtlasCell {
+  float s0, s1, t0, t1;
+};
+TAtlasCell AtlasCell(int code);
 
 // Codes 112 to 255 have no tile list: the render passes draw nothing for such
 // a cell. Also false before the lists exist or when GL could not make them.

@@ -39,9 +39,9 @@ void ShadowedSquare(double h) {
 
 void DrawGround(uint8_t code, double h) {
   CountedDisable(GL_LIGHTING);
-  if (code == 5) Materials->SetMaterial("groundbrown");
-  if (code == 36) Materials->SetMaterial("groundwhite");
-  if (code == 48) Materials->SetMaterial("sand");
+  if (code == codes::BrownGround) Materials->SetMaterial("groundbrown");
+  if (code == codes::WhiteGround) Materials->SetMaterial("groundwhite");
+  if (code == codes::Sand) Materials->SetMaterial("sand");
   glTranslatef(0, 0, -0.5f);
   GroundSquare(h);
 }
@@ -52,7 +52,7 @@ void DrawShadowedGround(uint8_t ground, double h) {
     DrawGround(ground, h);
     return;
   }
-  const char* material = ground == 36 ? "groundwhite" : "groundbrown";
+  const char* material = ground == codes::WhiteGround ? "groundwhite" : "groundbrown";
   CountedDisable(GL_LIGHTING);
   glTranslatef(0, 0, -0.5f);
   glActiveTextureARBProc(GL_TEXTURE0_ARB);
@@ -68,15 +68,15 @@ void DrawShadowedGround(uint8_t ground, double h) {
 }
 
 void DrawTree(uint8_t code, float h) {
-  const bool white = code == 95;
-  DrawShadowedGround(white ? 36 : 5, h);
+  const bool white = code == codes::WhiteTree;
+  DrawShadowedGround(white ? codes::WhiteGround : codes::BrownGround, h);
   CountedEnable(GL_LIGHTING);
   Materials->SetMaterial("treebarkwhite");
   if (!white) glColor3f(1.0f, 0.5f, 0.1f);
   gluCylinder(Quadric, 0.1, 0.01, 0.35, 6, 1);
   Materials->SetMaterial("treewhite");
-  if (code == 49) glColor3f(0.0f, 1.0f, 0.0f);
-  if (code == 50) glColor3f(1.0f, 0.5f, 0.1f);
+  if (code == codes::GreenTree) glColor3f(0.0f, 1.0f, 0.0f);
+  if (code == codes::OrangeTree) glColor3f(1.0f, 0.5f, 0.1f);
   glTranslatef(0, 0, 0.5f);
   if (IsGeForce)
     gluSphere(Quadric, 0.35, 8, 16);
@@ -85,10 +85,10 @@ void DrawTree(uint8_t code, float h) {
 }
 
 void DrawRocks(uint8_t code, float h) {
-  DrawGround(5, h);
+  DrawGround(codes::BrownGround, h);
   CountedEnable(GL_LIGHTING);
-  if (code == 8) Materials->SetMaterial("brownrock1");
-  if (code == 71) Materials->SetMaterial("greenrock1");
+  if (code == codes::BrownRocks) Materials->SetMaterial("brownrock1");
+  if (code == codes::GreenRocks) Materials->SetMaterial("greenrock1");
   glClipPlane(GL_CLIP_PLANE0, GroundPlane);
   CountedEnable(GL_CLIP_PLANE0);
   glTranslatef(0.07f, 0, -0.2f);
@@ -101,7 +101,7 @@ void DrawRocks(uint8_t code, float h) {
 void DrawBridge(uint8_t code, double h) {
   CountedDisable(GL_LIGHTING);
   Materials->SetMaterial("bridgewoodlr");
-  if (code == 87) glRotatef(-90, 0, 0, 1);
+  if (code == codes::BridgeUpDown) glRotatef(-90, 0, 0, 1);
   glTranslatef(0, 0, -0.5f);
   GroundSquare(h);
 }
@@ -128,9 +128,10 @@ void DrawWater(double h) {
 }
 
 void DrawMound(uint8_t code, float h) {
-  const bool snow = code == 35 || (code >= 37 && code <= 39) || code == 69 || code == 94;
-  const bool green = code >= 61 && code <= 66;
-  DrawGround(snow ? 36 : 5, h);
+  const TTileShape shape = TileCode(code).Shape;
+  const bool snow = shape == TTileShape::SnowMound;
+  const bool green = shape == TTileShape::GreenMound;
+  DrawGround(snow ? codes::WhiteGround : codes::BrownGround, h);
   if (snow)
     glColor4f(0.9f, 0.9f, 0.9f, 1.0f);
   else if (green)

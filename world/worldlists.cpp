@@ -3,19 +3,13 @@
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
-namespace {
-
-// Code c's picture in the 16 x 8 atlas, row 0 at the top of the image. The
-// left and top edges are pulled in a little so the neighbours never bleed.
-struct TAtlasCell {
-  float s0, s1, t0, t1;
-};
-
 TAtlasCell AtlasCell(int code) {
   float u = (code % 16) / 16.0f;
   float v = (code / 16) / 8.0f;
   return {u + 0.001f, u + 0.0625f, 1 - v - 0.125f, 0.9999f - v};
 }
+
+namespace {
 
 void AtlasSquare(const TAtlasCell& a, float height) {
   glBegin(GL_QUADS);
@@ -64,31 +58,20 @@ void Block(const TAtlasCell& a) {
   CountedEnable(GL_CULL_FACE);
 }
 
-bool IsMound(int c) {
-  return c <= 4 || c == 35 || (c >= 37 && c <= 39) || (c >= 61 && c <= 66) || c == 69 || c == 70 || c == 94;
-}
-
-bool IsWater(int c) {
-  return (c >= 9 && c <= 15) || (c >= 52 && c <= 55) || (c >= 75 && c <= 86) || (c >= 88 && c <= 90) || c == 101;
-}
-
 void TileShape(int c, const TAtlasCell& a) {
-  if (IsMound(c))
-    DrawMound(c, 0.5f);
-  else if (c == 5 || c == 36 || c == 48)
-    DrawGround(c, 0.5);
-  else if (c == 6 || c == 7 || c == 41 || c == 67)
-    FlatTile(a);
-  else if (c == 8 || c == 71)
-    DrawRocks(c, 0.5f);
-  else if (IsWater(c))
-    DrawWater(0.5);
-  else if (c == 49 || c == 50 || c == 95)
-    DrawTree(c, 0.5f);
-  else if (c == 68 || c == 87)
-    DrawBridge(c, 0.5);
-  else
-    Block(a);
+  switch (TileCode(c).Shape) {
+    case TTileShape::BrownMound:
+    case TTileShape::GreenMound:
+    case TTileShape::SnowMound: DrawMound(c, 0.5f); break;
+    case TTileShape::Ground: DrawGround(c, 0.5); break;
+    case TTileShape::Flat: FlatTile(a); break;
+    case TTileShape::Rocks: DrawRocks(c, 0.5f); break;
+    case TTileShape::Water: DrawWater(0.5); break;
+    case TTileShape::Tree: DrawTree(c, 0.5f); break;
+    case TTileShape::Bridge: DrawBridge(c, 0.5); break;
+    case TTileShape::Block:
+    case TTileShape::None: Block(a); break;
+  }
 }
 
 void CompileMapViewList(int c, const TAtlasCell& a) {

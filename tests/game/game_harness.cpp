@@ -61,6 +61,7 @@ static void PushKey(Uint8 type, SDLKey key) {
   e.key.type = type;
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = SDL_GetModState();
   // Pushed events do not reach SDL's key-state array; set it as X would.
   int count = 0;
   Uint8* state = SDL_GetKeyState(&count);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/support/testsupport.h"
-#include "tools/Icon.h"
+#include "tools/assetgen/Icon.h"
 
 namespace {
 

@@ -123,7 +123,7 @@ int CheckCommand(const std::string& fileName) {
             reading.Errors.size() == 1 ? "" : "s");
     return 1;
   }
-  TCell start = HeroStartCell();
+  TCell start = HeroStartCell;
   std::vector<bool> seen = Reachable(map, start);
   long cells = 0, walkable = 0, reached = 0;
   for (int z = 1; z <= map.LineCount; ++z)

@@ -11,30 +11,7 @@
 #include <functional>
 
 #include "toolkit/kebsdlgl.h"
-
-namespace {
-
-// Runs write on a fresh temporary file in the target's folder and renames
-// it over the target; nothing is left behind on failure.
-bool WriteAtomically(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error) {
-  std::string temp = fileName + ".XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
-    error = fileName + ": cannot create a file beside it: " + strerror(errno);
-    return false;
-  }
-  fchmod(fd, 0644);
-  FILE* file = fdopen(fd, "wb");
-  bool done = file && write(file);
-  if (file) done = fclose(file) == 0 && done;
-  else close(fd);
-  if (done && rename(temp.c_str(), fileName.c_str()) == 0) return true;
-  if (error.empty()) error = fileName + ": cannot write: " + strerror(errno);
-  unlink(temp.c_str());
-  return false;
-}
-
-}  // namespace
+#include "world/MapWriter.h"
 
 bool ReadPng(const std::string& fileName, int maxSide, TPicture& picture, std::string& error) {
   if (!FileExists(fileName)) {
@@ -65,7 +42,7 @@ bool ReadPng(const std::string& fileName, int maxSide, TPicture& picture, std::s
 }
 
 bool WritePng(const std::string& fileName, const TPicture& picture, std::string& error) {
-  return WriteAtomically(
+  return WriteFileWhole(
       fileName,
       [&](FILE* file) {
         png_image image;
@@ -82,7 +59,3 @@ bool WritePng(const std::string& fileName, const TPicture& picture, std::string&
       error);
 }
 
-bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error) {
-  return WriteAtomically(
-      fileName, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error);
-}

@@ -21,6 +21,3 @@ bool ReadPng(const std::string& fileName, int maxSide, TPicture& picture, std::s
 // Writes the picture through a temporary file beside the target, renamed
 // into place only when complete.
 bool WritePng(const std::string& fileName, const TPicture& picture, std::string& error);
-
-// Writes text the same way.
-bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error);

@@ -11,8 +11,7 @@
 
 namespace {
 
-const int HeroMarker = 105;     // the arrow pointing up the map, the start heading
-const int MonsterMarker = 111;  // the map view's monster marker
+const int HeroMarker = codes::HeroUp;  // the arrow of the start heading
 const int SpindorReach[2] = {-6, 4};  // the chasers start this far from the hero
 
 // The atlas's 16 x 8 pictures, each shrunk to side x side pixels.
@@ -122,12 +121,20 @@ void DrawMarkers(TPicture& out, const TTileMap& map, const TTilePictures& pictur
   auto place = [&](TCell c, int code) {
     Blend(out, big.Tiles[code], c.X * s + s / 2 - big.Side / 2, (map.LineCount - c.Z) * s + s / 2 - big.Side / 2);
   };
-  TCell hero = HeroStartCell();
+  TCell hero = HeroStartCell;
   int reach = SpindorReach[1] - SpindorReach[0] + 1;
   Outline(out, (hero.X + SpindorReach[0]) * s, (map.LineCount - hero.Z - SpindorReach[1]) * s, reach * s, reach * s,
           {255, 220, 0});
   place(hero, HeroMarker);
-  place(StillMonsterCell, MonsterMarker);
+  place(StillMonsterCell, codes::MonsterMark);
+}
+
+// One line a code: its number, name and what the hero makes of it.
+void PrintCodeNames() {
+  for (int code = 0; code < TileCodeCount; ++code) {
+    const char* kind = IsWalkableCode(code) ? "walkable" : IsWaterCode(code) ? "water" : IsBlockCode(code) ? "block" : "blocks the way";
+    printf("%3d  %-32s %s\n", code, TileName(code), kind);
+  }
 }
 
 std::string FindAtlas(const std::string& mapFile, std::string atlas) {
@@ -171,5 +178,7 @@ int LegendCommand(const std::string& out, const std::string& atlasFile) {
     if (code < TileCodeCount) Blend(legend, pictures.Tiles[code], left + side + 2, top);
     DrawNumber(legend, code, left + 2 * side + 6, top + 7, 2, {255, 255, 255});
   }
-  return SavePicture(out, legend);
+  const int saved = SavePicture(out, legend);
+  if (saved == 0) PrintCodeNames();
+  return saved;
 }

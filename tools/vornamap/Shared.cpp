@@ -1,12 +1,6 @@
 #include <cstdio>
 
-#include "actors/brekdef.h"
 #include "tools/vornamap/Vornamap.h"
-
-TCell HeroStartCell() {
-  tbrek hero;
-  return {hero.CellX, hero.CellZ};
-}
 
 // Rows are reversed only up to the last line's width: values further right
 // in longer lines stay in the row the line was read into.
@@ -24,18 +18,6 @@ bool ReadMapOrSay(const std::string& fileName, TTileMap& map, TMapReading& readi
       fprintf(stderr, "%s: error: %s\n", fileName.c_str(), e.Message.c_str());
   }
   return reading.Errors.empty();
-}
-
-std::string MapText(const std::vector<std::vector<int>>& lines) {
-  std::string text;
-  for (const auto& line : lines) {
-    for (int value : line) {
-      text += std::to_string(value);
-      text += ',';
-    }
-    text += '\n';
-  }
-  return text;
 }
 
 int SavePicture(const std::string& out, const TPicture& picture) {

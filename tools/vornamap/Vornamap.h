@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "tools/vornamap/Png.h"
+#include "world/MapWriter.h"
 #include "world/VornaTiles.h"
 
 // Where the game puts the hero and the still monster at the start.
 struct TCell {
   int X, Z;
 };
-TCell HeroStartCell();
-const TCell StillMonsterCell = {133, 42};
+const TCell HeroStartCell = {HeroStartX, HeroStartZ};
+const TCell StillMonsterCell = {StillMonsterX, StillMonsterZ};
 
 // The value the file gave at position x of its line (both from 0), read
 // back from the grid the game's reader filled.
@@ -29,10 +30,6 @@ int ToImageCommand(const std::string& fileName, const std::string& out);
 int FromImageCommand(const std::string& in, const std::string& out);
 int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas);
 int LegendCommand(const std::string& out, const std::string& atlas);
-
-// The text a map file of these rows holds: each value followed by a comma,
-// each line ended by a line feed.
-std::string MapText(const std::vector<std::vector<int>>& lines);
 
 // Writes the picture or says why not; the exit code of the command.
 int SavePicture(const std::string& out, const TPicture& picture);

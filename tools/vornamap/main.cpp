@@ -37,7 +37,8 @@ const TCommand Commands[] = {
      "whose colour is no code's is an error with its position and nearest code.\n"
      "Transparent pixels may end a line."},
     {"legend", "legend -o OUT.png [--atlas world.tga]",
-     "Draws each code's colour beside its atlas picture and number."},
+     "Draws each code's colour beside its atlas picture and number, and lists\n"
+     "each code's name and whether the hero can walk on it."},
 };
 
 void PrintUsage(FILE* to) {

@@ -273,10 +273,16 @@ TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
   EXPECT_FALSE(FileExists(dir.File("x.png")));
 }
 
-TEST(Vornamap, LegendShowsEachCodesColourAndPicture) {
+TEST(Vornamap, LegendShowsEachCodesColourPictureAndName) {
   TempDir dir;
   WriteAtlas(dir.File("atlas.tga"));
-  ASSERT_EQ(Vornamap("legend -o " + dir.File("l.png") + " --atlas " + dir.File("atlas.tga")).Code, 0);
+  const auto ran = Vornamap("legend -o " + dir.File("l.png") + " --atlas " + dir.File("atlas.tga"));
+  ASSERT_EQ(ran.Code, 0);
+  // The names come from the game's own table, one line a code.
+  for (const char* line : {"  5  brown ground", " 68  bridge across", "101  rowing boat", "111  monster marker"})
+    EXPECT_NE(ran.Out.find(line), std::string::npos) << line << "\n" << ran.Out;
+  EXPECT_NE(ran.Out.find("  8  brown rocks                      blocks the way"), std::string::npos) << ran.Out;
+  EXPECT_NE(ran.Out.find(" 87  bridge up-down                   walkable"), std::string::npos) << ran.Out;
   TPicture legend = ReadPicture(dir.File("l.png"));
   // Entries run eight to a row; each is the code's colour, then its picture.
   const int cellW = 2 * 24 + 24 + 16, cellH = 30;

@@ -1,0 +1,215 @@
+// The edit mode: the current tile, painting ahead of the hero and under the
+// mouse, undo and redo. The keys act on their press; a release of a key the
+// mode took flips no switch.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "actors/brekdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "world/VornaTiles.h"
+
+TTileEdits MapEdits(Map);
+uint8_t CurrentTile = codes::BrownGround;
+
+namespace {
+
+const int AtlasRow = 16;
+const Uint8 WheelUp = 4, WheelDown = 5;
+
+// The releases to swallow: keys pressed as a Ctrl combination or taken by
+// the edit mode.
+std::set<int32_t> TakenKeys;
+
+// Where the running stroke painted last, to fill the cells between frames.
+bool SpaceStroke = false, MouseStroke = false;
+int32_t LastX = 0, LastZ = 0;
+
+void StandingOn(int32_t& x, int32_t& z) {
+  x = StandingCell(Hero->X);
+  z = StandingCell(Hero->Z);
+}
+
+void StepTile(int by) {
+  CurrentTile = static_cast<uint8_t>(((CurrentTile + by) % TileCodeCount + TileCodeCount) % TileCodeCount);
+}
+
+void TakeCode(int32_t x, int32_t z) {
+  if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount || x >= MapSize || z >= MapSize) return;
+  if (Map.Tiles[x][z] < TileCodeCount) CurrentTile = Map.Tiles[x][z];
+}
+
+// Every cell on the line from the last painted cell to (x, z), one step of
+// a cell at a time along the longer axis, so a fast drag leaves no gaps.
+void PaintTo(int32_t x, int32_t z) {
+  const int32_t dx = x - LastX, dz = z - LastZ;
+  const int32_t steps = std::max(std::abs(dx), std::abs(dz));
+  for (int32_t k = 1; k <= steps; ++k)
+    MapEdits.Paint(LastX + static_cast<int32_t>(std::lround(double(dx) * k / steps)),
+                   LastZ + static_cast<int32_t>(std::lround(double(dz) * k / steps)), CurrentTile);
+  LastX = x;
+  LastZ = z;
+}
+
+void StartStroke(int32_t x, int32_t z) {
+  MapEdits.BeginStroke();
+  MapEdits.Paint(x, z, CurrentTile);
+  LastX = x;
+  LastZ = z;
+}
+
+void EndStrokes() {
+  if (SpaceStroke || MouseStroke) MapEdits.EndStroke();
+  SpaceStroke = MouseStroke = false;
+}
+
+// The press itself paints: a short press may be over in SDL's key array
+// before the frame that takes its event comes.
+void StartPaintingAhead() {
+  if (SpaceStroke || MapView) return;
+  int32_t x, z;
+  LookAheadCell(x, z);
+  SpaceStroke = true;
+  StartStroke(x, z);
+}
+
+void PaintAhead() {
+  const bool held = SDLSystem.Keys && SDLSystem.Keys[SDLK_SPACE];
+  if (!held) {
+    if (SpaceStroke) EndStrokes();
+    return;
+  }
+  if (!SpaceStroke) return;
+  int32_t x, z;
+  LookAheadCell(x, z);
+  PaintTo(x, z);
+}
+
+void PaintUnderPointer() {
+  if (!MouseStroke) return;
+  int32_t x, z;
+  if (SDLSystem.MouseButtons[0] != SDL_PRESSED) {
+    EndStrokes();
+    return;
+  }
+  if (MapCellUnderPointer(x, z)) PaintTo(x, z);
+}
+
+// Leaving the mode on a cell the hero may not enter puts it on the nearest
+// one it may.
+void PutHeroOnWalkableCell() {
+  int32_t x, z, nx, nz;
+  StandingOn(x, z);
+  if (x >= 0 && z >= 0 && x < MapSize && z < MapSize && IsPassableCode(Map.Tiles[x][z])) return;
+  if (!NearestWalkableCell(Map, x, z, nx, nz)) return;
+  Hero->X = Hero->OldX = static_cast<float>(nx);
+  Hero->Z = Hero->OldZ = static_cast<float>(nz);
+  Hero->CellX = nx;
+  Hero->CellZ = nz;
+}
+
+// The modifiers as they were when the key went down: the game takes one
+// event a frame, so SDL's live state may already be past them.
+SDLMod KeyMods() {
+  const Uint8 type = SDLSystem.Event.type;
+  return type == SDL_KEYDOWN || type == SDL_KEYUP ? SDLSystem.Event.key.keysym.mod : SDL_GetModState();
+}
+
+bool CtrlCombination(int32_t key) {
+  switch (key) {
+    case SDLK_z:
+      if (KeyMods() & KMOD_SHIFT)
+        MapEdits.Redo();
+      else
+        MapEdits.Undo();
+      return true;
+    case SDLK_y: MapEdits.Redo(); return true;
+    case SDLK_s: SaveMap(); return true;
+    default: return true;  // no Ctrl combination flips a switch here
+  }
+}
+
+}  // namespace
+
+void LookAheadCell(int32_t& x, int32_t& z) {
+  const int32_t d = Hero->Dir >= 0 && Hero->Dir <= 360 ? Hero->Dir : 0;
+  x = StandingCell(Hero->X - SDLSystem.CosTable[d]);
+  z = StandingCell(Hero->Z + SDLSystem.SinTable[d]);
+}
+
+void ToggleEditMode() {
+  if (!Hero) return;
+  EndStrokes();
+  EditMode = !EditMode;
+  if (EditMode) {
+    int32_t x, z;
+    StandingOn(x, z);
+    TakeCode(x, z);
+  } else {
+    PutHeroOnWalkableCell();
+  }
+}
+
+bool EditKeyDown(int32_t key) {
+  if (key == SDLK_F2) {
+    ToggleEditMode();
+    return true;
+  }
+  if (!EditMode) return false;
+  const SDLMod mods = KeyMods();
+  if (mods & KMOD_CTRL) {
+    TakenKeys.insert(key);
+    return CtrlCombination(key);
+  }
+  const int step = (mods & KMOD_SHIFT) ? AtlasRow : 1;
+  int32_t x, z;
+  switch (key) {
+    case SDLK_SPACE: StartPaintingAhead(); break;
+    case SDLK_LEFTBRACKET: StepTile(-step); break;
+    case SDLK_RIGHTBRACKET: StepTile(+step); break;
+    case SDLK_g:
+      if (MapView ? MapCellUnderPointer(x, z) : (LookAheadCell(x, z), true)) TakeCode(x, z);
+      break;
+    default: return false;
+  }
+  TakenKeys.insert(key);
+  return true;
+}
+
+bool EditKeyUp(int32_t key) { return TakenKeys.erase(key) > 0; }
+
+void EditMouseDown(Uint8 button, Uint16 px, Uint16 py) {
+  if (!EditMode || !MapView) return;
+  SDLSystem.MouseX = px;
+  SDLSystem.MouseY = py;
+  int32_t x, z;
+  if (button == WheelUp) StepTile(+1);
+  if (button == WheelDown) StepTile(-1);
+  if (!MapCellUnderPointer(x, z)) return;
+  if (button == SDL_BUTTON_RIGHT) TakeCode(x, z);
+  if (button == SDL_BUTTON_LEFT) {
+    EndStrokes();
+    MouseStroke = true;
+    StartStroke(x, z);
+  }
+}
+
+void EditMouseUp(Uint8 button, Uint16, Uint16) {
+  if (button == SDL_BUTTON_LEFT && MouseStroke) EndStrokes();
+}
+
+void UpdateEditing(float now) {
+  if (EditMode && Hero) {
+    if (MapView) {
+      if (SpaceStroke) EndStrokes();
+      PaintUnderPointer();
+    } else {
+      if (MouseStroke) EndStrokes();
+      PaintAhead();
+    }
+  }
+  AutosaveIfDue(now);
+}

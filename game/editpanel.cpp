@@ -1,0 +1,230 @@
+// What the edit mode draws: the panel at the top centre (the current tile's
+// picture, code and name, the unsaved edits, where they are saved, the last
+// message) and the outline of the cell ahead in the main view. Outside the
+// mode nothing is drawn unless a message is showing.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "actors/brekdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "toolkit/kebsdlgl.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+const int PanelWidth = 600, LineHeight = 26, Margin = 8, PictureSide = 72;
+const int GlyphWidth = 11;  // a little over the bitmap font's average advance
+const unsigned char FirstGlyph = 32, LastGlyph = 127;  // the bitmap font's codes
+
+std::string Message;
+Uint32 MessageUntil = 0;
+
+bool MessageShowing() { return !Message.empty() && SDL_GetTicks() < MessageUntil; }
+
+// Window pixels, origin at the bottom left.
+void BeginPixels(int width, int height) {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glDisable(GL_TEXTURE_2D);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void EndPixels() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
+}
+
+void Box(int left, int bottom, int width, int height) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(0.05f, 0.05f, 0.1f, 0.8f);
+  glRecti(left, bottom, left + width, bottom + height);
+  glDisable(GL_BLEND);
+}
+
+void Text(int left, int baseline, const std::string& text, float r, float g, float b) {
+  if (BitmapFont.ListBase == 0) return;
+  std::vector<GLubyte> glyphs;
+  for (char c : text) {
+    const unsigned char code = static_cast<unsigned char>(c);
+    if (code >= FirstGlyph && code <= LastGlyph) glyphs.push_back(code);
+  }
+  glColor3f(r, g, b);
+  glRasterPos2i(left, baseline);
+  glListBase(BitmapFont.ListBase - FirstGlyph);
+  glCallLists(static_cast<GLsizei>(glyphs.size()), GL_UNSIGNED_BYTE, glyphs.data());
+}
+
+void TilePicture(int left, int bottom, int side) {
+  glColor3f(0.3f, 0.3f, 0.35f);
+  glRecti(left - 2, bottom - 2, left + side + 2, bottom + side + 2);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  Materials->SetMaterial("overworld");
+  glColor4f(1, 1, 1, 1);
+  const TAtlasCell a = AtlasCell(CurrentTile);
+  glBegin(GL_QUADS);
+  glTexCoord2f(a.s0, a.t0);
+  glVertex2i(left, bottom);
+  glTexCoord2f(a.s1, a.t0);
+  glVertex2i(left + side, bottom);
+  glTexCoord2f(a.s1, a.t1);
+  glVertex2i(left + side, bottom + side);
+  glTexCoord2f(a.s0, a.t1);
+  glVertex2i(left, bottom + side);
+  glEnd();
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+}
+
+// The state folder, with the home folder as "~".
+std::string ShortFolder() {
+  std::string folder = EditFolder();
+  const char* home = getenv("HOME");
+  const size_t n = home ? strlen(home) : 0;
+  if (n > 1 && folder.compare(0, n, home) == 0 && folder[n] == '/') folder = "~" + folder.substr(n);
+  return folder;
+}
+
+std::string UnsavedLine() {
+  const int32_t n = MapEdits.Unsaved();
+  std::string line = n == 0 ? std::string("No unsaved edits") : std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits");
+  return line + (EditFolder().empty() ? ", Ctrl+S saves" : ", saved to " + ShortFolder());
+}
+
+// Wide enough for the longest line, within the window.
+int PanelWidthFor(int window, int textLeft, size_t longest) {
+  const int wanted = textLeft + GlyphWidth * static_cast<int>(longest) + 2 * Margin;
+  return std::max(std::min(std::max(PanelWidth, wanted), window - 2 * Margin), 0);
+}
+
+// The outlined cell: ahead of the hero, or under the pointer on the map.
+std::string OutlinedLine() {
+  int32_t x, z;
+  if (MapView ? !MapCellUnderPointer(x, z) : (LookAheadCell(x, z), false)) return "Pointer: off the map";
+  const bool inside = x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount && x < MapSize && z < MapSize;
+  const int code = inside ? Map.Tiles[x][z] : -1;
+  char line[128];
+  snprintf(line, sizeof line, "%s (%d, %d): %s", MapView ? "Pointer" : "Ahead", x, z,
+           inside ? TileName(code) : "outside the world");
+  return line;
+}
+
+struct TLine {
+  std::string Text;
+  float R, G, B;
+};
+
+void EditModePanel(int width, int height, const std::string& outlined) {
+  char tile[96];
+  snprintf(tile, sizeof tile, "Edit mode   tile %d: %s", CurrentTile, TileName(CurrentTile));
+  const TLine lines[] = {
+      {tile, 1.0f, 0.9f, 0.3f},
+      {outlined, 0.9f, 0.9f, 0.9f},
+      {UnsavedLine(), 0.9f, 0.9f, 0.9f},
+      MessageShowing() ? TLine{Message, 0.5f, 1.0f, 0.6f}
+                       : TLine{"[ ] tile   Space paint   g take   Ctrl+Z, Y", 0.7f, 0.7f, 0.75f},
+  };
+  const int lineCount = static_cast<int>(sizeof lines / sizeof lines[0]);
+  const int panelHeight = lineCount * LineHeight + 2 * Margin + 4;
+  size_t longest = 0;
+  for (const TLine& line : lines) longest = std::max(longest, line.Text.size());
+  const int panelWidth = PanelWidthFor(width, 2 * Margin + PictureSide + 8, longest);
+  const int left = (width - panelWidth) / 2, bottom = height - Margin - panelHeight;
+  Box(left, bottom, panelWidth, panelHeight);
+  TilePicture(left + Margin + 2, bottom + (panelHeight - PictureSide) / 2, PictureSide);
+  int baseline = bottom + panelHeight - Margin - LineHeight + 6;
+  for (const TLine& line : lines) {
+    Text(left + 2 * Margin + PictureSide + 8, baseline, line.Text, line.R, line.G, line.B);
+    baseline -= LineHeight;
+  }
+}
+
+void MessagePanel(int width, int height) {
+  const int panelHeight = LineHeight + 2 * Margin;
+  const int panelWidth = PanelWidthFor(width, 2 * Margin, Message.size());
+  const int left = (width - panelWidth) / 2, bottom = height - Margin - panelHeight;
+  Box(left, bottom, panelWidth, panelHeight);
+  Text(left + 2 * Margin, bottom + Margin + 6, Message, 1.0f, 0.9f, 0.3f);
+}
+
+}  // namespace
+
+void ShowEditMessage(const std::string& text, float seconds) {
+  Message = text;
+  MessageUntil = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
+}
+
+void DrawEditPanel() {
+  if (!EditMode && !MessageShowing()) return;
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const std::string outlined = EditMode ? OutlinedLine() : "";  // reads the view's projection
+  BeginPixels(viewport[2], viewport[3]);
+  if (EditMode)
+    EditModePanel(viewport[2], viewport[3], outlined);
+  else
+    MessagePanel(viewport[2], viewport[3]);
+  EndPixels();
+}
+
+// A box around the cell, from the ground to a block's top, seen through
+// whatever stands in front of it.
+void DrawEditOutline() {
+  int32_t x, z;
+  LookAheadCell(x, z);
+  const float dx = static_cast<float>(x - Hero->CellX), dz = static_cast<float>(z - Hero->CellZ);
+  const float h = 0.52f, low = -0.5f, high = 0.52f;
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glLineWidth(2.0f);
+  glColor3f(1.0f, 0.85f, 0.1f);
+  glPushMatrix();
+  glTranslatef(dx, dz, 0);
+  for (float level : {low, high}) {
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(-h, -h, level);
+    glVertex3f(h, -h, level);
+    glVertex3f(h, h, level);
+    glVertex3f(-h, h, level);
+    glEnd();
+  }
+  glBegin(GL_LINES);
+  for (float sx : {-h, h})
+    for (float sy : {-h, h}) {
+      glVertex3f(sx, sy, low);
+      glVertex3f(sx, sy, high);
+    }
+  glEnd();
+  glPopMatrix();
+  glPopAttrib();
+}

@@ -1,0 +1,311 @@
+// The edit mode on the running game, driven through the shell's event path:
+// the keys, painting ahead and while walking, undo and redo, the mouse in
+// the map view, saving and the autosave. One game for the whole file; the
+// cases run in order and each leaves the hero at the start.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "actors/brekdef.h"
+#include "actors/monsterdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "tests/game/game_harness.h"
+#include "world/MapWriter.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+class RunningGame : public ::testing::Environment {
+public:
+  void SetUp() override {
+    ASSERT_FALSE(PrepareGameFolder(Dir).empty());
+    Shipped = ReadFile(Dir.File("map.txt"));
+    ASSERT_TRUE(StartGame()) << "needs an X display";
+  }
+  void TearDown() override { FinishGameTests(); }
+  TempDir Dir;
+  std::string Shipped;
+};
+
+RunningGame* const Game = static_cast<RunningGame*>(::testing::AddGlobalTestEnvironment(new RunningGame));
+
+void Press(SDLKey key, SDLMod mods = KMOD_NONE) {
+  SDL_SetModState(mods);
+  HoldKey(key);
+  LiftKey(key);
+  SDL_SetModState(KMOD_NONE);
+}
+
+void PushMouse(Uint8 type, Uint8 button, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.type = type;
+    e.motion.x = static_cast<Uint16>(x);
+    e.motion.y = static_cast<Uint16>(y);
+  } else {
+    e.button.type = type;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Uint16>(x);
+    e.button.y = static_cast<Uint16>(y);
+  }
+  SDL_PushEvent(&e);
+  SDLSystem.MainLoopPass();
+}
+
+int Cell(int x, int z) { return Map.Tiles[x][z]; }
+
+void PutHero(float x, float z, int32_t dir) {
+  Hero->X = Hero->OldX = x;
+  Hero->Z = Hero->OldZ = z;
+  Hero->CellX = static_cast<int32_t>(x);
+  Hero->CellZ = static_cast<int32_t>(z);
+  Hero->Dir = dir;
+}
+
+
+class Editing : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (MapView) ReleaseKey(SDLK_TAB);
+    SDLSystem.Paused = false;
+    SDLSystem.OnRender = RenderMainView;
+    LimitFrameRate = false;
+    PutHero(HeroStartX, HeroStartZ, HeroStartDir);
+    // The chasers wait far off, out of the hero's way.
+    for (int32_t i = 0; i < MonsterCount; ++i)
+      if (Monsters[i]->Behaviour == BehaviourChase) Monsters[i]->X = HeroStartX + 60;
+    if (!EditMode) Press(SDLK_F2);
+    ASSERT_TRUE(EditMode);
+  }
+  void TearDown() override {
+    while (MapEdits.Undo()) {
+    }
+    if (EditMode) Press(SDLK_F2);
+    PutHero(HeroStartX, HeroStartZ, HeroStartDir);
+  }
+};
+
+// First, before any edit: a save gives the shipped world back.
+TEST_F(Editing, ASaveWithoutEditsGivesTheShippedFileBackByteForByte) {
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
+  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt.bak")), Game->Shipped);
+}
+
+TEST_F(Editing, EnteringTakesTheStandingCodeAndF2Leaves) {
+  EXPECT_EQ(CurrentTile, Cell(HeroStartX, HeroStartZ));
+  Press(SDLK_F2);
+  EXPECT_FALSE(EditMode);
+  Press(SDLK_F2);
+  EXPECT_TRUE(EditMode);
+}
+
+TEST_F(Editing, BracketsStepTheTileAndWrapShiftStepsARow) {
+  struct Case {
+    uint8_t From;
+    SDLKey Key;
+    SDLMod Mods;
+    int To;
+  } cases[] = {
+      {5, SDLK_RIGHTBRACKET, KMOD_NONE, 6},    {0, SDLK_LEFTBRACKET, KMOD_NONE, 111},
+      {111, SDLK_RIGHTBRACKET, KMOD_NONE, 0},  {5, SDLK_RIGHTBRACKET, KMOD_LSHIFT, 21},
+      {100, SDLK_RIGHTBRACKET, KMOD_RSHIFT, 4}, {3, SDLK_LEFTBRACKET, KMOD_LSHIFT, 99},
+  };
+  for (const Case& c : cases) {
+    CurrentTile = c.From;
+    Press(c.Key, c.Mods);
+    EXPECT_EQ(CurrentTile, c.To) << int(c.From);
+  }
+}
+
+TEST_F(Editing, SpacePaintsTheCellAStepForwardWouldTest) {
+  CurrentTile = codes::GreyWall;
+  const int before = Cell(116, 6), standing = Cell(116, 5);
+  HoldKey(SDLK_SPACE);
+  LiftKey(SDLK_SPACE);
+  EXPECT_EQ(Cell(116, 6), codes::GreyWall);
+  EXPECT_EQ(Cell(116, 5), standing);
+  Press(SDLK_z, KMOD_LCTRL);
+  EXPECT_EQ(Cell(116, 6), before);
+  Press(SDLK_y, KMOD_LCTRL);
+  EXPECT_EQ(Cell(116, 6), codes::GreyWall);
+  Press(SDLK_z, KMOD_LCTRL);
+  Press(SDLK_z, SDLMod(KMOD_LCTRL | KMOD_LSHIFT));
+  EXPECT_EQ(Cell(116, 6), codes::GreyWall) << "Ctrl+Shift+Z redoes";
+}
+
+TEST_F(Editing, ACtrlCombinationFlipsNoSwitch) {
+  const int32_t distance = ViewDistance;
+  const bool debug = ShowDebug;
+  Press(SDLK_z, KMOD_LCTRL);
+  Press(SDLK_d, KMOD_RCTRL);
+  EXPECT_EQ(ViewDistance, distance);
+  EXPECT_EQ(ShowDebug, debug);
+  Press(SDLK_d);
+  EXPECT_NE(ShowDebug, debug) << "the switch keys keep their meaning in the mode";
+  Press(SDLK_d);
+}
+
+TEST_F(Editing, HoldingSpaceWhileWalkingPaintsEveryCellOnceAsOneStep) {
+  CurrentTile = codes::Hedge;
+  int before[8];
+  for (int k = 0; k < 8; ++k) before[k] = Cell(116, 6 + k);
+  HoldKey(SDLK_UP);
+  HoldKey(SDLK_SPACE);
+  RunPasses(40);  // four cells through the hedge just painted
+  LiftKey(SDLK_SPACE);
+  LiftKey(SDLK_UP);
+  EXPECT_GT(Hero->Z, 8.9f) << "the hero walks through blocks in the mode";
+  const int reached = StandingCell(Hero->Z + 1);
+  for (int z = 6; z <= reached; ++z) EXPECT_EQ(Cell(116, z), codes::Hedge) << "cell (116, " << z << ")";
+  EXPECT_EQ(Cell(116, reached + 1), before[reached + 1 - 6]);
+  Press(SDLK_z, KMOD_LCTRL);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(Cell(116, 6 + k), before[k]) << "one undo takes the whole stroke";
+}
+
+TEST_F(Editing, GTakesTheOutlinedCellsCode) {
+  CurrentTile = 0;
+  Press(SDLK_g);
+  EXPECT_EQ(CurrentTile, Cell(116, 6));
+}
+
+TEST_F(Editing, LeavingOnABlockPutsTheHeroOnTheNearestWalkableCell) {
+  MapEdits.Paint(116, 5, codes::Tower);
+  Press(SDLK_F2);
+  ASSERT_FALSE(EditMode);
+  const int32_t x = StandingCell(Hero->X), z = StandingCell(Hero->Z);
+  EXPECT_TRUE(IsPassableCode(Cell(x, z))) << x << "," << z;
+  EXPECT_LE(std::abs(x - 116) + std::abs(z - 5), 2) << x << "," << z;
+}
+
+TEST_F(Editing, OutOfTheModeTheHeroStopsAtAWallJustPainted) {
+  MapEdits.Paint(116, 9, codes::BrickWall);
+  Press(SDLK_F2);
+  HoldKey(SDLK_UP);
+  RunPasses(80);
+  LiftKey(SDLK_UP);
+  EXPECT_LT(Hero->Z, 8.5f);
+  EXPECT_GT(Hero->Z, 7.0f) << "the way up to the wall was open";
+}
+
+TEST_F(Editing, TheMouseInTheMapViewPaintsTakesAndStepsTheTile) {
+  ReleaseKey(SDLK_TAB);
+  RunPasses(70);
+  ASSERT_EQ(SDLSystem.OnRender, &RenderMapView);
+  PushMouse(SDL_MOUSEMOTION, 0, 512, 384);
+  int32_t x = -1, z = -1;
+  ASSERT_TRUE(MapCellUnderPointer(x, z));
+  EXPECT_EQ(std::pair(x, z), std::pair(Hero->CellX, Hero->CellZ)) << "the centre of the map is the hero's cell";
+  // One drag across a row: every cell it crosses, none skipped.
+  CurrentTile = codes::Crate;
+  int32_t endX = -1, endZ = -1;
+  PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 512, 384);
+  for (int px = 500; px >= 200; px -= 60) PushMouse(SDL_MOUSEMOTION, 0, px, 384);
+  ASSERT_TRUE(MapCellUnderPointer(endX, endZ));
+  RunPasses(1);
+  PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 384);
+  EXPECT_EQ(endZ, z);
+  EXPECT_GE(std::abs(endX - x), 3);
+  for (int cx = std::min(x, endX); cx <= std::max(x, endX); ++cx)
+    EXPECT_EQ(Cell(cx, z), codes::Crate) << "cell (" << cx << ", " << z << ")";
+  CurrentTile = 0;
+  PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 200, 384);
+  EXPECT_EQ(CurrentTile, codes::Crate);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 4, 200, 384);
+  EXPECT_EQ(CurrentTile, codes::Crate + 1);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 5, 200, 384);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 5, 200, 384);
+  EXPECT_EQ(CurrentTile, codes::Crate - 1);
+  Press(SDLK_z, KMOD_LCTRL);
+  for (int cx = std::min(x, endX); cx <= std::max(x, endX); ++cx)
+    EXPECT_NE(Cell(cx, z), codes::Crate) << "the drag was one step; cell (" << cx << ", " << z << ")";
+}
+
+TEST_F(Editing, CtrlSSavesWhatTheReaderAndTheMapShowAndDropsTheAutosave) {
+  MapEdits.Paint(120, 10, codes::Well);
+  MapEdits.Paint(3, 100, codes::Fountain);
+  WriteFile(Game->Dir.File(AutosaveFile), "stale");
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(MapEdits.Unsaved(), 0);
+  EXPECT_NE(access(Game->Dir.File(AutosaveFile).c_str(), F_OK), 0) << "a save removes the autosave";
+  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt.bak")), Game->Shipped) << "the file as loaded";
+  auto back = std::make_unique<TTileMap>();
+  ASSERT_EQ(ReadMapFile(Game->Dir.File("map.txt"), *back), "");
+  EXPECT_EQ(back->ColumnCount, Map.ColumnCount);
+  EXPECT_EQ(back->LineCount, Map.LineCount);
+  EXPECT_EQ(back->Tiles[120][10], codes::Well);
+  EXPECT_EQ(back->Tiles[3][100], codes::Fountain);
+  for (int x = 0; x <= Map.ColumnCount; ++x)
+    for (int z = 0; z <= Map.LineCount; ++z) ASSERT_EQ(back->Tiles[x][z], Map.Tiles[x][z]) << x << "," << z;
+  // Undone and saved again: the shipped world once more.
+  while (MapEdits.Undo()) {
+  }
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
+  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt.bak")), Game->Shipped) << "the backup is made once a run";
+}
+
+TEST_F(Editing, EditsReachTheAutosaveWithinTwoSeconds) {
+  const std::string autosave = Game->Dir.File(AutosaveFile);
+  MapEdits.Paint(118, 7, codes::Barrel);
+  const Uint32 start = SDL_GetTicks();
+  while (access(autosave.c_str(), F_OK) != 0 && SDL_GetTicks() - start < 2000) {
+    RunPasses(1);
+    SDL_Delay(10);
+  }
+  ASSERT_EQ(access(autosave.c_str(), F_OK), 0) << "no autosave after two seconds";
+  auto back = std::make_unique<TTileMap>();
+  ASSERT_EQ(ReadMapFile(autosave, *back), "");
+  EXPECT_EQ(back->Tiles[118][7], codes::Barrel);
+  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped) << "the autosave leaves map.txt alone";
+  // Undone back to the saved world, the autosave goes.
+  MapEdits.Undo();
+  const Uint32 again = SDL_GetTicks();
+  while (access(autosave.c_str(), F_OK) == 0 && SDL_GetTicks() - again < 2000) {
+    RunPasses(1);
+    SDL_Delay(10);
+  }
+  EXPECT_NE(access(autosave.c_str(), F_OK), 0);
+}
+
+TEST_F(Editing, AFailedSaveSaysWhyAndKeepsTheEdits) {
+  const std::string map = Game->Dir.File("map.txt");
+  ASSERT_EQ(unlink(map.c_str()), 0);
+  ASSERT_EQ(mkdir(map.c_str(), 0755), 0);  // nothing can be renamed over a full folder
+  WriteFile(map + "/keep", "x");
+  MapEdits.Paint(119, 8, codes::Chest);
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(MapEdits.Unsaved(), 1);
+  EXPECT_EQ(Cell(119, 8), codes::Chest);
+  unlink((map + "/keep").c_str());
+  rmdir(map.c_str());
+  WriteFile(map, Game->Shipped);
+}
+
+}  // namespace
+
+namespace {
+
+// Last of all, for it ends the game: an edit made just before the end, too
+// soon for the timer, still reaches the autosave.
+TEST(EditingEnd, TheEndOfTheGameWritesTheEditsNotYetAutosaved) {
+  const std::string autosave = Game->Dir.File(AutosaveFile);
+  unlink(autosave.c_str());
+  ASSERT_TRUE(MapEdits.Paint(121, 9, codes::Urn));
+  SDLSystem.EndApplication();  // as Escape or a closed window end it
+  auto back = std::make_unique<TTileMap>();
+  ASSERT_EQ(ReadMapFile(autosave, *back), "") << "no autosave at the end";
+  EXPECT_EQ(back->Tiles[121][9], codes::Urn);
+}
+
+}  // namespace

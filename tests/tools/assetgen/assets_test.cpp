@@ -1,0 +1,74 @@
+// The generator as a whole: every file is there, two runs agree byte for
+// byte, and a map of the world maker's own is kept.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/testsupport.h"
+#include "tests/tools/assetgen/assets_support.h"
+
+namespace {
+
+const std::vector<std::string> kDataFiles = {
+    "sky1.tga", "heart1.tga", "heart2.tga", "heart3.tga", "sun.tga", "compass1.tga",
+    "compass2.tga", "compass4.tga", "lightmap1.tga", "world.tga", "groundbrown.tga",
+    "groundwhite.tga", "groundshadow1.tga", "treebarkwhite.tga", "treewhite.tga",
+    "greenrock1.tga", "brownrock1.tga", "waterc.tga", "watert.tga", "watertr.tga",
+    "bridgewoodlr.tga", "sand.tga", "font.tga", "Images/24P_Copperplate_Blue.bmp",
+    "map.txt", "themesong1.mp3"};
+
+bool RunGenerator(const std::string& dir) {
+  std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + ASSETGEN_PATH + "' '" + dir + "'";
+  return std::system(cmd.c_str()) == 0;
+}
+
+}  // namespace
+
+TEST(Generator, TwoRunsWriteIdenticalFiles) {
+  TempDir first, second;
+  ASSERT_TRUE(RunGenerator(first.Path));
+  ASSERT_TRUE(RunGenerator(second.Path));
+  for (const std::string& name : kDataFiles) {
+    std::string a = ReadFile(first.File(name)), b = ReadFile(second.File(name));
+    EXPECT_FALSE(a.empty()) << name;
+    EXPECT_TRUE(a == b) << name << " differs between runs";
+  }
+}
+
+// A world maker's map.txt in the game's folder survives a rebuild; the
+// generator writes it only when it is missing or still its own last output.
+TEST(Generator, WritesTheMapOnlyWhenMissingOrStillItsOwn) {
+  TempDir dir;
+  const std::string map = dir.File("map.txt");
+  ASSERT_TRUE(RunGenerator(dir.Path));
+  const std::string generated = ReadFile(map);
+  ASSERT_FALSE(generated.empty());
+  struct Step {
+    const char* What;
+    std::string Before;  // written over map.txt before the run; "-" removes it
+    bool DropStamp;
+    std::string After;
+  } steps[] = {
+      {"the generator's own map is written again", generated, false, generated},
+      {"a changed map is left alone", "5,5,\n", false, "5,5,\n"},
+      {"and still on the next run", "5,5,\n", false, "5,5,\n"},
+      {"a missing map is written", "-", false, generated},
+      {"a map from before the stamp is the generator's", "7,\n", true, generated},
+  };
+  for (const Step& s : steps) {
+    if (s.Before == "-")
+      std::remove(map.c_str());
+    else
+      WriteFile(map, s.Before);
+    if (s.DropStamp) std::remove(dir.File("map.txt.stamp").c_str());
+    ASSERT_TRUE(RunGenerator(dir.Path)) << s.What;
+    EXPECT_EQ(ReadFile(map), s.After) << s.What;
+  }
+}
+
+TEST(Generator, TheBuildPutEveryFileInTheGameFolder) {
+  for (const std::string& name : kDataFiles) EXPECT_FALSE(ReadFile(DataFile(name)).empty()) << name;
+}

@@ -1,0 +1,197 @@
+// The pictures as SDL_image reads them: sizes, depths, transparency where
+// the game blends, seamless grounds, the atlas markers and the fonts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "tests/tools/assetgen/assets_support.h"
+
+namespace {
+
+struct Expected {
+  const char* Name;
+  int Width, Height, Bits;
+};
+
+const Expected kTextures[] = {
+    {"sky1.tga", 256, 256, 32},        {"heart1.tga", 64, 64, 32},
+    {"heart2.tga", 64, 64, 32},        {"heart3.tga", 64, 64, 32},
+    {"sun.tga", 64, 64, 24},           {"compass1.tga", 256, 64, 32},
+    {"compass2.tga", 128, 128, 32},    {"compass4.tga", 128, 128, 32},
+    {"lightmap1.tga", 64, 64, 24},     {"world.tga", 512, 256, 32},
+    {"groundbrown.tga", 128, 128, 24}, {"groundwhite.tga", 128, 128, 24},
+    {"groundshadow1.tga", 128, 128, 24}, {"treebarkwhite.tga", 128, 128, 24},
+    {"treewhite.tga", 128, 128, 24},   {"greenrock1.tga", 128, 128, 24},
+    {"brownrock1.tga", 128, 128, 24},  {"waterc.tga", 128, 128, 24},
+    {"watert.tga", 128, 128, 24},      {"watertr.tga", 128, 128, 24},
+    {"bridgewoodlr.tga", 128, 128, 24}, {"sand.tga", 128, 128, 24},
+    {"font.tga", 256, 256, 32},
+};
+
+int Difference(const Pixel& a, const Pixel& b) {
+  return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B);
+}
+
+// Mean colour step across a column boundary (x-1 | x), wrapping at the edge.
+double ColumnStep(const Picture& p, int x) {
+  int w = p.Surface->w, h = p.Surface->h;
+  double sum = 0;
+  for (int y = 0; y < h; ++y) sum += Difference(p.At((x + w - 1) % w, y), p.At(x % w, y));
+  return sum / h;
+}
+
+double RowStep(const Picture& p, int y) {
+  int w = p.Surface->w, h = p.Surface->h;
+  double sum = 0;
+  for (int x = 0; x < w; ++x) sum += Difference(p.At(x, (y + h - 1) % h), p.At(x, y % h));
+  return sum / w;
+}
+
+// Atlas picture of a code, as its own small view.
+struct Cell {
+  const Picture& Atlas;
+  int Code;
+  Pixel At(int x, int y) const { return Atlas.At((Code % 16) * 32 + x, (Code / 16) * 32 + y); }
+};
+
+int OpaqueIn(const Cell& c, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += c.At(x, y).A > 128;
+  return n;
+}
+
+}  // namespace
+
+TEST(Pictures, EveryTextureHasItsSizeAndDepth) {
+  for (const Expected& e : kTextures) {
+    Picture p(DataFile(e.Name));
+    ASSERT_NE(p.Surface, nullptr) << e.Name << ": " << IMG_GetError();
+    EXPECT_EQ(p.Surface->w, e.Width) << e.Name;
+    EXPECT_EQ(p.Surface->h, e.Height) << e.Name;
+    EXPECT_EQ(p.Surface->format->BitsPerPixel, e.Bits) << e.Name;
+  }
+}
+
+TEST(Pictures, BlendedPicturesAreClearOutsideTheirShape) {
+  for (const char* name : {"heart1.tga", "heart2.tga", "heart3.tga", "compass2.tga", "compass4.tga"}) {
+    Picture p(DataFile(name));
+    ASSERT_NE(p.Surface, nullptr) << name;
+    int w = p.Surface->w, h = p.Surface->h;
+    EXPECT_EQ(p.At(0, 0).A, 0) << name;
+    EXPECT_EQ(p.At(w - 1, h - 1).A, 0) << name;
+    EXPECT_GT(p.At(w / 2, h / 2).A, 0) << name;
+  }
+  Picture full(DataFile("heart1.tga")), half(DataFile("heart2.tga"));
+  EXPECT_GT(full.At(20, 28).R, 150);   // left lobe red in the full heart
+  EXPECT_GT(half.At(20, 28).R, 150);   // and in the half heart
+  EXPECT_LT(half.At(44, 28).A, 128);   // whose right lobe is see-through
+  EXPECT_GT(full.At(44, 28).A, 200);
+}
+
+TEST(Pictures, RepeatingGroundsHaveNoSeam) {
+  for (const char* name : {"groundbrown.tga", "groundwhite.tga", "sand.tga", "treebarkwhite.tga",
+                           "treewhite.tga", "greenrock1.tga", "brownrock1.tga", "watert.tga"}) {
+    Picture p(DataFile(name));
+    ASSERT_NE(p.Surface, nullptr) << name;
+    double inner = 0, innerRows = 0;
+    for (int i = 1; i < 128; ++i) {
+      inner += ColumnStep(p, i) / 127;
+      innerRows += RowStep(p, i) / 127;
+    }
+    EXPECT_LT(ColumnStep(p, 0), 2.5 * inner + 4) << name << " left and right edges do not meet";
+    EXPECT_LT(RowStep(p, 0), 2.5 * innerRows + 4) << name << " top and bottom edges do not meet";
+  }
+}
+
+TEST(Pictures, TreeShadowDarkensTheMiddleOnly) {
+  Picture p(DataFile("groundshadow1.tga"));
+  ASSERT_NE(p.Surface, nullptr);
+  for (int i = 0; i < 128; i += 9) {
+    EXPECT_GE(p.At(i, 0).R, 250);
+    EXPECT_GE(p.At(0, i).R, 250);
+  }
+  EXPECT_LT(p.At(64, 64).R, 180);
+}
+
+TEST(Pictures, HeroMarkersPointTheirWayOnAClearBackground) {
+  Picture atlas(DataFile("world.tga"));
+  ASSERT_NE(atlas.Surface, nullptr);
+  struct Way {
+    int Code;
+    int HeadX0, HeadY0, HeadX1, HeadY1;  // the half the arrow head is in
+    int TailX0, TailY0, TailX1, TailY1;
+  };
+  const Way ways[] = {
+      {103, 0, 16, 32, 32, 0, 0, 32, 16},  // down
+      {105, 0, 0, 32, 16, 0, 16, 32, 32},  // up
+      {107, 0, 0, 16, 32, 16, 0, 32, 32},  // left
+      {109, 16, 0, 32, 32, 0, 0, 16, 32},  // right
+  };
+  for (const Way& w : ways) {
+    Cell c{atlas, w.Code};
+    for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) EXPECT_EQ(c.At(x, y).A, 0) << w.Code;
+    int head = OpaqueIn(c, w.HeadX0, w.HeadY0, w.HeadX1, w.HeadY1);
+    int tail = OpaqueIn(c, w.TailX0, w.TailY0, w.TailX1, w.TailY1);
+    EXPECT_GT(head, tail + 30) << "marker " << w.Code << " points the wrong way";
+  }
+  Cell monster{atlas, 111};
+  for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) EXPECT_EQ(monster.At(x, y).A, 0);
+  EXPECT_GT(OpaqueIn(monster, 8, 8, 24, 24), 200);
+}
+
+TEST(Pictures, MapPicturesAreOpaque) {
+  Picture atlas(DataFile("world.tga"));
+  ASSERT_NE(atlas.Surface, nullptr);
+  for (int code = 0; code < 103; ++code) {
+    Cell c{atlas, code};
+    EXPECT_EQ(OpaqueIn(c, 0, 0, 32, 32), 32 * 32) << "code " << code;
+  }
+}
+
+TEST(Pictures, FontGridHoldsTwoFacesOfPrintableCharacters) {
+  Picture font(DataFile("font.tga"));
+  ASSERT_NE(font.Surface, nullptr);
+  auto ink = [&](int cell) {
+    int n = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) n += font.At((cell % 16) * 16 + x, (cell / 16) * 16 + y).R > 100;
+    return n;
+  };
+  auto same = [&](int a, int b) {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (font.At((a % 16) * 16 + x, (a / 16) * 16 + y).R != font.At((b % 16) * 16 + x, (b / 16) * 16 + y).R)
+          return false;
+    return true;
+  };
+  EXPECT_EQ(ink(0), 0);  // the blank
+  for (char c : std::string("AZaz09#~")) {
+    EXPECT_GT(ink(c - 32), 4) << c;
+    EXPECT_GT(ink(c - 32 + 128), 4) << c;
+    EXPECT_FALSE(same(c - 32, c - 32 + 128)) << c << " looks the same in both faces";
+  }
+  for (int cell : {96, 127, 224, 255}) EXPECT_EQ(ink(cell), 0) << cell;
+}
+
+TEST(Pictures, GlyphStripMarksEachGlyphInItsTopRow) {
+  SDL_Surface* s = SDL_LoadBMP(DataFile("Images/24P_Copperplate_Blue.bmp").c_str());
+  ASSERT_NE(s, nullptr) << SDL_GetError();
+  auto magenta = [&](int x, int y) {
+    Pixel p = PixelAt(s, x, y);
+    return p.R == 255 && p.G == 0 && p.B == 255;
+  };
+  int runs = 0;
+  for (int x = 0; x < s->w; ++x)
+    if (magenta(x, 0) && (x == 0 || !magenta(x - 1, 0))) ++runs;
+  EXPECT_EQ(runs, 95);  // around the 94 glyphs "!" to "~"
+  Pixel background = PixelAt(s, 0, s->h - 1);
+  EXPECT_FALSE(magenta(0, s->h - 1));
+  int inked = 0;
+  for (int y = 1; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) inked += Difference(PixelAt(s, x, y), background) > 60;
+  EXPECT_GT(inked, 94 * 20);
+  SDL_FreeSurface(s);
+}

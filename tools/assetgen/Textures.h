@@ -1,0 +1,36 @@
+// The pictures of the game's materials (everything but the world atlas).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/Image.h"
+
+// Ground, plants, rock, water and wood: 24-bit, tiling where they repeat.
+Image MakeGroundBrown();
+Image MakeGroundWhite();
+Image MakeSand();
+Image MakeGroundShadow();
+Image MakeTreeBark();
+Image MakeTreeLeaves();
+Image MakeRock(bool green);
+Image MakeWaterSphereMap();
+Image MakeWaterTile(bool withShore);
+Image MakeBridgeWood();
+
+// Sky and overlays: 32-bit with real alpha where the game blends them.
+Image MakeSky();
+Image MakeHeart(int kind);  // 1 full, 2 half, 3 empty
+Image MakeSun();
+Image MakeLightmap();
+Image MakeCompassBand();   // the drum, four cardinal letters around it
+Image MakeCompassRound();  // a round dial
+Image MakeCompassSquare(); // a square dial
+
+struct TextureFile {
+  std::string Name;  // file name in the game's folder
+  Image Picture;
+  bool Alpha;        // 32-bit when set, else 24-bit
+};
+
+// Every material picture but "world.tga", in the order the game loads them.
+std::vector<TextureFile> MakeTextures();

@@ -1,0 +1,114 @@
+// assetgen: writes every data file the game reads into one folder.
+//   assetgen <folder>                  the game's data
+//   assetgen <folder> --sheet <file>   also the contact sheet (PPM)
+//   assetgen --icons <folder>          the desktop icons, vorna-<size>.png
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/assetgen/Atlas.h"
+#include "tools/assetgen/ContactSheet.h"
+#include "tools/assetgen/Font.h"
+#include "tools/assetgen/Icon.h"
+#include "tools/assetgen/Music.h"
+#include "tools/assetgen/Textures.h"
+#include "tools/assetgen/WorldMap.h"
+#include "world/MapWriter.h"
+
+namespace {
+
+bool Fail(const std::string& what) {
+  std::fprintf(stderr, "assetgen: %s\n", what.c_str());
+  return false;
+}
+
+std::string ReadWhole(const std::string& path, bool* found) {
+  std::string text;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  *found = f != nullptr;
+  if (!f) return text;
+  char buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+std::string Fingerprint(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+// A world maker edits map.txt where the game runs: it is written only when
+// missing or still what the generator wrote last time, which the stamp beside
+// it remembers. Without a stamp the file is the generator's (it always was).
+bool WriteWorldMap(const std::string& dir, const std::string& text) {
+  const std::string file = dir + "/map.txt", stampFile = dir + "/map.txt.stamp";
+  bool haveMap = false, haveStamp = false;
+  const std::string current = ReadWhole(file, &haveMap);
+  const std::string stamp = ReadWhole(stampFile, &haveStamp);
+  if (haveMap && haveStamp && Fingerprint(current) != stamp) {
+    std::printf("assetgen: %s holds a world of your own: left as it is (remove it to get the generated world)\n",
+                file.c_str());
+    return true;
+  }
+  std::string error;
+  if (!WriteTextFile(file, text, error) || !WriteTextFile(stampFile, Fingerprint(text), error)) return Fail(error);
+  return true;
+}
+
+bool Generate(const std::string& dir, const std::string& sheetPath) {
+  mkdir(dir.c_str(), 0755);
+  mkdir((dir + "/Images").c_str(), 0755);
+
+  std::vector<TextureFile> textures = MakeTextures();
+  for (const TextureFile& t : textures)
+    if (!WriteTga(dir + "/" + t.Name, t.Picture, t.Alpha)) return Fail("cannot write " + t.Name);
+  Image atlas = MakeAtlas();
+  if (!WriteTga(dir + "/world.tga", atlas, true)) return Fail("cannot write world.tga");
+
+  bool fontOk = false, stripOk = false;
+  Image grid = MakeFontGrid(&fontOk), strip = MakeGlyphStrip(&stripOk);
+  if (!fontOk || !stripOk) return Fail("no DejaVu or Liberation font found through fontconfig");
+  if (!WriteTga(dir + "/font.tga", grid, true)) return Fail("cannot write font.tga");
+  if (!WriteBmp24(dir + "/Images/24P_Copperplate_Blue.bmp", strip))
+    return Fail("cannot write Images/24P_Copperplate_Blue.bmp");
+
+  WorldMap map = MakeWorldMap();
+  if (!WriteWorldMap(dir, MapFileText(map))) return false;
+
+  std::string error;
+  if (!EncodeMp3(SynthesizeTheme(), dir + "/themesong1.mp3", &error)) return Fail(error);
+
+  if (!sheetPath.empty()) {
+    textures.insert(textures.begin() + 9, TextureFile{"world.tga", Resize(atlas, 256, 128), true});
+    if (!WritePpm(sheetPath, MakeContactSheet(textures, atlas, grid, strip, map)))
+      return Fail("cannot write " + sheetPath);
+  }
+  return true;
+}
+
+bool GenerateIcons(const std::string& dir) {
+  mkdir(dir.c_str(), 0755);
+  for (int size : {48, 256}) {
+    std::string name = "vorna-" + std::to_string(size) + ".png";
+    if (!WritePng(dir + "/" + name, MakeIcon(size))) return Fail("cannot write " + name);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) return GenerateIcons(argv[2]) ? 0 : 1;
+  if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--sheet") == 0)) {
+    std::fprintf(stderr, "usage: assetgen <folder> [--sheet <file.ppm>] | --icons <folder>\n");
+    return 2;
+  }
+  return Generate(argv[1], argc == 4 ? argv[3] : "") ? 0 : 1;
+}

@@ -1,0 +1,101 @@
+#include "world/TileEdits.h"
+
+namespace {
+
+// The cells the map file holds: not the row z = 0 nor the column x =
+// ColumnCount, which the reader fills with code 0.
+bool InFile(const TTileMap& map, int32_t x, int32_t z) {
+  return x >= 0 && z >= 1 && x < map.ColumnCount && z <= map.LineCount && x < MapSize && z < MapSize;
+}
+
+size_t Index(int32_t x, int32_t z) { return size_t(x) * MapSize + size_t(z); }
+
+}  // namespace
+
+void TTileEdits::Reset() {
+  Done.clear();
+  Undone.clear();
+  EndStroke();
+  MarkSaved();
+}
+
+void TTileEdits::MarkSaved() {
+  Saved.assign(&Grid.Tiles[0][0], &Grid.Tiles[0][0] + size_t(MapSize) * MapSize);
+  UnsavedCount = 0;
+}
+
+void TTileEdits::BeginStroke() {
+  Stroking = true;
+  StrokeOpen = false;
+  PaintedInStroke.assign(size_t(MapSize) * MapSize, false);
+}
+
+void TTileEdits::EndStroke() {
+  Stroking = false;
+  StrokeOpen = false;
+}
+
+bool TTileEdits::Paint(int32_t x, int32_t z, uint8_t code) {
+  if (!InFile(Grid, x, z)) return false;
+  const bool single = !Stroking;
+  if (single) BeginStroke();
+  const bool paint = !PaintedInStroke[Index(x, z)] && Grid.Tiles[x][z] != code;
+  if (paint) {
+    PaintedInStroke[Index(x, z)] = true;
+    if (!StrokeOpen) {
+      Done.emplace_back();
+      Undone.clear();
+      StrokeOpen = true;
+    }
+    Done.back().push_back({x, z, Grid.Tiles[x][z], code});
+    Set(x, z, code);
+  }
+  if (single) EndStroke();
+  return paint;
+}
+
+// A stroke being painted ends at an undo or a redo; what is painted after
+// them, with the key still held, is a new stroke.
+bool TTileEdits::Replay(std::vector<std::vector<TTileChange>>& from, std::vector<std::vector<TTileChange>>& to,
+                        bool undo) {
+  const bool stroking = Stroking;
+  EndStroke();
+  if (stroking) BeginStroke();
+  if (from.empty()) return false;
+  std::vector<TTileChange> stroke = std::move(from.back());
+  from.pop_back();
+  if (undo)
+    for (auto c = stroke.rbegin(); c != stroke.rend(); ++c) Set(c->X, c->Z, c->Before);
+  else
+    for (const TTileChange& c : stroke) Set(c.X, c.Z, c.After);
+  to.push_back(std::move(stroke));
+  return true;
+}
+
+bool TTileEdits::Undo() { return Replay(Done, Undone, true); }
+
+bool TTileEdits::Redo() { return Replay(Undone, Done, false); }
+
+void TTileEdits::Set(int32_t x, int32_t z, uint8_t code) {
+  if (Saved.empty()) MarkSaved();  // the first change: the grid is still the file
+  const uint8_t saved = Saved[Index(x, z)];
+  const uint8_t before = Grid.Tiles[x][z];
+  if (before == saved && code != saved) ++UnsavedCount;
+  if (before != saved && code == saved) --UnsavedCount;
+  Grid.Tiles[x][z] = code;
+  ++ChangeCount;
+}
+
+bool NearestWalkableCell(const TTileMap& map, int32_t x, int32_t z, int32_t& foundX, int32_t& foundZ) {
+  int64_t best = -1;
+  for (int32_t cx = 0; cx <= map.ColumnCount && cx < MapSize; ++cx)
+    for (int32_t cz = 0; cz <= map.LineCount && cz < MapSize; ++cz) {
+      if (!IsWalkableCode(map.Tiles[cx][cz])) continue;
+      const int64_t d = int64_t(cx - x) * (cx - x) + int64_t(cz - z) * (cz - z);
+      if (best >= 0 && d >= best) continue;
+      best = d;
+      foundX = cx;
+      foundZ = cz;
+    }
+  return best >= 0;
+}
