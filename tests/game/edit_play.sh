@@ -12,7 +12,7 @@
 set -uo pipefail
 exe=$1 vornamap=$2 mapcell=$3 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../reliability/game_driver.sh"
+source "$here/../support/game_driver.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 mkdir -p "$shots"
 cp "$work/map.txt" "$work/shipped.txt"
@@ -23,16 +23,6 @@ shot() {
   local pos
   pos=$(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/+\1+\2/p')
   timeout 20 import -window root -crop "1024x768$pos" +repage "$shots/$1.png" 2>/dev/null || true
-}
-# wait_for <seconds> <command...>: polls until the command succeeds.
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq $((limit * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
 }
 launch() {
   start_game
@@ -59,27 +49,27 @@ tap Tab 2                        # into the map view, the mode still on
 xdotool mousemove --window "$id" 512 384
 sleep 0.3
 xdotool click 1                  # the hero's cell, (116, 5)
-wait_for 60 cell_is "$auto" 116 5 $tile || fail "a click in the map view painted nothing"
+wait_until 60 cell_is "$auto" 116 5 $tile || fail "a click in the map view painted nothing"
 xdotool mousedown 1
 for y in 340 300 260 230; do xdotool mousemove --window "$id" 512 $y; sleep 0.1; done
 xdotool mouseup 1                # a drag up the map: (116, 6) and (116, 7)
-wait_for 60 cell_is "$auto" 116 7 $tile || fail "a drag in the map view painted nothing"
+wait_until 60 cell_is "$auto" 116 7 $tile || fail "a drag in the map view painted nothing"
 shot edit-map
 tap ctrl+z                       # undoes the drag
-wait_for 60 cell_is "$auto" 116 7 $orig7 || fail "Ctrl+Z did not undo the drag"
+wait_until 60 cell_is "$auto" 116 7 $orig7 || fail "Ctrl+Z did not undo the drag"
 tap ctrl+y
-wait_for 60 cell_is "$auto" 116 7 $tile || fail "Ctrl+Y did not redo the drag"
+wait_until 60 cell_is "$auto" 116 7 $tile || fail "Ctrl+Y did not redo the drag"
 tap Tab
 xdotool keydown space keydown Up # a walk painting every cell ahead
-wait_for 60 cell_is "$auto" 116 9 $tile
+wait_until 60 cell_is "$auto" 116 9 $tile
 walked=$?
 xdotool keyup Up keyup space
 [ $walked -eq 0 ] || fail "walking with Space held did not paint (116, 9)"
 shot edit-main
 tap ctrl+z                       # undoes the whole walk
-wait_for 60 cell_is "$auto" 116 9 $orig9 || fail "Ctrl+Z did not undo the walk"
+wait_until 60 cell_is "$auto" 116 9 $orig9 || fail "Ctrl+Z did not undo the walk"
 tap ctrl+s
-wait_for 60 test -e "$work/map.txt.bak" || fail "no map.txt.bak after Ctrl+S"
+wait_until 60 test -e "$work/map.txt.bak" || fail "no map.txt.bak after Ctrl+S"
 quit_game 30
 [ "$code" -eq 0 ] || fail "exit code $code"
 check_log_clean
@@ -99,7 +89,7 @@ launch
 tap F2
 tap bracketright
 tap space                        # (116, 6) becomes the start's code + 17
-wait_for 60 cell_is "$work/map.autosave.txt" 116 6 $(((start + 17) % 112)) || fail "no autosave after an edit"
+wait_until 60 cell_is "$work/map.autosave.txt" 116 6 $(((start + 17) % 112)) || fail "no autosave after an edit"
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 pid=""
@@ -108,7 +98,7 @@ cmp -s "$work/map.txt" "$work/saved.txt" || fail "the kill changed map.txt"
 touch -d '-1 minute' "$work/map.txt"
 rm -f "$log"
 launch
-wait_for 60 grep -aq "Unsaved edits from .* are in map.autosave.txt" "$log" || fail "the start named no autosave"
+wait_until 60 grep -aq "Unsaved edits from .* are in map.autosave.txt" "$log" || fail "the start named no autosave"
 shot autosave-notice
 quit_game 30
 for round in 1 2 3; do
@@ -153,7 +143,7 @@ tap shift+bracketright
 tap space
 shot edit-readonly
 tap ctrl+s
-wait_for 60 test -e "$state/map.txt" || fail "no map.txt in the state folder $state"
+wait_until 60 test -e "$state/map.txt" || fail "no map.txt in the state folder $state"
 quit_game 30
 chmod 755 "$work"
 log="$state/vornaSDL.log"
