@@ -28,6 +28,18 @@ Uint32 MessageUntil = 0;
 
 bool MessageShowing() { return !Message.empty() && SDL_GetTicks() < MessageUntil; }
 
+// The panel's distance from the window's top: below the hearts when the
+// window is too narrow to keep it beside them, and below the debug line and
+// its counters while they show. Both keep to shares of the window's height
+// (at 768 px the hearts end 170 px from the left and 40 px from the top, the
+// debug line's first baseline is 97 px down); the glyphs keep their pixels.
+int PanelTop(int width, int height, int panelWidth) {
+  int top = Margin;
+  if ((width - panelWidth) / 2 < height * 176 / 768) top = height * 48 / 768 + Margin;
+  if (ShowDebug) top = std::max(top, height * 97 / 768 + 2 * LineHeight + 6);
+  return top;
+}
+
 // Window pixels, origin at the bottom left.
 void BeginPixels(int width, int height) {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -153,7 +165,7 @@ void EditModePanel(int width, int height, const std::string& outlined) {
   size_t longest = 0;
   for (const TLine& line : lines) longest = std::max(longest, line.Text.size());
   const int panelWidth = PanelWidthFor(width, 2 * Margin + PictureSide + 8, longest);
-  const int left = (width - panelWidth) / 2, bottom = height - Margin - panelHeight;
+  const int left = (width - panelWidth) / 2, bottom = height - PanelTop(width, height, panelWidth) - panelHeight;
   Box(left, bottom, panelWidth, panelHeight);
   TilePicture(left + Margin + 2, bottom + (panelHeight - PictureSide) / 2, PictureSide);
   int baseline = bottom + panelHeight - Margin - LineHeight + 6;
@@ -166,7 +178,7 @@ void EditModePanel(int width, int height, const std::string& outlined) {
 void MessagePanel(int width, int height) {
   const int panelHeight = LineHeight + 2 * Margin;
   const int panelWidth = PanelWidthFor(width, 2 * Margin, Message.size());
-  const int left = (width - panelWidth) / 2, bottom = height - Margin - panelHeight;
+  const int left = (width - panelWidth) / 2, bottom = height - PanelTop(width, height, panelWidth) - panelHeight;
   Box(left, bottom, panelWidth, panelHeight);
   Text(left + 2 * Margin, bottom + Margin + 6, Message, 1.0f, 0.9f, 0.3f);
 }
