@@ -53,38 +53,42 @@ public:
 
 const auto* const Game = ::testing::AddGlobalTestEnvironment(new RunningGame);
 
+// What a view turns on besides the defaults (fog on, wire frame, debug text
+// and the chasers off, the main view).
+enum TViewFlags : unsigned { NoFog = 1, Wire = 2, Debug = 4, Spindors = 8, MapScreen = 16 };
+
 struct TView {
   const char* Name;
   int X, Z, Dir;
   int Distance;
-  bool Fog, Wire, Debug, Spindors;
-  int Flattening;  // the map transition's step, 0 for none
-  bool MapScreen = false;  // the flat map, scrolled by Offset cells along x
-  int Zoom = 0, Offset = 0;
+  unsigned Flags = 0;
+  int Flattening = 0;  // the map transition's step, 0 for none
+  int Zoom = 0, Offset = 0;  // the flat map's zoom and its scroll along x, in cells
+  bool Has(TViewFlags flag) const { return (Flags & flag) != 0; }
 };
 
 // The start is the hero's cell at (116, 5); the forest is the open cell with
 // the most trees around it, the Madusa stands at (133, 42).
 const TView Views[] = {
-    {"start-000", 116, 5, 0, 10, true, false, false, false, 0},
-    {"start-090", 116, 5, 90, 10, true, false, false, false, 0},
-    {"start-180-sun", 116, 5, 180, 10, true, false, false, false, 0},
-    {"start-270", 116, 5, 270, 10, true, false, false, false, 0},
-    {"start-045-far", 116, 5, 45, 15, true, false, false, false, 0},
-    {"start-045-nofog", 116, 5, 45, 15, false, false, false, false, 0},
-    {"forest-000", 40, 69, 0, 15, true, false, false, false, 0},
-    {"forest-135", 40, 69, 135, 15, true, false, false, false, 0},
-    {"forest-250-nofog", 40, 69, 250, 15, false, false, false, false, 0},
-    {"start-300-wire", 116, 5, 300, 10, true, true, false, false, 0},
-    {"start-090-debug", 116, 5, 90, 6, true, false, true, false, 0},
-    {"start-000-flattening", 116, 5, 0, 10, true, false, false, false, 45},
-    {"start-090-spindors", 116, 5, 90, 10, true, false, false, true, 0},
-    {"madusa-090", 133, 38, 90, 10, true, false, false, false, 0},
-    {"madusa-270-nofog", 133, 46, 270, 10, false, false, false, false, 0},
-    {"map-start", 116, 5, 0, 10, true, false, false, false, 0, true, 0, 0},
-    {"map-start-spindors-debug", 116, 5, 90, 10, true, false, true, true, 0, true, 3, 0},
-    {"map-village-zoom20", 153, 109, 200, 10, true, false, false, false, 0, true, 20, -4},
-    {"map-madusa-zoom-in", 133, 40, 300, 10, true, false, false, false, 0, true, -5, 0},
+    {"start-000", 116, 5, 0, 10, 0},
+    {"start-090", 116, 5, 90, 10, 0},
+    {"start-180-sun", 116, 5, 180, 10, 0},
+    {"start-270", 116, 5, 270, 10, 0},
+    {"start-045-far", 116, 5, 45, 15, 0},
+    {"start-045-nofog", 116, 5, 45, 15, NoFog},
+    {"forest-000", 40, 69, 0, 15, 0},
+    {"forest-135", 40, 69, 135, 15, 0},
+    {"forest-250-nofog", 40, 69, 250, 15, NoFog},
+    {"start-300-wire", 116, 5, 300, 10, Wire},
+    {"start-090-debug", 116, 5, 90, 6, Debug},
+    {"start-000-flattening", 116, 5, 0, 10, 0, 45},
+    {"start-090-spindors", 116, 5, 90, 10, Spindors},
+    {"madusa-090", 133, 38, 90, 10, 0},
+    {"madusa-270-nofog", 133, 46, 270, 10, NoFog},
+    {"map-start", 116, 5, 0, 10, MapScreen},
+    {"map-start-spindors-debug", 116, 5, 90, 10, Debug | Spindors | MapScreen, 0, 3, 0},
+    {"map-village-zoom20", 153, 109, 200, 10, MapScreen, 0, 20, -4},
+    {"map-madusa-zoom-in", 133, 40, 300, 10, MapScreen, 0, -5, 0},
 };
 
 Tmadusa* TheMadusa() {
@@ -100,8 +104,8 @@ void PlaceSpindors(const TView& v) {
   double side = -0.8;
   for (int32_t i = 0; i < MonsterCount; ++i) {
     if (!dynamic_cast<Tspindor*>(Monsters[i])) continue;
-    Monsters[i]->X = v.Spindors ? Hero->X + 3 * ax - side * az : -500;
-    Monsters[i]->Z = v.Spindors ? Hero->Z + 3 * az + side * ax : -500;
+    Monsters[i]->X = v.Has(Spindors) ? Hero->X + 3 * ax - side * az : -500;
+    Monsters[i]->Z = v.Has(Spindors) ? Hero->Z + 3 * az + side * ax : -500;
     Monsters[i]->Dir = 0;
     side = -side;
   }
@@ -118,13 +122,13 @@ void SetUpView(const TView& v) {
   ViewDistance = v.Distance;
   ComputeViewTables();
   SetFogRange();
-  if (Fog.FogEnabled != v.Fog) GameKeyUp(SDLK_f);
-  SDLSystem.PolygonMode = v.Wire ? GL_LINE : GL_FILL;
-  ShowDebug = v.Debug;
+  if (Fog.FogEnabled == v.Has(NoFog)) GameKeyUp(SDLK_f);
+  SDLSystem.PolygonMode = v.Has(Wire) ? GL_LINE : GL_FILL;
+  ShowDebug = v.Has(Debug);
   ShowCompass = ShowFlare = true;
   CompassStyle = 0;
-  MapView = v.Flattening > 0 || v.MapScreen;
-  Map.MapTransition = v.MapScreen ? 180 : v.Flattening > 0 ? v.Flattening - 3 : 0;
+  MapView = v.Flattening > 0 || v.Has(MapScreen);
+  Map.MapTransition = v.Has(MapScreen) ? 180 : v.Flattening > 0 ? v.Flattening - 3 : 0;
   Map.MapZoom = v.Zoom;
   Map.MapOffsetX = v.Offset;
   Map.MapOffsetZ = 0;
@@ -142,7 +146,7 @@ void SetUpView(const TView& v) {
 // The view's second frame: a switch takes hold only in the frame after the
 // key (fog stays on for the rest of the frame that turns it off).
 TPicture DrawView(const TView& v) {
-  void (*render)() = v.MapScreen ? RenderMapView : RenderMainView;
+  void (*render)() = v.Has(MapScreen) ? RenderMapView : RenderMainView;
   SetUpView(v);
   render();
   SetUpView(v);

@@ -19,7 +19,7 @@
 #include "shell/Logger.h"
 #include "tests/game/songs.h"
 #include "tests/support/testsupport.h"
-#include "tests/toolkit/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "tests/support/testsupport.h"
-#include "tests/toolkit/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "toolkit/kebsdlgl.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The font stage with a window: both GL fonts and the SDL font picture.
 #include "shell/KebSdlMain.h"
-#include "tests/toolkit/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "tests/toolkit/gltest.h"
 #include "toolkit/SFont.h"
 #include "toolkit/kebsdlgl.h"

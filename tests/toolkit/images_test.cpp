@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "tests/support/testsupport.h"
-#include "tests/toolkit/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "toolkit/SDLUtils.h"
 #include "toolkit/kebsdlgl.h"
 #include "toolkit/texupload.h"

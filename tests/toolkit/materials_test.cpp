@@ -1,7 +1,7 @@
 // The material library on a real GL context.
 #include <vector>
 
-#include "tests/toolkit/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "tests/toolkit/gltest.h"
 #include "toolkit/kebsdlgl.h"
 

@@ -7,7 +7,7 @@
 
 #include "shell/Logger.h"
 #include "tests/support/testsupport.h"
-#include "tests/toolkit/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "toolkit/SDLUtils.h"
 #include "toolkit/kebsdlgl.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "shell/KebSdlMain.h"
-#include "tests/toolkit/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "tests/toolkit/gltest.h"
 #include "toolkit/kebsdlgl.h"
 

@@ -1,4 +1,4 @@
-#include "tests/toolkit/fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <unistd.h>
 
