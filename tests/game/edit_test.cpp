@@ -76,10 +76,7 @@ void PutHero(float x, float z, int32_t dir) {
 class Editing : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (MapView) ReleaseKey(SDLK_TAB);
-    SDLSystem.Paused = false;
-    SDLSystem.OnRender = RenderMainView;
-    LimitFrameRate = false;
+    BackToPlay();
     PutHero(HeroStartX, HeroStartZ, HeroStartDir);
     // The chasers wait far off, out of the hero's way.
     for (int32_t i = 0; i < MonsterCount; ++i)

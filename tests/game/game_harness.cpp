@@ -78,6 +78,13 @@ void RunPasses(int n) {
   for (int i = 0; i < n; ++i) SDLSystem.MainLoopPass();
 }
 
+void BackToPlay() {
+  if (MapView) ReleaseKey(SDLK_TAB);
+  SDLSystem.Paused = false;
+  SDLSystem.OnRender = RenderMainView;
+  LimitFrameRate = false;
+}
+
 void SettleEvents() {
   SDL_Event e;
   for (int pass = 0; pass < 200; ++pass) {

@@ -20,5 +20,7 @@ void ReleaseKey(SDLKey key);  // one pass with a key release
 void HoldKey(SDLKey key);     // one pass with a key press (the key stays down)
 void LiftKey(SDLKey key);     // one pass with the key coming up again
 void RunPasses(int n);
+// Between tests: back to the main view, unpaused, the frame limiter off.
+void BackToPlay();
 // Passes until no event waits (a full-screen switch queues several).
 void SettleEvents();

@@ -27,13 +27,7 @@ const auto* const Game = ::testing::AddGlobalTestEnvironment(new RunningGame);
 
 class Keys : public ::testing::Test {
 protected:
-  void SetUp() override {
-    // Back to Play between tests.
-    if (MapView) ReleaseKey(SDLK_TAB);
-    SDLSystem.Paused = false;
-    SDLSystem.OnRender = RenderMainView;
-    LimitFrameRate = false;
-  }
+  void SetUp() override { BackToPlay(); }
 };
 
 TEST_F(Keys, EachSwitchKeyFlipsItsSwitchAndBackAgain) {
