@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
 
 std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut) {
   const char* run = getenv("VORNA_RUN_DIR");
