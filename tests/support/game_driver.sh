@@ -42,9 +42,11 @@ start_game() {
 
 # x_refused: the game ended because the X server refused its connection,
 # which a busy X server now and then does; such a run tells nothing about
-# the game and is started again.
+# the game and is started again. Standard error mirrors the log, also when
+# the log went to the state folder.
 x_refused() {
-  ! kill -0 "$pid" 2>/dev/null && grep -aq "MSG : Unable to open SDL: .* IN : WinMain" "$log"
+  ! kill -0 "$pid" 2>/dev/null &&
+    grep -aqs "MSG : Unable to open SDL: .* IN : WinMain" "$log" "$work/stderr.txt"
 }
 
 # await_question: waits for the full-screen question, starting the game
