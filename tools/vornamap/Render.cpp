@@ -20,12 +20,10 @@ struct TTilePictures {
   std::vector<TPicture> Tiles;
 };
 
-// Mean of the atlas pixels under one output pixel, read through the game's
-// own image loader (rows bottom to top).
-void ShrinkPicture(SDL_Surface* atlas, int code, int side, TPicture& tile) {
-  const int pw = atlas->w / 16, ph = atlas->h / 8, bpp = atlas->format->BytesPerPixel;
+// Mean of the atlas pixels under one output pixel.
+void ShrinkPicture(const TPicture& atlas, int code, int side, TPicture& tile) {
+  const int pw = atlas.Width / 16, ph = atlas.Height / 8;
   const int left = (code % 16) * pw, top = (code / 16) * ph;
-  const uint8_t* pixels = static_cast<const uint8_t*>(atlas->pixels);
   tile = TPicture(side, side);
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
@@ -34,8 +32,8 @@ void ShrinkPicture(SDL_Surface* atlas, int code, int side, TPicture& tile) {
       unsigned sum[4] = {0, 0, 0, 0}, n = 0;
       for (int sy = y0; sy < y1; ++sy)
         for (int sx = x0; sx < x1; ++sx, ++n) {
-          const uint8_t* p = pixels + size_t(atlas->h - 1 - (top + sy)) * atlas->pitch + (left + sx) * bpp;
-          for (int i = 0; i < 4; ++i) sum[i] += i < bpp ? p[i] : 255;
+          const uint8_t* p = atlas.At(left + sx, top + sy);
+          for (int i = 0; i < 4; ++i) sum[i] += p[i];
         }
       for (int i = 0; i < 4; ++i) tile.At(x, y)[i] = uint8_t(sum[i] / n);
     }
@@ -43,20 +41,14 @@ void ShrinkPicture(SDL_Surface* atlas, int code, int side, TPicture& tile) {
 
 // The atlas's pictures at each of the sides asked for, in that order.
 bool LoadTilePictures(const std::string& atlasFile, std::vector<int> sides, std::vector<TTilePictures>& pictures) {
-  SDL_Surface* atlas = LoadImage(atlasFile);
-  if (!atlas || atlas->w < 16 || atlas->h < 8 || atlas->format->BytesPerPixel < 3) {
-    fprintf(stderr, "vornamap: %s: cannot read the world atlas (a TGA of 16 x 8 tile pictures)\n",
-            atlasFile.c_str());
-    if (atlas) SDL_FreeSurface(atlas);
-    return false;
-  }
+  TPicture atlas;
+  if (!LoadAtlas(atlasFile, atlas)) return false;
   pictures.resize(sides.size());
   for (size_t i = 0; i < sides.size(); ++i) {
     pictures[i].Side = sides[i];
     pictures[i].Tiles.resize(TileCodeCount);
     for (int code = 0; code < TileCodeCount; ++code) ShrinkPicture(atlas, code, sides[i], pictures[i].Tiles[code]);
   }
-  SDL_FreeSurface(atlas);
   return true;
 }
 
@@ -137,14 +129,34 @@ void PrintCodeNames() {
   }
 }
 
+
+}  // namespace
+
+bool LoadAtlas(const std::string& atlasFile, TPicture& atlas) {
+  SDL_Surface* image = LoadImage(atlasFile);
+  if (!image || image->w < 16 || image->h < 8 || image->format->BytesPerPixel < 3) {
+    fprintf(stderr, "vornamap: %s: cannot read the world atlas (a TGA of 16 x 8 tile pictures)\n", atlasFile.c_str());
+    if (image) SDL_FreeSurface(image);
+    return false;
+  }
+  // The game's image loader keeps the rows bottom to top.
+  const int bpp = image->format->BytesPerPixel;
+  atlas = TPicture(image->w, image->h);
+  for (int y = 0; y < image->h; ++y)
+    for (int x = 0; x < image->w; ++x) {
+      const uint8_t* p = static_cast<const uint8_t*>(image->pixels) + size_t(image->h - 1 - y) * image->pitch + x * bpp;
+      for (int i = 0; i < 4; ++i) atlas.At(x, y)[i] = i < bpp ? p[i] : 255;
+    }
+  SDL_FreeSurface(image);
+  return true;
+}
+
 std::string FindAtlas(const std::string& mapFile, std::string atlas) {
   if (!atlas.empty()) return atlas;
   size_t slash = mapFile.rfind('/');
   std::string beside = (slash == std::string::npos ? "" : mapFile.substr(0, slash + 1)) + "world.tga";
   return FileExists(beside) ? beside : "world.tga";
 }
-
-}  // namespace
 
 int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas) {
   static TTileMap map;

@@ -30,6 +30,16 @@ int ToImageCommand(const std::string& fileName, const std::string& out);
 int FromImageCommand(const std::string& in, const std::string& out);
 int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas);
 int LegendCommand(const std::string& out, const std::string& atlas);
+int ToTiledCommand(const std::string& fileName, const std::string& out, const std::string& atlas);
+int FromTiledCommand(const std::string& in, const std::string& out);
+
+// The world atlas as an RGBA picture, rows top to bottom; false after
+// saying why it cannot be read.
+bool LoadAtlas(const std::string& atlasFile, TPicture& atlas);
+
+// The atlas asked for, else world.tga beside the map file, else in the
+// working folder.
+std::string FindAtlas(const std::string& mapFile, std::string atlas);
 
 // Writes the picture or says why not; the exit code of the command.
 int SavePicture(const std::string& out, const TPicture& picture);

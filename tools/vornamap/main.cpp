@@ -36,6 +36,18 @@ const TCommand Commands[] = {
      "Turns a painted picture (at most 256 x 256) back into a map file; a pixel\n"
      "whose colour is no code's is an error with its position and nearest code.\n"
      "Transparent pixels may end a line."},
+    {"to-tiled", "to-tiled FILE OUT.tmx [--atlas world.tga]",
+     "Writes the map for the Tiled map editor: one tile layer, the file's first\n"
+     "line as Tiled's top row, and beside OUT.tmx the tileset world-tiles.tsx with\n"
+     "its picture world-tiles.png, tile N being code N with its name and whether\n"
+     "the hero may walk on it. An object layer shows the hero's start and the\n"
+     "still monster. Codes 112 to 255 have no tile and are refused."},
+    {"from-tiled", "from-tiled IN.tmx FILE",
+     "Turns a map saved by Tiled back into a map file, top row first. It takes\n"
+     "the one tile layer with tiles in it, in any of Tiled's layer formats, with\n"
+     "the world tileset from to-tiled, embedded or not. Empty, flipped or rotated\n"
+     "cells and tiles of other tilesets are refused with their place as\n"
+     "FILE:LINE:COLUMN: error: message; the object layers are not read."},
     {"legend", "legend -o OUT.png [--atlas world.tga]",
      "Draws each code's colour beside its atlas picture and number, and lists\n"
      "each code's name and whether the hero can walk on it."},
@@ -92,16 +104,25 @@ bool ParseArgs(const std::vector<std::string>& words, TArgs& args, std::string& 
 
 int Run(const TCommand& command, const TArgs& args) {
   const std::string name = command.Name;
+  const bool tiled = name == "to-tiled" || name == "from-tiled";
   const size_t files = name == "legend" ? 0 : 1;
-  if (args.Files.size() != files) return Usage(&command, files ? "one file is needed" : "no file is taken");
+  if (tiled && args.Files.size() == 2 && args.Out.empty()) {
+    TArgs named = args;
+    named.Out = named.Files.back();
+    named.Files.pop_back();
+    return Run(command, named);
+  }
+  if (args.Files.size() != files) return Usage(&command, !files ? "no file is taken" : tiled ? "the map and the file to write are needed" : "one file is needed");
   if (name != "check" && args.Out.empty()) return Usage(&command, "-o OUT is needed");
   if (name == "check" && !args.Out.empty()) return Usage(&command, "check writes nothing");
   if (name != "render" && (args.Grid || args.Scale != 8)) return Usage(&command, "--grid and --scale are render's");
-  if (!args.Atlas.empty() && name != "render" && name != "legend") return Usage(&command, "--atlas is for pictures");
+  if (!args.Atlas.empty() && name != "render" && name != "legend" && name != "to-tiled") return Usage(&command, "--atlas is for pictures");
   if (name == "check") return CheckCommand(args.Files[0]);
   if (name == "render") return RenderCommand(args.Files[0], args.Out, args.Scale, args.Grid, args.Atlas);
   if (name == "to-image") return ToImageCommand(args.Files[0], args.Out);
   if (name == "from-image") return FromImageCommand(args.Files[0], args.Out);
+  if (name == "to-tiled") return ToTiledCommand(args.Files[0], args.Out, args.Atlas);
+  if (name == "from-tiled") return FromTiledCommand(args.Files[0], args.Out);
   return LegendCommand(args.Out, args.Atlas);
 }
 
