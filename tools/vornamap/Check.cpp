@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/brekdef.h"
+#include "tools/vornamap/FileNotes.h"
 #include "tools/vornamap/Vornamap.h"
 
 namespace {
@@ -91,19 +92,43 @@ struct TChecker {
       Warn(-1, std::to_string(found - MaxListed) + " more cells have codes that draw nothing");
   }
 
-  // The last line sets the world's width; longer lines are cut to it and
-  // shorter ones padded with code 0.
-  void CheckLineLengths(const std::vector<int32_t>& values) {
-    int found = 0;
-    for (size_t line = 0; line + 1 < values.size(); ++line) {
-      if (values[line] == values.back()) continue;
-      if (++found > MaxListed) continue;
+  void CheckValues(const std::vector<TFileNote>& outOfRange) {
+    for (size_t i = 0; i < outOfRange.size() && i < size_t(MaxListed); ++i) {
+      const TFileNote& v = outOfRange[i];
       ++Warnings;
-      fprintf(stderr, "%s:%zu: warning: the line has %d values, the last line (the world's width) %d\n",
-              FileName.c_str(), line + 1, values[line], values.back());
+      fprintf(stderr, "%s:%d:%d: warning: the value %s is kept as %d: the game keeps one byte, 0 to 255\n",
+              FileName.c_str(), v.Line, v.Column, v.Text.c_str(), int(v.Value & 0xFF));
     }
-    if (found > MaxListed)
-      Warn(-1, std::to_string(found - MaxListed) + " more lines differ in length from the last");
+    if (outOfRange.size() > size_t(MaxListed))
+      Warn(-1, std::to_string(outOfRange.size() - MaxListed) + " more values lie outside 0 to 255");
+  }
+
+  // The last line sets the world's width; longer lines are cut to it and
+  // shorter ones padded with code 0. Text after a line's last comma, which
+  // the game drops, is said where it stands: it is the likely reason a line
+  // falls one value short.
+  void CheckLines(const std::vector<int32_t>& values, const std::vector<TFileNote>& ignored) {
+    int uneven = 0, dropped = 0;
+    for (size_t line = 0; line < values.size(); ++line) {
+      const bool differs = values[line] != values.back();
+      const TFileNote* text = line < ignored.size() && ignored[line].Column > 0 ? &ignored[line] : nullptr;
+      if (!text && !differs) continue;
+      if (++(text ? dropped : uneven) > MaxListed) continue;
+      ++Warnings;
+      std::string width = "the last line (the world's width) " + std::to_string(values.back());
+      if (text)
+        fprintf(stderr, "%s:%zu:%d: warning: the game ignores '%s' after the line's last comma, so the line has %d values%s\n",
+                FileName.c_str(), line + 1, text->Column, text->Text.c_str(), values[line],
+                differs ? (", " + width).c_str() : "");
+      else
+        fprintf(stderr, "%s:%zu: warning: the line has %d values, %s\n", FileName.c_str(), line + 1, values[line],
+                width.c_str());
+    }
+    if (uneven > MaxListed) Warn(-1, std::to_string(uneven - MaxListed) + " more lines differ in length from the last");
+    if (dropped > MaxListed) Warn(-1, std::to_string(dropped - MaxListed) + " more lines end in text the game ignores");
+    if (dropped > 0)
+      fprintf(stderr, "%s: note: each value needs a comma after it; a map exported from Tiled becomes a map file with "
+                      "vornamap from-tiled\n", FileName.c_str());
   }
 };
 
@@ -139,7 +164,9 @@ int CheckCommand(const std::string& fileName) {
   checker.CheckStart(start, int(allReached));
   checker.CheckMonster(seen, StillMonsterCell);
   checker.CheckCodes();
-  checker.CheckLineLengths(reading.LineValues);
+  TFileNotes notes = ReadFileNotes(fileName);
+  checker.CheckValues(notes.OutOfRange);
+  checker.CheckLines(reading.LineValues, notes.Ignored);
   printf("%s: %d x %d cells, %s walkable, %s of the walkable land reachable from the start; %d warning%s\n",
          fileName.c_str(), map.ColumnCount, map.LineCount, Percent(walkable, cells).c_str(),
          Percent(reached, walkable).c_str(), checker.Warnings, checker.Warnings == 1 ? "" : "s");

@@ -54,7 +54,7 @@ std::string TilesetXml(int tileW, int tileH) {
     properties.append_attribute("id") = code;
     properties = properties.append_child("properties");
     pugi::xml_node name = properties.append_child("property");
-    name.append_attribute("name") = "name";
+    name.append_attribute("name") = "tile name";  // Tiled's CSV export would write a "name" in place of the id
     name.append_attribute("value") = TileName(code);
     pugi::xml_node walkable = properties.append_child("property");
     walkable.append_attribute("name") = "walkable";
