@@ -22,7 +22,9 @@ TTmxMessage TXmlFile::AtOffset(long offset, const std::string& text) const {
 }
 
 TTmxMessage TXmlFile::At(const pugi::xml_node& node, const std::string& text) const {
-  return AtOffset(node ? long(node.offset_debug()) : -1, text);
+  if (!node) return AtOffset(-1, text);
+  // An element's offset is that of its name, one past its '<'.
+  return AtOffset(long(node.offset_debug()) - (node.type() == pugi::node_element ? 1 : 0), text);
 }
 
 bool LoadXml(const std::string& fileName, TXmlFile& file, TTmxMessage& error, long maxBytes) {

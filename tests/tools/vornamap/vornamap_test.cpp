@@ -1,77 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "tests/support/testsupport.h"
+#include "tests/tools/vornamap/vornamap_support.h"
 #include "toolkit/kebsdlgl.h"
-#include "tools/vornamap/Palette.h"
-#include "tools/vornamap/Png.h"
 
-namespace {
-
-struct Ran {
-  int Code;
-  std::string Out, Err;
-};
-
-// Runs the tool with the arguments (already quoted as the shell needs).
-Ran Vornamap(const std::string& args) {
-  TempDir dir;
-  std::string command = std::string(VORNAMAP_PATH) + " " + args + " >" + dir.File("out") + " 2>" + dir.File("err");
-  int status = system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir.File("out")), ReadFile(dir.File("err"))};
-}
-
-std::string RunDir() {
-  const char* dir = getenv("VORNA_RUN_DIR");
-  return dir ? dir : "build/run";
-}
-
-// A map of width x lines cells, all code fill, changed by edit(x, z) where
-// z counts rows as the game does (the file's last line is z = 1).
-std::string GridText(int width, int lines, int fill, const std::function<int(int, int, int)>& edit) {
-  std::string text;
-  for (int z = lines; z >= 1; --z) {
-    for (int x = 0; x < width; ++x) text += std::to_string(edit(x, z, fill)) + ",";
-    text += "\n";
-  }
-  return text;
-}
-
-TPicture ReadPicture(const std::string& file) {
-  TPicture picture;
-  std::string error;
-  EXPECT_TRUE(ReadPng(file, 4096, picture, error)) << error;
-  return picture;
-}
-
-void SavePicture(const std::string& file, const TPicture& picture) {
-  std::string error;
-  ASSERT_TRUE(WritePng(file, picture, error)) << error;
-}
-
-// An atlas of 16 x 8 pictures of 4 x 4 pixels, picture c a flat colour made
-// from c, as an uncompressed 24-bit TGA with its rows bottom to top.
-TRgb AtlasColour(int code) { return {uint8_t(code * 2), uint8_t(255 - code), uint8_t(code * 7 % 256)}; }
-
-void WriteAtlas(const std::string& file) {
-  const int w = 64, h = 32;
-  std::string tga(18, '\0');
-  tga[2] = 2;
-  tga[12] = char(w), tga[14] = char(h), tga[16] = 24;
-  for (int y = h - 1; y >= 0; --y)
-    for (int x = 0; x < w; ++x) {
-      TRgb c = AtlasColour((y / 4) * 16 + x / 4);
-      tga += char(c.B), tga += char(c.G), tga += char(c.R);
-    }
-  WriteFile(file, tga);
-}
-
-}  // namespace
 
 TEST(Vornamap, RoundTripsTheGeneratedWorldByteForByte) {
   TempDir dir;
@@ -234,6 +165,47 @@ TEST(Vornamap, CheckWarnsAboutUnequalLinesAndAStartOutside) {
   EXPECT_EQ(ran.Err.find(":1: warning: the line"), std::string::npos) << ran.Err;
   // Missing values are code 0, which the hero cannot walk on.
   EXPECT_NE(ran.Out.find("3 x 4 cells, 75.0% walkable, 0.0% of the walkable land"), std::string::npos) << ran.Out;
+}
+
+TEST(Vornamap, CheckWarnsWhereTheGameChangesOrDropsAValue) {
+  std::string tiledExport;  // Tiled's CSV: no comma after a line's last value
+  for (int line = 0; line < 12; ++line) tiledExport += "5,7\n";
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::vector<std::string> Said, NotSaid;
+  } cases[] = {
+      {"above a byte", "5,300,\n5,5,\n", {":1:3: warning: the value 300 is kept as 44: the game keeps one byte, 0 to 255\n"}, {}},
+      {"below zero", " -1,5,\n5,5,\n", {":1:2: warning: the value -1 is kept as 255:"}, {}},
+      {"hexadecimal", "5,$FFFFFFFF,\n$1FF,0x100,\n",
+       {":1:3: warning: the value $FFFFFFFF is kept as 255:", ":2:1: warning: the value $1FF is kept as 255:",
+        ":2:6: warning: the value 0x100 is kept as 0:"}, {}},
+      {"every value a byte", "$FF,+7,0,255,-0,\n", {}, {"kept as"}},
+      {"a line without its last comma",
+       "5,5,5,\n5,5,7\n5,5,5,\n",
+       {":2:5: warning: the game ignores '7' after the line's last comma, so the line has 2 values, the last line "
+        "(the world's width) 3\n",
+        "note: each value needs a comma after it; a map exported from Tiled becomes a map file with vornamap from-tiled"},
+       {":2: warning: the line has"}},
+      {"the last line without its last comma", "5,5,5,\n5,5,5\n",
+       {":2:5: warning: the game ignores '5' after the line's last comma, so the line has 2 values\n",
+        ":1: warning: the line has 3 values, the last line (the world's width) 2\n"}, {}},
+      {"blanks and a carriage return after it", "5, 5,  9\r\n", {":1:8: warning: the game ignores '9' after"}, {}},
+      {"only blanks after the last comma", "5,5, \t\r\n5,5,\r\n", {}, {"ignores", "note:", "the line has"}},
+      {"Tiled's CSV export", tiledExport,
+       {":10:3: warning: the game ignores '7'", "warning: 2 more lines end in text the game ignores"},
+       {":11:3: warning"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    WriteFile(dir.File("map.txt"), c.Text);
+    Ran ran = Vornamap("check " + dir.File("map.txt"));
+    EXPECT_EQ(ran.Code, 0) << ran.Err;
+    std::string all = ran.Err + ran.Out;
+    for (const std::string& s : c.Said) EXPECT_NE(all.find(s), std::string::npos) << s << "\n" << all;
+    for (const std::string& s : c.NotSaid) EXPECT_EQ(all.find(s), std::string::npos) << s << "\n" << all;
+  }
 }
 
 TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {

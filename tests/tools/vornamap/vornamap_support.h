@@ -1,0 +1,73 @@
+// What the tests of the map maker's tool share: running it as a user does,
+// map texts, pictures and a small atlas of flat colours.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/testsupport.h"
+#include "tools/vornamap/Palette.h"
+#include "tools/vornamap/Png.h"
+
+struct Ran {
+  int Code;
+  std::string Out, Err;
+};
+
+// Runs the tool with the arguments (already quoted as the shell needs).
+inline Ran Vornamap(const std::string& args) {
+  TempDir dir;
+  std::string command = std::string(VORNAMAP_PATH) + " " + args + " >" + dir.File("out") + " 2>" + dir.File("err");
+  int status = system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir.File("out")), ReadFile(dir.File("err"))};
+}
+
+inline std::string RunDir() {
+  const char* dir = getenv("VORNA_RUN_DIR");
+  return dir ? dir : "build/run";
+}
+
+// A map of width x lines cells, all code fill, changed by edit(x, z) where
+// z counts rows as the game does (the file's last line is z = 1).
+inline std::string GridText(int width, int lines, int fill, const std::function<int(int, int, int)>& edit) {
+  std::string text;
+  for (int z = lines; z >= 1; --z) {
+    for (int x = 0; x < width; ++x) text += std::to_string(edit(x, z, fill)) + ",";
+    text += "\n";
+  }
+  return text;
+}
+
+inline TPicture ReadPicture(const std::string& file) {
+  TPicture picture;
+  std::string error;
+  EXPECT_TRUE(ReadPng(file, 4096, picture, error)) << error;
+  return picture;
+}
+
+inline void SavePicture(const std::string& file, const TPicture& picture) {
+  std::string error;
+  ASSERT_TRUE(WritePng(file, picture, error)) << error;
+}
+
+// An atlas of 16 x 8 pictures of 4 x 4 pixels, picture c a flat colour made
+// from c, as an uncompressed 24-bit TGA with its rows bottom to top.
+inline TRgb AtlasColour(int code) { return {uint8_t(code * 2), uint8_t(255 - code), uint8_t(code * 7 % 256)}; }
+
+inline void WriteAtlas(const std::string& file) {
+  const int w = 64, h = 32;
+  std::string tga(18, '\0');
+  tga[2] = 2;
+  tga[12] = char(w), tga[14] = char(h), tga[16] = 24;
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) {
+      TRgb c = AtlasColour((y / 4) * 16 + x / 4);
+      tga += char(c.B), tga += char(c.G), tga += char(c.R);
+    }
+  WriteFile(file, tga);
+}
+
