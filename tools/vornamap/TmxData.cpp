@@ -78,14 +78,17 @@ bool Inflate(const std::vector<uint8_t>& in, bool gzip, size_t limit, std::vecto
 bool Unzstd(const std::vector<uint8_t>& in, size_t limit, std::vector<uint8_t>& out) {
   ZSTD_DCtx* context = ZSTD_createDCtx();
   if (!context) return false;
-  ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, 20);  // a frame may not ask for more than 1 MiB
+  ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, 23);  // a frame may ask for no more than 8 MiB
   out.resize(limit + 1);
   ZSTD_inBuffer source{in.data(), in.size(), 0};
   ZSTD_outBuffer target{out.data(), out.size(), 0};
   size_t left = 1;
-  while (left != 0 && target.pos < target.size && source.pos < source.size) {
+  // A call may keep output back until called again: go on while it moves.
+  for (size_t moved = 1; left != 0 && moved && target.pos < target.size;) {
+    const size_t before = source.pos + target.pos;
     left = ZSTD_decompressStream(context, &target, &source);
     if (ZSTD_isError(left)) break;
+    moved = source.pos + target.pos - before;
   }
   ZSTD_freeDCtx(context);
   out.resize(target.pos);
