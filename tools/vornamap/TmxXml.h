@@ -9,9 +9,10 @@
 
 #include "tools/vornamap/Tmx.h"
 
-// Larger than any map of 256 x 256 cells Tiled writes, even one <tile>
-// element a cell with a big tileset beside it.
-const long MaxXmlBytes = 32L << 20;
+// Several times a map of 256 x 256 cells as Tiled writes it, even one
+// <tile> element a cell (1.5 MiB), yet the parsed nodes of a file of tiny
+// elements stay near 150 MiB.
+const long MaxXmlBytes = 8L << 20;
 
 struct TXmlFile {
   std::string Name;

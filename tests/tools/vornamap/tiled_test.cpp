@@ -269,5 +269,5 @@ TEST(VornamapTiled, FromTiledRefusesWhatCannotBecomeAWorldWithItsPlace) {
   ASSERT_EQ(truncate(tiled.Dir.File("huge.tmx").c_str(), 40L << 20), 0);
   Ran huge = Vornamap("from-tiled " + tiled.Dir.File("huge.tmx") + " " + tiled.Dir.File("out.txt"));
   EXPECT_EQ(huge.Code, 1);
-  EXPECT_NE(huge.Err.find("huge.tmx: error: larger than 32 MiB"), std::string::npos) << huge.Err;
+  EXPECT_NE(huge.Err.find("huge.tmx: error: larger than 8 MiB"), std::string::npos) << huge.Err;
 }
