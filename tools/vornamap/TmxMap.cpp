@@ -21,7 +21,7 @@ const size_t MaxListed = 20;
 const uint32_t FlipBits = 0xF0000000u;
 
 struct TTileset {
-  long FirstGid, TileCount;
+  long FirstGid, TileCount, Columns;
   std::string Name;
   bool Ours;
 };
@@ -93,7 +93,8 @@ struct TTmxReader {
     long count, columns;
     bool counted = ReadCount(sheet, "tilecount", MaxFirstGid, count, 0) && ReadCount(sheet, "columns", MaxFirstGid, columns, 0);
     std::string name = sheet.attribute("name").value();
-    Tilesets.push_back({firstGid, count, name, counted && name == TilesetName && count == TileCodeCount && columns == TilesetColumns});
+    Tilesets.push_back({firstGid, count, columns, name,
+                        counted && name == TilesetName && count == TileCodeCount && columns == TilesetColumns});
     return true;
   }
 
@@ -159,6 +160,10 @@ struct TTmxReader {
     for (const TTileset& t : Tilesets)
       if (t.FirstGid <= long(gid) && (!owner || t.FirstGid > owner->FirstGid)) owner = &t;
     if (!owner) return "has gid " + std::to_string(gid) + ", of no tileset";
+    if (!owner->Ours && owner->Name == TilesetName)
+      return "has a tile of " + Quoted(TilesetName) + " as Tiled saved it, " + std::to_string(owner->TileCount) +
+             " tiles, " + std::to_string(owner->Columns) + " a row, where the world's has 112, 16 a row (was " +
+             TilesetImage + " beside the map?)";
     if (!owner->Ours)
       return "has a tile of the tileset " + Quoted(owner->Name) + ", not of the world's " + Quoted(TilesetName) +
              " (112 tiles, 16 a row, from vornamap to-tiled)";

@@ -241,6 +241,10 @@ TEST(VornamapTiled, FromTiledRefusesWhatCannotBecomeAWorldWithItsPlace) {
        "in.tmx:5:24: error: the chunk has a tile at Tiled's cell (0, 2), outside the map's 3 x 2"},
       {"another tileset's tile", Map(External(1) + " <tileset firstgid=\"200\" name=\"grass\" tilecount=\"4\" columns=\"2\"/>\n" + CsvLayer({5, 6, 7, 200, 9, 111})),
        "in.tmx:6:3: error: Tiled's cell (0, 1) has a tile of the tileset 'grass', not of the world's 'world tiles'"},
+      {"the world's tileset, saved without its picture",
+       Map(" <tileset firstgid=\"1\" name=\"world tiles\" tilewidth=\"4\" tileheight=\"4\" tilecount=\"0\" columns=\"16\"/>\n" +
+           CsvLayer(gids)),
+       "in.tmx:5:3: error: Tiled's cell (0, 0) has a tile of 'world tiles' as Tiled saved it, 0 tiles, 16 a row"},
       {"a flipped tile", with(1, 0x80000007u), "in.tmx:5:3: error: Tiled's cell (1, 0) is flipped or rotated (gid 2147483655)"},
       {"a rotated tile", with(2, 0x20000008u), "Tiled's cell (2, 0) is flipped or rotated"},
       {"an empty cell", with(4, 0), "in.tmx:5:3: error: Tiled's cell (1, 1) is empty; every cell of the world needs a tile"},
