@@ -14,12 +14,13 @@
 
 namespace {
 
-// Runs a Qt program of Tiled's with no display; true when it exits 0.
+// Runs a Qt program of Tiled's with no display, its settings in the test's
+// own folder; true when it exits 0.
 bool RunTiled(const std::string& command, const TempDir& dir) {
   const std::string runtime = dir.File("xdg");
   mkdir(runtime.c_str(), 0700);
-  std::string line = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + runtime + " " + command + " >" +
-                     dir.File("tiled.txt") + " 2>&1";
+  std::string line = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + runtime + " HOME=" + dir.Path + " " + command +
+                     " >" + dir.File("tiled.txt") + " 2>&1";
   int status = system(line.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << ReadFile(dir.File("tiled.txt"));
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
