@@ -122,6 +122,7 @@ TEST(VornamapTiledClient, TiledsOwnSavesReadBackToTheSameMapFile) {
       EXPECT_TRUE(ReadFile(dir.File("back.txt")) == world.Text) << "from-tiled changed the world";
       unlink(dir.File("back.txt").c_str());
     };
+    readsBack("world.tmx", "<tileset firstgid=\"1\" source=\"world-tiles.tsx\" />");
     ASSERT_TRUE(RunTiled("tiled --export-map tmx " + dir.File("world.tmx") + " " + dir.File("saved.tmx"), dir));
     readsBack("saved.tmx", "<data encoding=\"csv\">");
     ASSERT_TRUE(RunTiled("tiled --embed-tilesets --export-map tmx " + dir.File("world.tmx") + " " + dir.File("embedded.tmx"), dir));
