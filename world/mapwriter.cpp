@@ -143,7 +143,7 @@ std::vector<std::string> RemoveLeftTemporaries(const std::string& fileName) {
   while (dirent* e = dir ? readdir(dir) : nullptr) {
     const std::string name = e->d_name;
     if (name.size() != prefix.size() + suffix || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string path = folder + "/" + name;
+    const std::string path = target.substr(0, target.size() - BaseOf(target).size()) + name;
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) removed.push_back(path);
   }
