@@ -258,6 +258,9 @@ void FinishEditing() {
   if (MapEdits.Unsaved() == 0) return;
   if (MapEdits.Version() == AutosavedVersion && !AutosaveAt.empty())
     Log.LogStatus("The unsaved edits are in " + ShownPath(AutosaveAt), "[SaveMap]");
+  else if (!AutosaveAt.empty())
+    Log.LogError("The last unsaved edits could not be written anywhere; the earlier ones are in " +
+                     ShownPath(AutosaveAt), "[SaveMap]");
   else
     Log.LogError("The unsaved edits could not be written anywhere: they are lost", "[SaveMap]");
 }
