@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -74,14 +75,18 @@ std::string TimeText(time_t when, const char* format = "%Y-%m-%d %H:%M:%S") {
   return text;
 }
 
+// A file as the panel shows it: beside the map by its name alone, under
+// the home folder from "~".
+std::string ScreenPath(const std::string& file) {
+  const char* home = getenv("HOME");
+  const size_t n = home ? strlen(home) : 0;
+  if (n > 1 && file.compare(0, n, home) == 0 && file[n] == '/') return "~" + file.substr(n);
+  return file;
+}
+
 void Failed(const std::string& what, const std::string& error) {
   ShowEditMessage(what + ": " + error, NoticeSeconds);
   Log.LogError(FormatMsg((what + " : %s").c_str(), error), "[SaveMap]");
-}
-
-void Notice(const std::string& text) {
-  ShowEditMessage(text, NoticeSeconds);
-  Log.LogStatus(text, "[SaveMap]");
 }
 
 // The edits moved to another file: the one left behind holds fewer.
@@ -98,8 +103,11 @@ bool WriteAutosaveSomewhere(const std::string& text) {
     std::string error;
     if (file != files.front()) MakeFolders(file);
     if (WriteTextFile(file, text, error)) {
-      if (file != files.front() && (file != AutosaveAt || AutosaveFailed))
-        Notice("Cannot autosave beside the map (" + firstError + "): the unsaved edits are in " + file);
+      if (file != files.front() && (file != AutosaveAt || AutosaveFailed)) {
+        ShowEditMessage("Cannot autosave beside the map: unsaved edits in " + ScreenPath(file), NoticeSeconds);
+        Log.LogStatus("Cannot autosave beside the map (" + firstError + "): the unsaved edits are in " + file,
+                      "[SaveMap]");
+      }
       MoveAutosaveTo(file);
       return true;
     }
@@ -143,13 +151,15 @@ std::string KeepAside(const std::string& file, time_t when) {
 
 void SetAside(const std::string& file, const timespec& when, const std::string& why, bool unfit, std::string& shown) {
   const std::string kept = KeepAside(file, when.tv_sec);
+  const std::string where = kept.empty() ? file : kept;
   const std::string text = kept.empty() ? "Unsaved edits in " + ShownPath(file) + " " + why + "; left where they are"
                                         : "Unsaved edits " + why + " are kept as " + ShownPath(kept);
   if (unfit)
     Log.LogError(text, "[LoadMap]");
   else
     Log.LogStatus(text, "[LoadMap]");
-  shown += (shown.empty() ? "" : "; ") + text;
+  shown += (shown.empty() ? "" : "; ") + std::string(unfit ? "Unusable" : "Older") + " unsaved edits kept in " +
+           ScreenPath(where);
 }
 
 // Why the autosave cannot be the edits of this world, or "".
