@@ -210,7 +210,8 @@ void RestoreUnsavedEdits() {
     } else {
       const std::string text = "Restored " + std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits") +
                                " from " + TimeText(newest.tv_sec);
-      Log.LogStatus(text + " (" + ShownPath(chosen) + ")", "[LoadMap]");
+      Log.LogStatus(text, "[LoadMap]");
+      Log.LogStatus("The restored edits are in " + ShownPath(chosen), "[LoadMap]");
       shown = shown.empty() ? text : text + "; " + shown;
     }
   }

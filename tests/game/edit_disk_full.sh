@@ -18,7 +18,14 @@ if ! mount -t tmpfs -o size=1m tmpfs "$world" 2>/dev/null; then
   rm -rf "$home"
   exit 77
 fi
-trap 'cleanup_game; umount "$world"; rm -rf "$home" "$work"' EXIT
+finish() {  # the game leaves the mount before it is taken away
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  pid=""
+  umount "$world" 2>/dev/null || umount -l "$world"
+  cleanup_game
+  rm -rf "$home"
+}
+trap finish EXIT
 # The world's folder holds map.txt; the rest are links to the game's files,
 # and the log goes beside the real executable.
 for f in "$work"/*; do [ "$f" = "$world" ] || [ "$f" = "$work/map.txt" ] || ln -s "$f" "$world/"; done
@@ -32,6 +39,7 @@ launch() {
   start_game
   answer_question || fail "no full-screen question"
   find_window || fail "no game window"
+  wait_until 60 main_loop_running || fail "the main loop does not run"
   xdotool mousemove --window "$id" 512 384
   sleep 1
 }
@@ -42,11 +50,14 @@ start=$("$mapcell" "$world/map.txt" 116 5)
 tap F2
 tap bracketright
 tap space                        # (116, 6) takes the start's code + 1
+data="$home/.local/share/vorna"
+wait_until 30 ls "$data"/map.autosave-*.txt >/dev/null 2>&1 || fail "the autosave did not move to the data folder"
+grep -aq "Cannot autosave beside the map (.*No space left on device): the unsaved edits are in $data/" "$log" ||
+  fail "the log does not say the autosave moved"
 tap ctrl+s
 wait_until 30 grep -aq "Cannot save : .*No space left on device" "$log" || fail "a save on a full disk said nothing"
 quit_game 30
 [ "$code" -eq 0 ] || fail "exit code $code"
-data="$home/.local/share/vorna"
 saved=$(ls "$data"/map.autosave-*.txt 2>/dev/null | head -1)
 [ -n "$saved" ] || fail "no autosave in the data folder $data"
 [ "$("$mapcell" "$saved" 116 6)" = $(((start + 1) % 112)) ] || fail "the data folder's autosave lacks the edit"
@@ -57,7 +68,8 @@ echo "full disk: the edits are in $saved"
 
 rm -f "$world/filler"
 launch
-wait_until 60 grep -aq "Restored 1 unsaved edit from .* ($saved)" "$log" || fail "the next start did not restore them"
+wait_until 60 grep -aq "Restored 1 unsaved edit from" "$log" || fail "the next start did not restore them"
+grep -aq "The restored edits are in $saved" "$log" || fail "the log does not name $saved as restored"
 tap F2
 tap ctrl+s
 wait_until 30 [ "$("$mapcell" "$world/map.txt" 116 6)" = $(((start + 1) % 112)) ] || fail "Ctrl+S did not save them"

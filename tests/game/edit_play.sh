@@ -40,6 +40,7 @@ launch() {
   start_game
   answer_question || fail "no full-screen question"
   find_window || fail "no game window"
+  wait_until 60 main_loop_running || fail "the main loop does not run"
   xdotool mousemove --window "$id" 512 384
   sleep 1
 }
@@ -110,8 +111,9 @@ cmp -s "$work/map.txt" "$work/saved.txt" || fail "the kill changed map.txt"
 "$vornamap" check "$auto" >/dev/null 2>&1 || fail "vornamap check refuses the autosave"
 rm -f "$log"
 launch
-wait_until 60 grep -aq "Restored 1 unsaved edit from .* ($work/map.autosave.txt)" "$log" ||
+wait_until 60 grep -aq "MSG : Restored 1 unsaved edit from [-0-9]* [0-9:]* IN" "$log" ||
   fail "the start did not restore the autosave"
+grep -aq "The restored edits are in $work/map.autosave.txt" "$log" || fail "the log does not name the autosave restored"
 shot autosave-restored
 tap F2
 tap bracketright
