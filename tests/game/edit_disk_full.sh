@@ -51,7 +51,8 @@ tap F2
 tap bracketright
 tap space                        # (116, 6) takes the start's code + 1
 data="$home/.local/share/vorna"
-wait_until 30 ls "$data"/map.autosave-*.txt >/dev/null 2>&1 || fail "the autosave did not move to the data folder"
+moved() { compgen -G "$data/map.autosave-*.txt" >/dev/null; }
+wait_until 30 moved || fail "the autosave did not move to the data folder"
 grep -aq "Cannot autosave beside the map (.*No space left on device): the unsaved edits are in $data/" "$log" ||
   fail "the log does not say the autosave moved"
 tap ctrl+s
