@@ -194,8 +194,8 @@ grep -aq "Removed $work/map.txt.tmp-Xq3v9Z" "$log" || fail "the start did not sa
 [ ! -e "$work/map.txt.tmp-Xq3v9Z" ] || fail "a killed save's temporary file stayed"
 tap F2
 tap bracketright
-tap space
-kill -HUP "$pid"                 # within the second before the autosave
+tap space 0.6                    # taken by a busy game too, yet within the second before the autosave
+kill -HUP "$pid"
 wait_exit 30
 [ "$code" -eq 0 ] || fail "SIGHUP: exit code $code"
 check_log_clean
