@@ -142,6 +142,10 @@ void LookAheadCell(int32_t& x, int32_t& z) {
 
 void ToggleEditMode() {
   if (!Hero) return;
+  if (!EditMode && !EditingAllowed()) {
+    ShowEditMessage(EditingRefusal(), 10);
+    return;
+  }
   EndStrokes();
   EditMode = !EditMode;
   if (EditMode) {

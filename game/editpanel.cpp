@@ -112,7 +112,7 @@ void TilePicture(int left, int bottom, int side) {
   glDisable(GL_TEXTURE_2D);
 }
 
-// The state folder, with the home folder as "~".
+// The data folder, with the home folder as "~".
 std::string ShortFolder() {
   std::string folder = EditFolder();
   const char* home = getenv("HOME");

@@ -1,14 +1,19 @@
 // Saving the edited world: Ctrl+S writes map.txt (keeping the file as loaded
 // as map.txt.bak first), unsaved edits go to map.autosave.txt within two
-// seconds and at the end of the program. Every file is written whole through
-// a temporary file, so a killed game leaves each one old or new, never torn.
+// seconds and at the end of the program, and come back at the next start.
+// Every file is written whole through a temporary file, so a killed game
+// leaves each one old or new, never torn. An autosave this run has not
+// loaded is never written over nor removed: it is restored or kept aside.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
@@ -28,8 +33,8 @@ const float NoticeSeconds = 10.0f;
 bool BackupKept = false;
 uint64_t AutosavedVersion = 0;  // the edits the autosave (or the file) holds
 float PendingSince = -1;        // when the first edit not yet autosaved came
-bool FolderChosen = false;
-std::string Folder;
+std::string AutosaveAt;         // the file holding this run's unsaved edits
+bool AutosaveFailed = false;    // the last try found no place for them
 
 // Copies the file piece by piece: a map file may be any size.
 bool CopyWhole(const std::string& from, const std::string& to, std::string& error) {
@@ -51,19 +56,32 @@ bool CopyWhole(const std::string& from, const std::string& to, std::string& erro
   return copied;
 }
 
-bool ModifiedAt(const std::string& fileName, time_t& when) {
+bool ModifiedAt(const std::string& fileName, timespec& when) {
   struct stat st;
-  if (stat(fileName.c_str(), &st) != 0) return false;
-  when = st.st_mtime;
+  if (stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  when = st.st_mtim;
   return true;
 }
 
-std::string TimeText(time_t when) {
+bool Later(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+std::string TimeText(time_t when, const char* format = "%Y-%m-%d %H:%M:%S") {
   char text[64];
   struct tm local;
   localtime_r(&when, &local);
-  strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  strftime(text, sizeof text, format, &local);
   return text;
+}
+
+// A file as the panel shows it: beside the map by its name alone, under
+// the home folder from "~".
+std::string ScreenPath(const std::string& file) {
+  const char* home = getenv("HOME");
+  const size_t n = home ? strlen(home) : 0;
+  if (n > 1 && file.compare(0, n, home) == 0 && file[n] == '/') return "~" + file.substr(n);
+  return file;
 }
 
 void Failed(const std::string& what, const std::string& error) {
@@ -71,78 +89,168 @@ void Failed(const std::string& what, const std::string& error) {
   Log.LogError(FormatMsg((what + " : %s").c_str(), error), "[SaveMap]");
 }
 
+// The edits moved to another file: the one left behind holds fewer.
+void MoveAutosaveTo(const std::string& file) {
+  if (!AutosaveAt.empty() && AutosaveAt != file) RemoveFile(AutosaveAt);
+  AutosaveAt = file;
+}
+
+// Beside the map, else in the data folder, else in the state folder.
+bool WriteAutosaveSomewhere(const std::string& text) {
+  const std::vector<std::string> files = AutosaveFiles();
+  std::string firstError;
+  for (const std::string& file : files) {
+    std::string error;
+    if (file != files.front()) MakeFolders(file);
+    if (WriteTextFile(file, text, error)) {
+      if (file != files.front() && (file != AutosaveAt || AutosaveFailed)) {
+        ShowEditMessage("Cannot autosave beside the map: unsaved edits in " + ScreenPath(file), NoticeSeconds);
+        Log.LogStatus("Cannot autosave beside the map (" + firstError + "): the unsaved edits are in " + file,
+                      "[SaveMap]");
+      }
+      MoveAutosaveTo(file);
+      return true;
+    }
+    if (firstError.empty()) firstError = error;
+  }
+  if (!AutosaveFailed) Failed("Cannot autosave anywhere", firstError);
+  return false;
+}
+
 void WriteAutosave() {
-  const std::string file = EditFolder() + AutosaveFile;
   const uint64_t version = MapEdits.Version();
   PendingSince = -1;
   if (MapEdits.Unsaved() == 0) {  // undone back to the saved file
-    unlink(file.c_str());
+    if (!AutosaveAt.empty()) RemoveFile(AutosaveAt);
+    AutosaveAt.clear();
     AutosavedVersion = version;
     return;
   }
-  std::string error;
-  if (!WriteTextFile(file, MapTextOf(Map), error)) {
-    Failed("Cannot autosave", error);
+  const bool written = WriteAutosaveSomewhere(MapTextOf(Map, MapLineValues));
+  AutosaveFailed = !written;
+  if (written)
+    AutosavedVersion = version;
+  else
     PendingSince = SDLSystem.GetElapsedTime();  // tried again after the delay
-    return;
-  }
-  AutosavedVersion = version;
 }
 
-// An autosave newer than the map the game reads holds edits that were never
-// saved: say where they are.
-void NoticeAutosave() {
-  time_t mapTime = 0, saved = 0;
-  const bool haveMap = ModifiedAt(MapFile, mapTime);
-  const std::string state = UserStateFolder();
-  for (const std::string& file : {std::string(AutosaveFile), state.empty() ? "" : state + "/" + AutosaveFile}) {
-    if (file.empty() || !ModifiedAt(file, saved) || (haveMap && saved < mapTime)) continue;
-    const std::string notice = "Unsaved edits from " + TimeText(saved) + " are in " + file;
-    Log.LogStatus(notice, "[LoadMap]");
-    ShowEditMessage(notice, NoticeSeconds);
+// A free name beside the file, from its own time: nothing is written over.
+std::string KeepAside(const std::string& file, time_t when) {
+  const std::string stem = file.size() > 4 ? file.substr(0, file.size() - 4) : file;
+  const std::string base = stem + "-kept-" + TimeText(when, "%Y%m%d-%H%M%S");
+  for (int n = 1; n < 100; ++n) {
+    const std::string to = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      FlushFolderOf(to);
+      return to;
+    }
+    if (errno != EEXIST) break;
   }
+  return "";
+}
+
+void SetAside(const std::string& file, const timespec& when, const std::string& why, bool unfit, std::string& shown) {
+  const std::string kept = KeepAside(file, when.tv_sec);
+  const std::string where = kept.empty() ? file : kept;
+  const std::string text = kept.empty() ? "Unsaved edits in " + ShownPath(file) + " " + why + "; left where they are"
+                                        : "Unsaved edits " + why + " are kept as " + ShownPath(kept);
+  if (unfit)
+    Log.LogError(text, "[LoadMap]");
+  else
+    Log.LogStatus(text, "[LoadMap]");
+  shown += (shown.empty() ? "" : "; ") + std::string(unfit ? "Unusable" : "Older") + " unsaved edits kept in " +
+           ScreenPath(where);
+}
+
+// Why the autosave cannot be the edits of this world, or "".
+std::string Unfitting(const std::string& file, TTileMap& saved) {
+  const std::string failure = ReadMapFile(file, saved);
+  if (!failure.empty()) return "that cannot be read (" + failure + ")";
+  if (saved.ColumnCount != Map.ColumnCount || saved.LineCount != Map.LineCount)
+    return "for a world of another size (" + std::to_string(saved.ColumnCount) + " by " +
+           std::to_string(saved.LineCount) + ")";
+  return "";
+}
+
+// The autosave's cells that differ from the map, as one step of undo.
+int32_t Restore(const TTileMap& saved) {
+  MapEdits.BeginStroke();
+  for (int32_t x = 0; x < Map.ColumnCount; ++x)
+    for (int32_t z = 1; z <= Map.LineCount; ++z)
+      if (saved.Tiles[x][z] != Map.Tiles[x][z]) MapEdits.Paint(x, z, saved.Tiles[x][z]);
+  MapEdits.EndStroke();
+  return MapEdits.Unsaved();
+}
+
+// The newest autosave made after the map is restored; every other one is
+// kept aside under a new name.
+void RestoreUnsavedEdits() {
+  timespec mapTime{}, when{}, newest{};
+  const bool haveMap = ModifiedAt(WorldFileRead, mapTime);
+  std::string chosen, shown;
+  for (const std::string& file : AutosaveFiles())
+    if (ModifiedAt(file, when) && (!haveMap || Later(when, mapTime)) && (chosen.empty() || Later(when, newest))) {
+      chosen = file;
+      newest = when;
+    }
+  auto saved = std::make_unique<TTileMap>();
+  const std::string unfitting = chosen.empty() ? "" : Unfitting(chosen, *saved);
+  for (const std::string& file : AutosaveFiles()) {
+    if (!ModifiedAt(file, when) || (file == chosen && unfitting.empty())) continue;
+    const bool unfit = file == chosen;
+    SetAside(file, when, unfit ? unfitting : Later(when, mapTime) ? "older than others" : "older than the map", unfit,
+             shown);
+  }
+  if (!chosen.empty() && unfitting.empty()) {
+    const int32_t n = Restore(*saved);
+    AutosaveAt = chosen;
+    if (n == 0) {
+      RemoveFile(chosen);  // nothing the map does not hold
+      AutosaveAt.clear();
+    } else {
+      const std::string text = "Restored " + std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits") +
+                               " from " + TimeText(newest.tv_sec);
+      Log.LogStatus(text, "[LoadMap]");
+      Log.LogStatus("The restored edits are in " + ShownPath(chosen), "[LoadMap]");
+      shown = shown.empty() ? text : text + "; " + shown;
+    }
+  }
+  if (!shown.empty()) ShowEditMessage(shown, NoticeSeconds);
 }
 
 }  // namespace
 
-std::string EditFolder() {
-  if (FolderChosen) return Folder;
-  FolderChosen = true;
-  Folder = "";
-  if (access(".", W_OK) != 0) {
-    const std::string state = UserStateFolder();
-    if (!state.empty()) {
-      Folder = state + "/";
-      MakeFolders(Folder);
-    }
-  }
-  return Folder;
-}
-
 void StartEditing() {
   MapEdits.Reset();
+  AutosaveAt.clear();
+  AutosaveFailed = false;
+  if (TakeWorldLock()) {
+    RemoveLeftTemporaryFiles();
+    RestoreUnsavedEdits();
+  }
   AutosavedVersion = MapEdits.Version();
-  NoticeAutosave();
 }
 
 bool SaveMap() {
   const std::string target = EditFolder() + MapFile;
   std::string error;
   // The map the game loaded, before the first save of the run replaces it.
-  if (!BackupKept && access(MapFile, F_OK) == 0 && !CopyWhole(MapFile, target + ".bak", error)) {
+  if (!BackupKept && access(WorldFileRead.c_str(), F_OK) == 0 &&
+      !CopyWhole(WorldFileRead, target + ".bak", error)) {
     Failed("Cannot save", error);
     return false;
   }
   BackupKept = true;
-  if (!WriteTextFile(target, MapTextOf(Map), error)) {
+  if (!WriteTextFile(target, MapTextOf(Map, MapLineValues), error)) {
     Failed("Cannot save", error);
     return false;
   }
   MapEdits.MarkSaved();
-  unlink((EditFolder() + AutosaveFile).c_str());
+  RemoveFile(EditFolder() + AutosaveFile);
+  MoveAutosaveTo("");
   AutosavedVersion = MapEdits.Version();
   PendingSince = -1;
-  ShowEditMessage("Saved " + target, 4);
+  ShowEditMessage("Saved " + ShownPath(target), 4);
   return true;
 }
 
@@ -156,5 +264,14 @@ void AutosaveIfDue(float now) {
 }
 
 void FinishEditing() {
+  if (!EditingAllowed()) return;
   if (MapEdits.Version() != AutosavedVersion) WriteAutosave();
+  if (MapEdits.Unsaved() == 0) return;
+  if (MapEdits.Version() == AutosavedVersion && !AutosaveAt.empty())
+    Log.LogStatus("The unsaved edits are in " + ShownPath(AutosaveAt), "[SaveMap]");
+  else if (!AutosaveAt.empty())
+    Log.LogError("The last unsaved edits could not be written anywhere; the earlier ones are in " +
+                     ShownPath(AutosaveAt), "[SaveMap]");
+  else
+    Log.LogError("The unsaved edits could not be written anywhere: they are lost", "[SaveMap]");
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/TileEdits.h"
 
@@ -68,19 +69,42 @@ void LookAheadCell(int32_t& x, int32_t& z);
 // The map view's cell under the mouse pointer; false off the map.
 bool MapCellUnderPointer(int32_t& x, int32_t& z);
 
-// Saving: map.txt, map.txt.bak and map.autosave.txt in the working folder,
-// or in the state folder when the working folder cannot be written.
+// Where the world lives: map.txt in the working folder when the game may
+// write there; otherwise (an installed game) the player's own
+// $XDG_DATA_HOME/vorna/map.txt, read in place of the shipped map once it
+// exists. Saves go to map.txt and map.txt.bak in that folder, unsaved edits
+// to map.autosave.txt beside them or, when that cannot be written, to the
+// data folder, then the state folder.
 extern const char* const AutosaveFile;
-// After the map is loaded: the edits start from it, and an autosave newer
-// than it is named.
-void StartEditing();
-bool SaveMap();
-void AutosaveIfDue(float now);
-// At the end of the program: the edits not yet autosaved are written.
-void FinishEditing();
+// The map file read at start.
+extern std::string WorldFileRead;
 // The folder the edits are written to, ending with '/' ("" is the working
 // folder).
 std::string EditFolder();
+std::string MapFileToRead();
+// The file with the working folder at start before a relative name.
+std::string ShownPath(const std::string& file);
+// Where unsaved edits may go, in the order they are tried; the first is
+// beside the map.
+std::vector<std::string> AutosaveFiles();
+// One game edits a world at a time: the lock file beside it, dropped by the
+// system when the game ends however it ends. False when another game holds
+// it; this one then plays without the edit mode.
+bool TakeWorldLock();
+bool EditingAllowed();
+std::string EditingRefusal();
+// The temporary files of a save a killed game left, removed and logged.
+void RemoveLeftTemporaryFiles();
+
+// After the map is loaded: the edits start from it; with the world's lock,
+// the newest autosave made after it comes back as one step of unsaved edits
+// and every other autosave is kept aside under a new name.
+void StartEditing();
+bool SaveMap();
+void AutosaveIfDue(float now);
+// At the end of the program: the edits not yet autosaved are written, and
+// the log says where the unsaved edits are.
+void FinishEditing();
 
 // A line the panel shows for a few seconds (a save, a failure, a notice).
 void ShowEditMessage(const std::string& text, float seconds);

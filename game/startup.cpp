@@ -49,7 +49,9 @@ bool GameInitGL() {
   Fog.FogEnabled = true;
   SetFogRange();
   LoadTextures();
-  LoadMap(MapFile);
+  WorldFileRead = MapFileToRead();
+  Log.LogStatus("Reading the world from " + ShownPath(WorldFileRead), "[LoadMap]");
+  LoadMap(WorldFileRead);
   StartEditing();
   BuildWorldLists();
   SpawnMonsters();

@@ -12,10 +12,23 @@ TSDL_System SDLSystem;
 
 volatile sig_atomic_t TerminationSignal = 0;
 
-extern "C" void NoteTerminationSignal(int signal) { TerminationSignal = signal; }
+// Set once the program has begun to end (a signal, Escape, a closed window).
+static volatile sig_atomic_t Ending = 0;
 
-// Set before SDL starts: SDL then leaves both signals to the program instead
-// of turning them into the quit event that the question takes for No.
+// A second signal while the game is ending (an autosave that hangs on a
+// dead disk) ends it at once, as the signal would without a handler.
+extern "C" void NoteTerminationSignal(int signal) {
+  if (Ending || TerminationSignal) {
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+    return;
+  }
+  TerminationSignal = signal;
+}
+
+// Set before SDL starts: SDL then leaves the signals to the program instead
+// of turning them into the quit event that the question takes for No. A
+// closed terminal (SIGHUP) ends the game as SIGTERM does.
 void InstallTerminationHandlers() {
   struct sigaction action {};
   action.sa_handler = NoteTerminationSignal;
@@ -23,6 +36,7 @@ void InstallTerminationHandlers() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 void QuitOnTerminationSignal() {
@@ -257,6 +271,7 @@ void TSDL_System::EndApplication() {
   Running = false;
   if (Ended) return;
   Ended = true;
+  Ending = 1;
   if (OnQuit) OnQuit();
   SDL_Quit();
 }

@@ -95,8 +95,9 @@ private:
 
 extern TSDL_System SDLSystem;
 
-// SIGTERM or SIGINT, once one has come; 0 before. The handlers only set it:
-// the main loop and the start-up question end the program when they see it.
+// SIGTERM, SIGINT or SIGHUP, once one has come; 0 before. The handlers only
+// set it: the main loop and the start-up question end the program when they
+// see it. A second one while the program ends ends it at once.
 extern volatile sig_atomic_t TerminationSignal;
 void InstallTerminationHandlers();
 // Ends the program through QuitApplication when a termination signal came.

@@ -123,6 +123,14 @@ static const char* HomeFolder() {
 
 std::string UserStateFolder() { return StateLogFolder(getenv("XDG_STATE_HOME"), HomeFolder()); }
 
+std::string UserDataFolder() {
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return WithoutTrailingSlashes(xdg) + "/vorna";
+  const char* home = HomeFolder();
+  if (home && home[0] == '/') return WithoutTrailingSlashes(home) + "/.local/share/vorna";
+  return std::string();
+}
+
 bool StartProcessLog() {
   char exe[4096];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);

@@ -39,6 +39,9 @@ std::string FormatMsg(const char* format, const std::string& arg);
 std::string StateLogFolder(const char* xdgStateHome, const char* home);
 // The same folder for this user, from the environment.
 std::string UserStateFolder();
+// The player's own data (a world of their own): $XDG_DATA_HOME/vorna, or
+// ~/.local/share/vorna; empty when neither gives an absolute path.
+std::string UserDataFolder();
 // Makes every missing folder of the path up to its last slash, private to
 // the user.
 void MakeFolders(const std::string& folder);

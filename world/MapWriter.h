@@ -2,6 +2,7 @@
 // whole: the game's editor, the data generator and vornamap share both.
 // Needs no GL, so the generator links it alone.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,12 +16,31 @@ std::string MapText(const std::vector<std::vector<int>>& lines);
 // The grid as a map file: the file's first line holds row LineCount, its
 // last row 1, each with the ColumnCount values x = 0, 1, ... of the row, and
 // the value of column ColumnCount where it is not 0 (lines that were longer
-// than the last). Reading it back gives the same grid.
-std::string MapTextOf(const TTileMap& map);
+// than the last). Reading it back gives the same grid. With lineValues (the
+// values the reader took from each line, first line first) a line longer
+// than the last keeps every value it had, also those the game never reads.
+std::string MapTextOf(const TTileMap& map, const std::vector<int32_t>& lineValues = {});
 
-// Runs write on a fresh temporary file in the target's folder, flushes it to
-// the disk and renames it over the target, so the target is always either
-// the old file or the new one, whole. On failure nothing is left behind and
-// error says why.
+// Runs write on a fresh temporary file beside the target, flushes it to the
+// disk, renames it over the target and flushes the folder, so the target is
+// always either the old file or the new one, whole, also after a power cut.
+// A symbolic link is followed: its target is replaced and the link stays.
+// The target keeps its mode (and owner where the process may set it); a new
+// file gets 0666 less the umask. On failure nothing is left behind and error
+// says why.
 bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error);
 bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error);
+
+// The file a write to fileName replaces: fileName itself, or the end of its
+// chain of symbolic links (relative links from their own folder).
+std::string WriteTarget(const std::string& fileName);
+// The temporary files WriteFileWhole makes for fileName are named
+// <target>.tmp-XXXXXX; a killed program leaves them. Removes those that are
+// there and returns their names.
+std::vector<std::string> RemoveLeftTemporaries(const std::string& fileName);
+// Removes the file (not a link's target) and flushes its folder; true when
+// it is gone.
+bool RemoveFile(const std::string& fileName);
+// Flushes the folder that holds fileName, so a rename or a removal in it
+// outlives a power cut.
+bool FlushFolderOf(const std::string& fileName);

@@ -49,6 +49,9 @@ std::string ReadMapFile(const std::string& fileName, TTileMap& map);
 // Reads the map file into Map; a missing or broken file is logged and ends
 // the program.
 void LoadMap(const std::string& fileName);
+// The values LoadMap took from each line of the file, first line first: a
+// save keeps those of lines longer than the last.
+extern std::vector<int32_t> MapLineValues;
 
 // ---- Texture catalogue -----------------------------------------------------
 void LoadTextures();

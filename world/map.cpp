@@ -216,9 +216,12 @@ std::string ReadMapFile(const std::string& fileName, TTileMap& map) {
   return reading.Errors.empty() ? "" : reading.Errors.front().Message;
 }
 
+std::vector<int32_t> MapLineValues;
+
 void LoadMap(const std::string& fileName) {
-  std::string failure = ReadMapFile(fileName, Map);
-  if (failure.empty()) return;
-  Log.LogError(failure, "[LoadMap]");
+  TMapReading reading = ReadMap(fileName, Map, 1);
+  MapLineValues = reading.LineValues;
+  if (reading.Errors.empty()) return;
+  Log.LogError(reading.Errors.front().Message, "[LoadMap]");
   SDLSystem.QuitApplication();
 }

@@ -1,5 +1,7 @@
 #include "world/MapWriter.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,60 @@
 #include <cstring>
 
 #include "world/VornaTiles.h"
+
+namespace {
+
+const char* const TempMark = ".tmp-";
+
+std::string FolderOf(const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// The existing target's mode and owner go to the new file; a new target
+// gets the mode any program would give it.
+void TakeOverAttributes(int fd, const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) != 0) {
+    fchmod(fd, NewFileMode());
+    return;
+  }
+  if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+    // Not the owner's process: the file becomes this user's, mode kept.
+  }
+  fchmod(fd, st.st_mode & 07777);
+}
+
+// A line of the file as the reader stored it: columns up to ColumnCount
+// were turned with the rows, the ones after it stayed in the line's own row.
+std::vector<int> LineOf(const TTileMap& map, int k, int lines, int columns, int32_t values) {
+  const int z = lines - k;
+  std::vector<int> row(columns);
+  for (int x = 0; x < columns; ++x) row[x] = map.Tiles[x][z];
+  // A line longer than the last one gives the column x = ColumnCount a
+  // value; a regular file leaves it 0 and the line its width.
+  const bool longer = values > columns || (values < 0 && z >= 2 && map.Tiles[columns][z] != 0);
+  if (longer && columns < MapSize) row.push_back(map.Tiles[columns][z]);
+  for (int x = columns + 1; x < values && x < MapSize; ++x) row.push_back(map.Tiles[x][k]);
+  // A shorter line: the reader gives its missing cells 0, so 0s written
+  // past its end would only change the file.
+  while (values >= 0 && int(row.size()) > values && row.back() == 0) row.pop_back();
+  return row;
+}
+
+}  // namespace
 
 std::string MapText(const std::vector<std::vector<int>>& lines) {
   std::string text;
@@ -21,35 +77,54 @@ std::string MapText(const std::vector<std::vector<int>>& lines) {
   return text;
 }
 
-std::string MapTextOf(const TTileMap& map) {
+std::string MapTextOf(const TTileMap& map, const std::vector<int32_t>& lineValues) {
   const int columns = std::max(0, std::min<int>(map.ColumnCount, MapSize - 1));
   const int lines = std::max(0, std::min<int>(map.LineCount, MapSize - 1));
-  std::vector<std::vector<int>> rows(lines, std::vector<int>(columns));
-  for (int k = 0; k < lines; ++k) {
-    const int z = lines - k;
-    for (int x = 0; x < columns; ++x) rows[k][x] = map.Tiles[x][z];
-    // A line longer than the last one gives the column x = ColumnCount a
-    // value; a regular file leaves it 0 and the line its width.
-    if (z >= 2 && map.Tiles[columns][z] != 0) rows[k].push_back(map.Tiles[columns][z]);
-  }
+  const bool known = lineValues.size() == size_t(lines);
+  std::vector<std::vector<int>> rows;
+  for (int k = 0; k < lines; ++k) rows.push_back(LineOf(map, k, lines, columns, known ? lineValues[k] : -1));
   return MapText(rows);
 }
 
+std::string WriteTarget(const std::string& fileName) {
+  std::string name = fileName;
+  for (int depth = 0; depth < 40; ++depth) {
+    char link[4096];
+    const ssize_t n = readlink(name.c_str(), link, sizeof link - 1);
+    if (n <= 0) return name;
+    const std::string to(link, size_t(n));
+    name = to[0] == '/' || name.find('/') == std::string::npos ? to : FolderOf(name) + "/" + to;
+  }
+  return name;
+}
+
+bool FlushFolderOf(const std::string& fileName) {
+  const int fd = open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool flushed = fsync(fd) == 0;
+  close(fd);
+  return flushed;
+}
+
 bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error) {
-  std::string temp = fileName + ".XXXXXX";
+  const std::string target = WriteTarget(fileName);
+  std::string temp = target + TempMark + "XXXXXX";
   int fd = mkstemp(&temp[0]);
   if (fd < 0) {
-    error = fileName + ": cannot create a file beside it: " + strerror(errno);
+    error = target + ": cannot create a file beside it: " + strerror(errno);
     return false;
   }
-  fchmod(fd, 0644);
+  TakeOverAttributes(fd, target);
   FILE* file = fdopen(fd, "wb");
   bool done = file && write(file);
   if (done) done = fflush(file) == 0 && fsync(fd) == 0;
   if (file) done = fclose(file) == 0 && done;
   else close(fd);
-  if (done && rename(temp.c_str(), fileName.c_str()) == 0) return true;
-  if (error.empty()) error = fileName + ": cannot write: " + strerror(errno);
+  if (done && rename(temp.c_str(), target.c_str()) == 0) {
+    FlushFolderOf(target);
+    return true;
+  }
+  if (error.empty()) error = target + ": cannot write: " + strerror(errno);
   unlink(temp.c_str());
   return false;
 }
@@ -57,4 +132,28 @@ bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)
 bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error) {
   return WriteFileWhole(
       fileName, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error);
+}
+
+std::vector<std::string> RemoveLeftTemporaries(const std::string& fileName) {
+  const std::string target = WriteTarget(fileName), folder = FolderOf(target);
+  const std::string prefix = BaseOf(target) + TempMark;
+  const size_t suffix = 6;  // mkstemp's letters
+  std::vector<std::string> removed;
+  DIR* dir = opendir(folder.c_str());
+  while (dirent* e = dir ? readdir(dir) : nullptr) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix.size() + suffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = target.substr(0, target.size() - BaseOf(target).size()) + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) removed.push_back(path);
+  }
+  if (dir) closedir(dir);
+  if (!removed.empty()) FlushFolderOf(target);
+  return removed;
+}
+
+bool RemoveFile(const std::string& fileName) {
+  if (unlink(fileName.c_str()) != 0) return errno == ENOENT;
+  FlushFolderOf(fileName);
+  return true;
 }

@@ -4,10 +4,16 @@
 // cases run in order and each leaves the hero at the start.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -28,6 +34,10 @@ public:
   void SetUp() override {
     ASSERT_FALSE(PrepareGameFolder(Dir).empty());
     Shipped = ReadFile(Dir.File("map.txt"));
+    // The player's folders, where unsaved edits go when the world's cannot
+    // take them.
+    setenv("XDG_DATA_HOME", Dir.File("data").c_str(), 1);
+    setenv("XDG_STATE_HOME", Dir.File("state").c_str(), 1);
     ASSERT_TRUE(StartGame()) << "needs an X display";
   }
   void TearDown() override { FinishGameTests(); }
@@ -287,6 +297,140 @@ TEST_F(Editing, AFailedSaveSaysWhyAndKeepsTheEdits) {
   unlink((map + "/keep").c_str());
   rmdir(map.c_str());
   WriteFile(map, Game->Shipped);
+}
+
+void SetTime(const std::string& file, int secondsAgo) {
+  const timespec times[2] = {{time(nullptr) - secondsAgo, 0}, {time(nullptr) - secondsAgo, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
+}
+
+// The files of the folder whose names start so, each removed after reading.
+std::vector<std::string> TakeFiles(const std::string& folder, const std::string& start) {
+  std::vector<std::string> texts;
+  DIR* dir = opendir(folder.c_str());
+  while (dirent* e = dir ? readdir(dir) : nullptr) {
+    const std::string name = e->d_name;
+    if (name.compare(0, start.size(), start) != 0) continue;
+    texts.push_back(ReadFile(folder + "/" + name));
+    unlink((folder + "/" + name).c_str());
+  }
+  if (dir) closedir(dir);
+  return texts;
+}
+
+// The shipped world with some cells changed, as an autosave holds it.
+std::string WorldWith(std::initializer_list<std::pair<std::pair<int, int>, int>> cells) {
+  auto map = std::make_unique<TTileMap>();
+  memcpy(map.get(), &Map, sizeof Map);
+  for (const auto& c : cells) map->Tiles[c.first.first][c.first.second] = uint8_t(c.second);
+  return MapTextOf(*map);
+}
+
+// What a start finds beside the map and in the data folder: the newest
+// autosave made after the map comes back as one step of undo, every other
+// one is kept under a new name, never removed.
+TEST_F(Editing, AStartRestoresTheNewestAutosaveAfterTheMapAndKeepsTheOthers) {
+  const std::string beside = Game->Dir.File(AutosaveFile), data = AutosaveFiles().at(1);
+  ASSERT_EQ(data.compare(0, Game->Dir.File("data/vorna/").size(), Game->Dir.File("data/vorna/")), 0) << data;
+  mkdir(Game->Dir.File("data").c_str(), 0700);
+  mkdir(Game->Dir.File("data/vorna").c_str(), 0700);
+  const std::string two = WorldWith({{{120, 12}, codes::Well}, {{7, 90}, codes::Crate}});
+  const std::string one = WorldWith({{{121, 12}, codes::Urn}});
+  struct Case {
+    const char* Name;
+    std::string Beside, Data;  // "" for none
+    int BesideAgo, DataAgo;    // seconds; the map is 100 s old
+    int Restored;              // cells
+    size_t KeptBeside, KeptData;
+  } cases[] = {
+      {"a newer autosave", two, "", 10, 0, 2, 0, 0},
+      {"an autosave older than the map", two, "", 200, 0, 0, 1, 0},
+      {"an autosave of another size", "5,5,\n5,5,\n", "", 10, 0, 0, 1, 0},
+      {"an unreadable autosave", "5,x,\n", "", 10, 0, 0, 1, 0},
+      {"a newer one in the data folder", two, one, 20, 10, 1, 1, 0},
+      {"an older one in the data folder", two, one, 10, 20, 2, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SetTime(Game->Dir.File("map.txt"), 100);
+    if (!c.Beside.empty()) WriteFile(beside, c.Beside), SetTime(beside, c.BesideAgo);
+    if (!c.Data.empty()) WriteFile(data, c.Data), SetTime(data, c.DataAgo);
+    StartEditing();
+    EXPECT_EQ(MapEdits.Unsaved(), c.Restored) << c.Name;
+    if (c.Restored == 2) {
+      EXPECT_EQ(Cell(120, 12), codes::Well) << c.Name;
+    } else if (c.Restored == 1) {
+      EXPECT_EQ(Cell(121, 12), codes::Urn) << c.Name;
+    }
+    const std::vector<std::string> keptBeside = TakeFiles(Game->Dir.Path, "map.autosave-kept-");
+    const std::vector<std::string> keptData = TakeFiles(Game->Dir.File("data/vorna"), "map.autosave-");
+    ASSERT_EQ(keptBeside.size(), c.KeptBeside) << c.Name;
+    ASSERT_EQ(keptData.size() - (c.Restored == 1), c.KeptData) << c.Name;
+    if (c.KeptBeside) {
+      EXPECT_EQ(keptBeside[0], c.Beside) << c.Name << ": the kept file is the autosave";
+    }
+    EXPECT_TRUE(MapEdits.Undo() || c.Restored == 0) << c.Name;
+    EXPECT_EQ(MapEdits.Unsaved(), 0) << c.Name << ": one undo drops the restored edits";
+    EXPECT_FALSE(MapEdits.Undo()) << c.Name;
+    unlink(beside.c_str());
+    unlink(data.c_str());
+  }
+  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
+}
+
+// Unsaved edits go beside the map, else to the data folder, else to the
+// state folder; when every place fails they stay in the game.
+TEST_F(Editing, TheAutosaveFallsBackToTheDataThenTheStateFolder) {
+  const std::vector<std::string> files = AutosaveFiles();
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0], AutosaveFile);
+  EXPECT_EQ(files[1].compare(0, Game->Dir.File("data/vorna/").size(), Game->Dir.File("data/vorna/")), 0) << files[1];
+  EXPECT_EQ(files[2].compare(0, Game->Dir.File("state/vorna/").size(), Game->Dir.File("state/vorna/")), 0) << files[2];
+  // A full folder stands where a file would be renamed: it cannot be
+  // written; a file where the data folder would be made blocks that one.
+  auto blockBeside = [&](bool on) {
+    if (on) mkdir(AutosaveFile, 0755), WriteFile(std::string(AutosaveFile) + "/keep", "x");
+    else unlink((std::string(AutosaveFile) + "/keep").c_str()), rmdir(AutosaveFile);
+  };
+  auto blockData = [&](bool on) { setenv("XDG_DATA_HOME", Game->Dir.File(on ? "map.txt" : "data").c_str(), 1); };
+  auto blockState = [&](bool on) { setenv("XDG_STATE_HOME", Game->Dir.File(on ? "map.txt" : "state").c_str(), 1); };
+  struct Case {
+    bool Beside, Data, State;
+    int Holder;  // the index of the file that holds the edits
+    bool Fresh;  // with the last edit; else the one before, kept as it was
+  } cases[] = {{true, false, false, 1, true},
+               {true, true, false, 2, true},
+               {true, true, true, 2, false},
+               {false, false, false, 0, true}};
+  int code = codes::IceStatue;
+  for (const Case& c : cases) {
+    blockBeside(c.Beside);
+    blockData(c.Data);
+    blockState(c.State);
+    ASSERT_TRUE(MapEdits.Paint(117, 11, uint8_t(code++)));
+    FinishEditing();
+    blockBeside(false);
+    blockData(false);
+    blockState(false);
+    for (int k = 0; k < 3; ++k) {
+      auto back = std::make_unique<TTileMap>();
+      const bool there = ReadMapFile(files[k], *back).empty();
+      EXPECT_EQ(there, k == c.Holder) << "file " << files[k] << ", holder " << c.Holder;
+      if (there) {
+        EXPECT_EQ(back->Tiles[117][11], c.Fresh ? code - 1 : code - 2) << files[k];
+      }
+    }
+    EXPECT_EQ(MapEdits.Unsaved(), 1) << "the edit stays in the game";
+  }
+  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
+}
+
+TEST_F(Editing, TheGameHoldsTheWorldsLock) {
+  const int fd = open(Game->Dir.File("map.txt.lock").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0) << "another editor could take the world";
+  EXPECT_EQ(std::stol(ReadFile(Game->Dir.File("map.txt.lock"))), long(getpid()));
+  close(fd);
+  EXPECT_TRUE(EditingAllowed());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A termination signal ends the game at any moment as Escape does: SIGTERM
 # and SIGINT, each during the full-screen question, in play and in the map
-# view, give exit code 0 and a log of just its starting and terminating
-# lines. Closing the question's window is still its No.
+# view, and SIGHUP in play, give exit code 0 and a log of just its starting
+# and terminating lines (and the map file read). A second signal while the
+# game ends ends it at once. Closing the question's window is still its No.
 # Usage: signals.sh <vornaSDL.bin> <xclose>
 set -uo pipefail
 exe=$1 xclose=$2
@@ -17,12 +18,13 @@ map_view_up() {
 }
 
 # ends_cleanly <what>: the game ends within the time with code 0, its log
-# framed by its two lines and nothing between them.
+# framed by its two lines and nothing between them but the map file read.
 ends_cleanly() {
   wait_exit 30
   [ "$code" -eq 0 ] || fail "$1: exit code $code"
   check_log_clean
-  [ "$(wc -l <"$log")" -eq 2 ] || fail "$1: the log has other lines than its two"
+  [ "$(grep -avc "MSG : Reading the world from $work/map.txt IN : \[LoadMap\]" "$log")" -eq 2 ] ||
+    fail "$1: the log has other lines than its two"
 }
 
 # fresh_start: a new game in the same work folder, its log gone.
@@ -57,6 +59,27 @@ for signal in TERM INT; do
   ends_cleanly "SIG$signal in the map view"
   echo "SIG$signal: ok"
 done
+
+fresh_start
+answer_question || fail "no full-screen question"
+find_window || fail "no game window"
+wait_until "$answer_timeout" main_loop_running || fail "the main loop does not run"
+kill -s HUP "$pid"
+ends_cleanly "SIGHUP in play"
+
+# Two signals at once (held back while the game is stopped): the first
+# starts the ending, the second ends the game there and then.
+fresh_start
+answer_question || fail "no full-screen question"
+find_window || fail "no game window"
+wait_until "$answer_timeout" main_loop_running || fail "the main loop does not run"
+kill -s STOP "$pid"
+kill -s TERM "$pid"
+kill -s INT "$pid"
+kill -s CONT "$pid"
+wait_exit 30
+[ "$code" -eq 130 ] || [ "$code" -eq 143 ] || fail "a second signal: exit code $code, not the signal's"
+echo "SIGHUP, a second signal: ok"
 
 # Closing the question's window answers No: the game window opens.
 fresh_start

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -69,6 +70,31 @@ TEST(MapWriter, AChangedCellLandsInItsLineAndPlace) {
   EXPECT_EQ(MapTextOf(*map), "5,5,16,\n8,48,5,\n7,9,68,\n");
 }
 
+// Values of lines longer than the last one, which the game never reads,
+// stay in the file, and a shorter line keeps its length, also with a cell
+// changed.
+TEST(MapWriter, ASaveKeepsTheValuesOfLinesLongerThanTheLast) {
+  const char* cases[] = {
+      "1,2,3,4,5,\n6,7,\n8,9,\n",
+      "1,2,\n3,4,5,6,7,8,9,\n10,11,\n",
+      "1,2,3,\n4,5,6,\n7,0,0,0,9,\n1,2,3,\n",
+      "5,\n6,7,8,\n",
+  };
+  for (const char* text : cases) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), text);
+    auto map = std::make_unique<TTileMap>();
+    TMapReading reading = ReadMap(dir.File("in.txt"), *map, 1);
+    ASSERT_TRUE(reading.Errors.empty()) << text;
+    EXPECT_EQ(MapTextOf(*map, reading.LineValues), text);
+    map->Tiles[0][1] = 99;  // the last line's first value
+    std::string changed = text;
+    const size_t last = changed.rfind('\n', changed.size() - 2) + 1;
+    changed.replace(last, changed.find(',', last) - last, "99");
+    EXPECT_EQ(MapTextOf(*map, reading.LineValues), changed) << text;
+  }
+}
+
 TEST(MapWriter, TheShippedWorldComesBackByteForByte) {
   const char* run = getenv("VORNA_RUN_DIR");
   ASSERT_NE(run, nullptr);
@@ -97,6 +123,103 @@ TEST(MapWriter, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   error.clear();
   EXPECT_FALSE(WriteTextFile(dir.File("no such folder/map.txt"), "x", error));
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+mode_t ModeOf(const std::string& file) {
+  struct stat st {};
+  EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+  return st.st_mode & 07777;
+}
+
+bool IsLink(const std::string& file) {
+  struct stat st {};
+  return lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A world kept elsewhere and linked in: the link stays, its target takes
+// the new text in its own folder and keeps its mode.
+TEST(MapWriter, AWriteThroughALinkReplacesItsTargetAndKeepsTheMode) {
+  struct Case {
+    const char* Name;
+    const char* Link;  // what map.txt points to, "@" standing for the folder
+    const char* Second;  // a link the first points to, or nullptr
+  } cases[] = {
+      {"a relative link", "worlds/mine.txt", nullptr},
+      {"an absolute link", "@/worlds/mine.txt", nullptr},
+      {"a link to a link", "second.txt", "worlds/mine.txt"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("worlds").c_str(), 0755), 0);
+    const std::string target = dir.File("worlds/mine.txt");
+    WriteFile(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    std::string link = c.Link;
+    if (link[0] == '@') link = dir.Path + link.substr(1);
+    ASSERT_EQ(symlink(link.c_str(), dir.File("map.txt").c_str()), 0);
+    if (c.Second) {
+      ASSERT_EQ(symlink(c.Second, dir.File("second.txt").c_str()), 0);
+    }
+    std::string error;
+    ASSERT_TRUE(WriteTextFile(dir.File("map.txt"), "new,\n", error)) << c.Name << ": " << error;
+    EXPECT_TRUE(IsLink(dir.File("map.txt"))) << c.Name << ": the link was replaced";
+    EXPECT_EQ(ReadFile(target), "new,\n") << c.Name;
+    EXPECT_EQ(ModeOf(target), 0600u) << c.Name;
+    EXPECT_EQ(FilesIn(dir.File("worlds")), 1) << c.Name << ": a temporary file stayed";
+    EXPECT_EQ(WriteTarget(dir.File("map.txt")), c.Link[0] == '@' ? target : dir.File("worlds/mine.txt")) << c.Name;
+  }
+}
+
+TEST(MapWriter, AFileKeepsItsModeAndANewOneTakesTheUmask) {
+  struct Case {
+    mode_t Umask;
+    int Existing;  // the file's mode before, or -1 for a new file
+    mode_t After;
+  } cases[] = {{022, -1, 0644}, {027, -1, 0640}, {077, -1, 0600}, {022, 0600, 0600}, {077, 0664, 0664}, {022, 0640, 0640}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string file = dir.File("map.txt");
+    if (c.Existing >= 0) {
+      WriteFile(file, "old");
+      ASSERT_EQ(chmod(file.c_str(), mode_t(c.Existing)), 0);
+    }
+    const mode_t before = umask(c.Umask);
+    std::string error;
+    const bool written = WriteTextFile(file, "new,\n", error);
+    umask(before);
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(ModeOf(file), c.After) << "umask " << std::oct << c.Umask << ", mode before " << c.Existing;
+  }
+}
+
+// Only the names the writer itself makes, beside the link's target too.
+TEST(MapWriter, TheTemporaryFilesOfAKilledWriteAreRemovedAndNothingElse) {
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("worlds").c_str(), 0755), 0);
+  WriteFile(dir.File("worlds/mine.txt"), "1,\n");
+  ASSERT_EQ(symlink("worlds/mine.txt", dir.File("map.txt").c_str()), 0);
+  const char* left[] = {"worlds/mine.txt.tmp-a1B2c3", "worlds/mine.txt.tmp-ZZZZZZ"};
+  const char* kept[] = {"worlds/mine.txt.backup", "worlds/mine.txt.tmp-1234567", "worlds/mine.txt.tmp-12345",
+                        "worlds/other.txt.tmp-abcdef", "map.txt.bak"};
+  for (const char* f : left) WriteFile(dir.File(f), "torn");
+  for (const char* f : kept) WriteFile(dir.File(f), "mine");
+  std::vector<std::string> removed = RemoveLeftTemporaries(dir.File("map.txt"));
+  EXPECT_EQ(removed.size(), 2u);
+  for (const char* f : left) EXPECT_NE(access(dir.File(f).c_str(), F_OK), 0) << f << " stayed";
+  for (const char* f : kept) EXPECT_EQ(ReadFile(dir.File(f)), "mine") << f;
+  EXPECT_EQ(ReadFile(dir.File("map.txt")), "1,\n");
+}
+
+TEST(MapWriter, ARemovalTakesTheLinkNotItsTargetAndFlushesTheFolder) {
+  TempDir dir;
+  WriteFile(dir.File("mine.txt"), "1,\n");
+  ASSERT_EQ(symlink("mine.txt", dir.File("map.autosave.txt").c_str()), 0);
+  EXPECT_TRUE(RemoveFile(dir.File("map.autosave.txt")));
+  EXPECT_FALSE(IsLink(dir.File("map.autosave.txt")));
+  EXPECT_EQ(ReadFile(dir.File("mine.txt")), "1,\n");
+  EXPECT_TRUE(RemoveFile(dir.File("map.autosave.txt"))) << "a file already gone is removed";
+  EXPECT_TRUE(FlushFolderOf(dir.File("mine.txt")));
+  EXPECT_FALSE(FlushFolderOf(dir.File("gone/mine.txt"))) << "a folder that is not there cannot be flushed";
 }
 
 }  // namespace

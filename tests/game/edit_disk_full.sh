@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# A world on a full disk: a small tmpfs holds the world's folder, filled up.
+# Ctrl+S fails and says so, Escape leaves the unsaved edits in the player's
+# data folder and the log's end names the file; with room again the next
+# start restores them. Mounting needs root: without it the test is skipped.
+# Usage: edit_disk_full.sh <vornaSDL.bin> <mapcell>
+set -uo pipefail
+exe=$1 mapcell=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/game_driver.sh"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+world="$work/world"
+home=$(mktemp -d /tmp/vorna-home-XXXXXX)
+mkdir "$world"
+if ! mount -t tmpfs -o size=1m tmpfs "$world" 2>/dev/null; then
+  echo "SKIP: cannot mount a tmpfs (needs root)"
+  rm -rf "$home"
+  exit 77
+fi
+finish() {  # the game leaves the mount before it is taken away
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  pid=""
+  umount "$world" 2>/dev/null || umount -l "$world"
+  cleanup_game
+  rm -rf "$home"
+}
+trap finish EXIT
+# The world's folder holds map.txt; the rest are links to the game's files,
+# and the log goes beside the real executable.
+for f in "$work"/*; do [ "$f" = "$world" ] || [ "$f" = "$work/map.txt" ] || ln -s "$f" "$world/"; done
+cp "$work/map.txt" "$world/map.txt"
+start_game() {
+  (cd "$world" && exec env HOME="$home" XDG_DATA_HOME= XDG_STATE_HOME= ./vornaSDL.bin) >"$work/stderr.txt" 2>&1 &
+  pid=$!
+}
+launch() {
+  rm -f "$log"
+  start_game
+  answer_question || fail "no full-screen question"
+  find_window || fail "no game window"
+  wait_until 60 main_loop_running || fail "the main loop does not run"
+  xdotool mousemove --window "$id" 512 384
+  sleep 1
+}
+
+launch
+dd if=/dev/zero of="$world/filler" bs=64k 2>/dev/null  # until the disk is full
+start=$("$mapcell" "$world/map.txt" 116 5)
+tap F2
+tap bracketright
+tap space                        # (116, 6) takes the start's code + 1
+data="$home/.local/share/vorna"
+moved() { compgen -G "$data/map.autosave-*.txt" >/dev/null; }
+wait_until 30 moved || fail "the autosave did not move to the data folder"
+grep -aq "Cannot autosave beside the map (.*No space left on device): the unsaved edits are in $data/" "$log" ||
+  fail "the log does not say the autosave moved"
+tap ctrl+s
+wait_until 30 grep -aq "Cannot save : .*No space left on device" "$log" || fail "a save on a full disk said nothing"
+quit_game 30
+[ "$code" -eq 0 ] || fail "exit code $code"
+saved=$(ls "$data"/map.autosave-*.txt 2>/dev/null | head -1)
+[ -n "$saved" ] || fail "no autosave in the data folder $data"
+[ "$("$mapcell" "$saved" 116 6)" = $(((start + 1) % 112)) ] || fail "the data folder's autosave lacks the edit"
+tail -2 "$log" | head -1 | grep -aq "The unsaved edits are in $saved" || fail "the log's end does not name $saved"
+tail -1 "$log" | grep -aq "Terminating Application" || fail "no terminating line"
+[ "$("$mapcell" "$world/map.txt" 116 6)" != $(((start + 1) % 112)) ] || fail "map.txt changed on a full disk"
+echo "full disk: the edits are in $saved"
+
+rm -f "$world/filler"
+launch
+wait_until 60 grep -aq "Restored 1 unsaved edit from" "$log" || fail "the next start did not restore them"
+grep -aq "The restored edits are in $saved" "$log" || fail "the log does not name $saved as restored"
+tap F2
+tap ctrl+s
+wait_until 30 [ "$("$mapcell" "$world/map.txt" 116 6)" = $(((start + 1) % 112)) ] || fail "Ctrl+S did not save them"
+quit_game 30
+check_log_clean
+[ ! -e "$saved" ] || fail "the save left the data folder's autosave"
+echo "edit on a full disk: ok"
