@@ -3,9 +3,9 @@
 // mipmaps, and what the data generator makes it from. The texture catalogue
 // loads by it, the font stage, the start-up and the music name their files
 // from it, the generator writes by it and the tests check by it. The build
-// reads the file names and makers from its lines (tools/assetgen/
-// CMakeLists.txt): keep one entry a line. Header only, so the generator
-// needs no GL.
+// reads the file names and makers from its lines to know what the generator
+// writes and what is installed (tools/assetgen/CMakeLists.txt): keep one
+// entry a line. Header only, so the generator needs no GL.
 #pragma once
 #include <cstdint>
 
