@@ -29,9 +29,6 @@ public:
 
 extern tbrek* Hero;
 
-// Tile codes the hero may enter.
-bool IsPassableCode(int code);
-
 void MoveHero();
 // The movement step at a given reading of the frame clock (milliseconds);
 // MoveHero reads the shell's clock.

@@ -134,8 +134,6 @@ int32_t MapZoomCap() {
   return static_cast<int32_t>(std::max(0.0, std::min(zoom, std::floor((MapCameraFarthest - MapCameraDistance) / 2.0))));
 }
 
-bool IsPassableCode(int code) { return IsWalkableCode(code); }
-
 void MoveHero() { MoveHeroAt(SDLSystem.GetElapsedTime()); }
 
 void MoveHeroAt(float now) {

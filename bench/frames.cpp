@@ -104,16 +104,7 @@ double THeadingSweep::FloorMedian() const { return ::Median(Floor); }
 
 namespace {
 
-bool IsTree(int c) { return c == 49 || c == 50 || c == 95; }
-
-// Blocks are the codes that no other tile shape claims.
-bool IsBlock(int c) {
-  static const int Shaped[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 35, 36, 37, 38,
-                               39, 41, 48, 49, 50, 52, 53, 54, 55, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71,
-                               75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 94, 95, 101};
-  if (c >= TileCodeCount) return false;
-  return std::find(std::begin(Shaped), std::end(Shaped), c) == std::end(Shaped);
-}
+bool IsTree(int c) { return TileCode(c).Shape == TTileShape::Tree; }
 
 bool InsideWorld(int x, int z) { return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount; }
 
@@ -128,7 +119,7 @@ int Density(int x, int z, bool (*kind)(int)) {
 
 // The open cell with the most cells of the kind around it.
 TPlace DensestPlace(const std::string& name, bool (*kind)(int)) {
-  TPlace best{name, 116, 5};
+  TPlace best{name, HeroStartX, HeroStartZ};
   int most = -1;
   for (int x = 0; x <= Map.ColumnCount; ++x)
     for (int z = 0; z <= Map.LineCount; ++z) {
@@ -145,11 +136,11 @@ TPlace DensestPlace(const std::string& name, bool (*kind)(int)) {
 
 // The open cell nearest to the cell two steps before the Madusa.
 TPlace BesideTheMadusa() {
-  TPlace best{"beside the Madusa", 133, 40};
+  TPlace best{"beside the Madusa", StillMonsterX, StillMonsterZ - 2};
   for (int r = 2; r <= 6; ++r)
     for (int dx = -r; dx <= r; ++dx)
       for (int dz = -r; dz <= r; ++dz) {
-        const int x = 133 + dx, z = 42 + dz;
+        const int x = StillMonsterX + dx, z = StillMonsterZ + dz;
         if (std::max(std::abs(dx), std::abs(dz)) == r && InsideWorld(x, z) && IsPassableCode(Map.Tiles[x][z])) {
           best.X = x;
           best.Z = z;
@@ -166,7 +157,7 @@ bool HaveSpawnOffsets = false;
 }  // namespace
 
 std::vector<TPlace> BenchPlaces() {
-  return {{"start", Hero->CellX, Hero->CellZ}, DensestPlace("forest", IsTree), DensestPlace("village", IsBlock),
+  return {{"start", Hero->CellX, Hero->CellZ}, DensestPlace("forest", IsTree), DensestPlace("village", IsBlockCode),
           BesideTheMadusa()};
 }
 

@@ -14,7 +14,9 @@
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
+#include "toolkit/glcount.h"
 #include "toolkit/kebsdlgl.h"
+#include "toolkit/pixels.h"
 #include "world/VornaTiles.h"
 
 namespace {
@@ -40,33 +42,13 @@ int PanelTop(int width, int height, int panelWidth) {
   return top;
 }
 
-// Window pixels, origin at the bottom left.
-void BeginPixels(int width, int height) {
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, width, 0, height, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_TEXTURE_GEN_S);
-  glDisable(GL_TEXTURE_GEN_T);
-  glDisable(GL_TEXTURE_2D);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+// Window pixels, origin at the bottom left (the viewport's size).
+void BeginPixels(int, int) {
+  BeginWindowPixels();
+  CountedDisable(GL_CULL_FACE);
 }
 
-void EndPixels() {
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glPopAttrib();
-}
+void EndPixels() { EndWindowPixels(); }
 
 void Box(int left, int bottom, int width, int height) {
   glEnable(GL_BLEND);

@@ -10,10 +10,11 @@
 #include "game/game.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
+#include "toolkit/DataFiles.h"
 
 TSong* Music = nullptr;
 TSongInfo MusicInfo;
-const char* const MusicFile = "themesong1.mp3";
+const char* const MusicFile = DataFileName(TDataMaker::ThemeSong);
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
+#include "toolkit/DataFiles.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
-const char* const MapFile = "map.txt";
+const char* const MapFile = DataFileName(TDataMaker::WorldMap);
 
 bool MyInitalize() {
   ViewDistance = 10;

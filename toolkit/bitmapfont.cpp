@@ -9,6 +9,7 @@
 
 #include "shell/Logger.h"
 #include "toolkit/kebsdlgl.h"
+#include "toolkit/pixels.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ const int FirstCode = 32;
 const int GlyphCount = 96;
 const int PixelHeight = 24;
 const int LineAdvance = 28;  // the glyphs' height and a little space between lines
-const GLbitfield AllAttribBits = 0xFFFFF;
 
 // One glyph as glBitmap wants it: rows bottom to top, one bit a pixel, most
 // significant bit first, rows packed to whole bytes.
@@ -123,24 +123,15 @@ void PrintBitmapText(const std::string& text, int line) {
     unsigned char code = static_cast<unsigned char>(c);
     if (code >= FirstCode && code < FirstCode + GlyphCount) codes.push_back(code);
   }
-  glPushAttrib(AllAttribBits);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glTranslatef(-0.35f, 0.2f, -1.0f);
-  CountedDisable(GL_TEXTURE_GEN_S);
-  CountedDisable(GL_TEXTURE_GEN_T);
-  CountedDisable(GL_FOG);
-  CountedDisable(GL_LIGHTING);
+  // The text starts where the point ahead of the eye lands with the current
+  // projection; outside the view the raster position stays invalid and
+  // nothing is drawn.
+  const TWindowPixel start = WindowPixelOf(-0.35f, 0.2f, -1.0f);
+  BeginWindowPixels();
   CountedDisable(GL_BLEND);
-  CountedDisable(GL_DEPTH_TEST);
-  // Bitmap fragments are textured like any other: with texturing on, the
-  // last bound material would tint the glyphs instead of the current colour.
-  CountedDisable(GL_TEXTURE_2D);
-  glRasterPos2f(0, 0);
+  if (start.Valid) RasterAtPixel(start);
   if (line != 0) glBitmap(0, 0, 0, 0, 0, static_cast<GLfloat>(-line * LineAdvance), nullptr);
   glListBase(BitmapFont.ListBase - FirstCode);
   CountedCallLists(BitmapFont.ListBase - FirstCode, static_cast<GLsizei>(codes.size()), codes.data());
-  glPopMatrix();
-  glPopAttrib();
+  EndWindowPixels();
 }

@@ -1,12 +1,13 @@
 // The font stage of the start-up: the optional SDL bitmap font and the two
 // GL fonts.
 #include "shell/KebSdlMain.h"
+#include "toolkit/DataFiles.h"
 #include "toolkit/SDLUtils.h"
 #include "toolkit/SFont.h"
 #include "toolkit/kebsdlgl.h"
 
 bool InitSDLFont() {
-  SDL_Surface* picture = LoadBMPFile("Images/24P_Copperplate_Blue.bmp");
+  SDL_Surface* picture = LoadBMPFile(DataFileName(TDataMaker::GlyphStrip));
   SDLSystem.FontSurface = picture;
   if (!picture) return false;
   SDLSystem.FontSurface = SDL_DisplayFormat(picture);
@@ -17,6 +18,6 @@ bool InitSDLFont() {
 }
 
 bool InitGLFonts() {
-  if (!BuildTextureFont("font.tga")) return false;
+  if (!BuildTextureFont(DataFileName(TDataMaker::FontGrid))) return false;
   return BuildBitmapFont("Times New Roman (Western)", 0);
 }

@@ -24,7 +24,7 @@ enum class TTileShape : uint8_t {
 struct TTileCode {
   const char* Name;
   TTileShape Shape;
-  bool Walkable;  // the hero may enter it
+  bool Passable;  // the hero may enter it
 };
 
 const int TileCodeCount = 112;  // codes 0 to 111 have a tile
@@ -200,7 +200,7 @@ inline const TTileCode& TileCode(int code) {
   return code >= 0 && code < TileCodeCount ? TileCodes[code] : NoTile;
 }
 inline const char* TileName(int code) { return TileCode(code).Name; }
-inline bool IsWalkableCode(int code) { return TileCode(code).Walkable; }
+inline bool IsPassableCode(int code) { return TileCode(code).Passable; }
 inline bool IsWaterCode(int code) { return TileCode(code).Shape == TTileShape::Water; }
 inline bool IsBlockCode(int code) { return TileCode(code).Shape == TTileShape::Block; }
 inline bool IsMoundCode(int code) {

@@ -1,7 +1,8 @@
 // The edit mode on the running game, driven through the shell's event path:
 // the keys, painting ahead and while walking, undo and redo, the mouse in
-// the map view, saving and the autosave. One game for the whole file; the
-// cases run in order and each leaves the hero at the start.
+// the map view, saving and the autosave. One game for the cases of Editing,
+// which set up what they need and run in any order; EditingEnd ends the game
+// and runs in a process of its own (tests/game/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -102,7 +103,7 @@ protected:
   }
 };
 
-// First, before any edit: a save gives the shipped world back.
+// Without edits, a save gives the shipped world back.
 TEST_F(Editing, ASaveWithoutEditsGivesTheShippedFileBackByteForByte) {
   Press(SDLK_s, KMOD_LCTRL);
   EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
@@ -264,6 +265,7 @@ TEST_F(Editing, CtrlSSavesWhatTheReaderAndTheMapShowAndDropsTheAutosave) {
 
 TEST_F(Editing, EditsReachTheAutosaveWithinTwoSeconds) {
   const std::string autosave = Game->Dir.File(AutosaveFile);
+  unlink(autosave.c_str());  // none left over from another case
   MapEdits.Paint(118, 7, codes::Barrel);
   const Uint32 start = SDL_GetTicks();
   while (access(autosave.c_str(), F_OK) != 0 && SDL_GetTicks() - start < 2000) {
@@ -437,8 +439,8 @@ TEST_F(Editing, TheGameHoldsTheWorldsLock) {
 
 namespace {
 
-// Last of all, for it ends the game: an edit made just before the end, too
-// soon for the timer, still reaches the autosave.
+// An edit made just before the end, too soon for the timer, still reaches
+// the autosave. It ends the game: its process runs it alone.
 TEST(EditingEnd, TheEndOfTheGameWritesTheEditsNotYetAutosaved) {
   const std::string autosave = Game->Dir.File(AutosaveFile);
   unlink(autosave.c_str());

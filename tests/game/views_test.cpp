@@ -10,9 +10,11 @@
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>
+#include <dirent.h>
 #include <time.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "actors/brekdef.h"
@@ -223,6 +225,22 @@ TEST_F(ReferenceViews, EachViewIsPixelForPixelItsPicture) {
     WritePng(actual, drawn);
     ADD_FAILURE() << v.Name << ": " << diff << " of " << Width * Height << " pixels differ; drawn: " << actual;
   }
+}
+
+// The pictures folder holds a picture for each view and nothing else: a view
+// dropped from the table leaves no picture behind that no one compares.
+TEST_F(ReferenceViews, ThePicturesAreTheViewsOfTheTable) {
+  const std::string folder = Env("VORNA_SOURCE_DIR", ".") + "/tests/game/views";
+  std::set<std::string> pictures, named;
+  DIR* dir = opendir(folder.c_str());
+  ASSERT_NE(dir, nullptr) << folder;
+  for (dirent* e; (e = readdir(dir)) != nullptr;) {
+    const std::string name = e->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) pictures.insert(name.substr(0, name.size() - 4));
+  }
+  closedir(dir);
+  for (const TView& v : Views) named.insert(v.Name);
+  EXPECT_EQ(pictures, named);
 }
 
 // The same view twice in a row is the same picture, whatever ran between:

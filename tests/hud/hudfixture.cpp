@@ -5,31 +5,12 @@
 
 #include "toolkit/kebsdlgl.h"
 
-void WriteTga(const std::string& path, int w, int h, const RgbaFn& pixel) {
-  std::string bytes(18, '\0');
-  bytes[2] = 2;  // uncompressed true colour
-  bytes[12] = static_cast<char>(w & 0xff);
-  bytes[13] = static_cast<char>(w >> 8);
-  bytes[14] = static_cast<char>(h & 0xff);
-  bytes[15] = static_cast<char>(h >> 8);
-  bytes[16] = 32;
-  bytes[17] = 8;  // 8 alpha bits, origin bottom left
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Rgba p = pixel(x, y);
-      bytes += static_cast<char>(p.b);
-      bytes += static_cast<char>(p.g);
-      bytes += static_cast<char>(p.r);
-      bytes += static_cast<char>(p.a);
-    }
-  WriteFile(path, bytes);
-}
-
 namespace {
 
-void AddPicture(const TempDir& dir, const std::string& name, const RgbaFn& pixel) {
+// pixel(x, y) with y = 0 the picture's bottom row.
+void AddPicture(const TempDir& dir, const std::string& name, const PixelFn& pixel) {
   const std::string file = dir.File(name + ".tga");
-  WriteTga(file, 64, 64, pixel);
+  WriteTga(file, 64, 64, true, [&](int x, int y) { return pixel(x, 63 - y); });
   auto* m = new TMaterialRec;
   m->Name = name;
   m->FileName = file;

@@ -25,6 +25,3 @@ void ProjectEyePoint(double x, double y, double z, double& wx, double& wy);
 // Saves the back buffer as <name>.ppm in "hud-shots" under the working folder.
 void SaveHudShot(const std::string& name);
 
-using RgbaFn = std::function<Rgba(int x, int y)>;
-// A 32-bit uncompressed TGA, rows bottom to top.
-void WriteTga(const std::string& path, int w, int h, const RgbaFn& pixel);

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "tests/support/testsupport.h"
+
 void Put16(std::string& out, unsigned v) {
   out += static_cast<char>(v & 0xFF);
   out += static_cast<char>((v >> 8) & 0xFF);
@@ -78,22 +80,11 @@ std::string Bmp8Bytes(const std::vector<std::vector<uint8_t>>& indices, const st
 }
 
 std::string TgaBytes(const TPicture& picture, int depth, bool topRowFirst) {
-  int height = static_cast<int>(picture.size()), width = static_cast<int>(picture[0].size());
-  std::string out = {0, 0, 2, 0, 0, 0, 0, 0};
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, width);
-  Put16(out, height);
-  out += static_cast<char>(depth);
-  out += static_cast<char>((depth == 32 ? 8 : 0) | (topRowFirst ? 0x20 : 0));
-  for (int i = 0; i < height; ++i) {
-    const std::vector<TPixel>& row = picture[topRowFirst ? i : height - 1 - i];
-    for (const TPixel& p : row) {
-      out += {static_cast<char>(p.b), static_cast<char>(p.g), static_cast<char>(p.r)};
-      if (depth == 32) out += static_cast<char>(p.a);
-    }
-  }
-  return out;
+  const int height = static_cast<int>(picture.size()), width = static_cast<int>(picture[0].size());
+  return TgaBytes(width, height, depth, topRowFirst, [&](int x, int y) {
+    const TPixel& p = picture[y][x];
+    return Rgba{p.r, p.g, p.b, p.a};
+  });
 }
 
 TPicture CellFontPicture() {

@@ -22,8 +22,7 @@ void Put32(std::string& out, unsigned v);
 std::string Bmp24Bytes(const TPicture& picture);
 // An 8-bit palette BMP: indices rows from the top.
 std::string Bmp8Bytes(const std::vector<std::vector<uint8_t>>& indices, const std::vector<TPixel>& palette);
-// Uncompressed true-colour TGA of depth 24 or 32, stored bottom row first
-// (the format's usual origin) or top row first.
+// TgaBytes (tests/support/testsupport.h) of a picture.
 std::string TgaBytes(const TPicture& picture, int depth, bool topRowFirst = false);
 
 // A font picture of 16 x 16 cells of 4 x 4 pixels: cell k has red k, green

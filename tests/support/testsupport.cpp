@@ -25,6 +25,28 @@ TempDir::~TempDir() {
   }
 }
 
+std::string TgaBytes(int width, int height, int depth, bool topRowFirst, const PixelFn& pixel) {
+  std::string out(18, '\0');
+  out[2] = 2;  // uncompressed true colour
+  out[12] = static_cast<char>(width & 0xFF);
+  out[13] = static_cast<char>((width >> 8) & 0xFF);
+  out[14] = static_cast<char>(height & 0xFF);
+  out[15] = static_cast<char>((height >> 8) & 0xFF);
+  out[16] = static_cast<char>(depth);
+  out[17] = static_cast<char>((depth == 32 ? 8 : 0) | (topRowFirst ? 0x20 : 0));
+  for (int i = 0; i < height; ++i)
+    for (int x = 0; x < width; ++x) {
+      const Rgba p = pixel(x, topRowFirst ? i : height - 1 - i);
+      out += {static_cast<char>(p.b), static_cast<char>(p.g), static_cast<char>(p.r)};
+      if (depth == 32) out += static_cast<char>(p.a);
+    }
+  return out;
+}
+
+void WriteTga(const std::string& path, int width, int height, bool alpha, const PixelFn& pixel) {
+  WriteFile(path, TgaBytes(width, height, alpha ? 32 : 24, false, pixel));
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;

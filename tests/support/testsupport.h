@@ -1,6 +1,7 @@
 // Helpers shared by the tests: temporary folders, log capture and a small
 // real GL window.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ struct Rgba {
   unsigned char r, g, b, a;
 };
 Rgba ReadPixel(int x, int y);
+
+// The one TGA fixture writer: an uncompressed true-colour picture of depth
+// 24 or 32 (with alpha), pixel(x, y) with y = 0 the picture's top row,
+// stored bottom row first (the format's usual origin) or top row first.
+using PixelFn = std::function<Rgba(int x, int y)>;
+std::string TgaBytes(int width, int height, int depth, bool topRowFirst, const PixelFn& pixel);
+void WriteTga(const std::string& path, int width, int height, bool alpha, const PixelFn& pixel);
 
 // Saves the current GL frame (back buffer) as a binary PPM file.
 void SaveScreenshot(const std::string& path, int width, int height);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "shell/Logger.h"
 #include "tests/world/worldfixture.h"
+#include "toolkit/DataFiles.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
@@ -18,30 +21,18 @@ GLuint BoundAfter(const char* material) {
 
 using Catalogue = WorldGL;
 
+// Every material of the data file table, in its order, with its file and
+// its mipmaps: 23 of them.
 TEST_F(Catalogue, LoadsTheTwentyThreeMaterialsInOrder) {
-  const struct {
-    const char* Name;
-    const char* File;
-    bool Mipmaps;
-  } expected[] = {
-      {"sky1", "sky1.tga", false},           {"heart1", "heart1.tga", false},
-      {"heart2", "heart2.tga", false},       {"heart3", "heart3.tga", false},
-      {"sun", "sun.tga", false},             {"compass1", "compass1.tga", false},
-      {"compass2", "compass2.tga", false},   {"compass3", "compass2.tga", false},
-      {"compass4", "compass4.tga", false},   {"lightmap1", "lightmap1.tga", false},
-      {"overworld", "world.tga", true},      {"groundbrown", "groundbrown.tga", false},
-      {"groundwhite", "groundwhite.tga", true}, {"groundshadow1", "groundshadow1.tga", true},
-      {"treebarkwhite", "treebarkwhite.tga", true}, {"treewhite", "treewhite.tga", true},
-      {"greenrock1", "greenrock1.tga", false}, {"brownrock1", "brownrock1.tga", false},
-      {"waterc", "waterc.tga", false},       {"watert", "watert.tga", false},
-      {"watertr", "watertr.tga", false},     {"bridgewoodlr", "bridgewoodlr.tga", true},
-      {"sand", "sand.tga", true},
-  };
+  std::vector<TDataFile> expected;
+  for (const TDataFile& f : DataFiles)
+    if (f.Material) expected.push_back(f);
+  ASSERT_EQ(expected.size(), 23u);
   ASSERT_EQ(Materials->Count, 23);
   for (int slot = 0; slot < 23; ++slot) {
     const TMaterialRec* m = Materials->Slots[slot];
-    SCOPED_TRACE(expected[slot].Name);
-    EXPECT_EQ(m->Name, expected[slot].Name);
+    SCOPED_TRACE(expected[slot].Material);
+    EXPECT_EQ(m->Name, expected[slot].Material);
     EXPECT_EQ(m->FileName, expected[slot].File);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(m->Diffuse[i], 1.0f);
@@ -54,7 +45,7 @@ TEST_F(Catalogue, LoadsTheTwentyThreeMaterialsInOrder) {
     glBindTexture(GL_TEXTURE_2D, m->Texture);
     GLint minFilter = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-    EXPECT_EQ(minFilter, expected[slot].Mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
+    EXPECT_EQ(minFilter, expected[slot].Mipmaps != 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
   }
 }
 

@@ -55,7 +55,7 @@ TEST(TileCodes, WaterAndBlocksAreTheirShapesAndNeverWalkable) {
     EXPECT_EQ(IsWaterCode(code), s == TTileShape::Water) << code;
     EXPECT_EQ(IsBlockCode(code), s == TTileShape::Block) << code;
     if (IsWaterCode(code) || IsBlockCode(code) || IsMoundCode(code)) {
-      EXPECT_FALSE(IsWalkableCode(code)) << code;
+      EXPECT_FALSE(IsPassableCode(code)) << code;
     }
   }
 }
@@ -63,7 +63,7 @@ TEST(TileCodes, WaterAndBlocksAreTheirShapesAndNeverWalkable) {
 TEST(TileCodes, CodesWithoutATileHaveNoShapeAndBlock) {
   for (int code : {-1, 112, 200, 255, 256, 100000}) {
     EXPECT_EQ(TileCode(code).Shape, TTileShape::None) << code;
-    EXPECT_FALSE(IsWalkableCode(code)) << code;
+    EXPECT_FALSE(IsPassableCode(code)) << code;
     EXPECT_FALSE(IsWaterCode(code)) << code;
     EXPECT_STREQ(TileName(code), "no tile") << code;
   }

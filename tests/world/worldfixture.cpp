@@ -14,26 +14,6 @@
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
-void WriteTga(const std::string& path, int w, int h, bool alpha, const PixelFn& pixel) {
-  std::string bytes(18, '\0');
-  bytes[2] = 2;  // uncompressed true colour
-  bytes[12] = static_cast<char>(w & 0xff);
-  bytes[13] = static_cast<char>(w >> 8);
-  bytes[14] = static_cast<char>(h & 0xff);
-  bytes[15] = static_cast<char>(h >> 8);
-  bytes[16] = static_cast<char>(alpha ? 32 : 24);
-  bytes[17] = static_cast<char>(alpha ? 8 : 0);  // origin bottom left
-  for (int y = h - 1; y >= 0; --y)
-    for (int x = 0; x < w; ++x) {
-      Rgba p = pixel(x, y);
-      bytes += static_cast<char>(p.b);
-      bytes += static_cast<char>(p.g);
-      bytes += static_cast<char>(p.r);
-      if (alpha) bytes += static_cast<char>(p.a);
-    }
-  WriteFile(path, bytes);
-}
-
 Rgba AtlasColour(int code) {
   return Rgba{static_cast<unsigned char>(code * 2), static_cast<unsigned char>(255 - code),
               static_cast<unsigned char>((code % 16) * 16), 255};

@@ -14,10 +14,6 @@ class TKEBMaterial;
 
 const int ViewWidth = 512, ViewHeight = 384;
 
-// A TGA file; pixel(x, y) with y = 0 the picture's top row.
-using PixelFn = std::function<Rgba(int x, int y)>;
-void WriteTga(const std::string& path, int w, int h, bool alpha, const PixelFn& pixel);
-
 // The flat colour of code c's picture in the fixture atlas.
 Rgba AtlasColour(int code);
 

@@ -1,9 +1,10 @@
-// The pictures of the game's materials (everything but the world atlas).
+// The pictures of the game's materials.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "tools/assetgen/Image.h"
+#include "toolkit/DataFiles.h"
 
 // Ground, plants, rock, water and wood: 24-bit, tiling where they repeat.
 Image MakeGroundBrown();
@@ -32,5 +33,6 @@ struct TextureFile {
   bool Alpha;        // 32-bit when set, else 24-bit
 };
 
-// Every material picture but "world.tga", in the order the game loads them.
+// The picture of every material's file in the data file table, once each,
+// in the order the game loads them; the world atlas among them.
 std::vector<TextureFile> MakeTextures();

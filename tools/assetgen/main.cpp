@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "tools/assetgen/Atlas.h"
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/Font.h"
 #include "tools/assetgen/Icon.h"
@@ -48,7 +47,7 @@ std::string Fingerprint(const std::string& text) {
 // missing or still what the generator wrote last time, which the stamp beside
 // it remembers. Without a stamp the file is the generator's (it always was).
 bool WriteWorldMap(const std::string& dir, const std::string& text) {
-  const std::string file = dir + "/map.txt", stampFile = dir + "/map.txt.stamp";
+  const std::string file = dir + "/" + DataFileName(TDataMaker::WorldMap), stampFile = file + ".stamp";
   bool haveMap = false, haveStamp = false;
   const std::string current = ReadWhole(file, &haveMap);
   const std::string stamp = ReadWhole(stampFile, &haveStamp);
@@ -64,29 +63,34 @@ bool WriteWorldMap(const std::string& dir, const std::string& text) {
 
 bool Generate(const std::string& dir, const std::string& sheetPath) {
   mkdir(dir.c_str(), 0755);
-  mkdir((dir + "/Images").c_str(), 0755);
+  for (const TDataFile& f : DataFiles) {
+    const std::string name = f.File;
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos) mkdir((dir + "/" + name.substr(0, slash)).c_str(), 0755);
+  }
 
   std::vector<TextureFile> textures = MakeTextures();
   for (const TextureFile& t : textures)
     if (!WriteTga(dir + "/" + t.Name, t.Picture, t.Alpha)) return Fail("cannot write " + t.Name);
-  Image atlas = MakeAtlas();
-  if (!WriteTga(dir + "/world.tga", atlas, true)) return Fail("cannot write world.tga");
 
   bool fontOk = false, stripOk = false;
   Image grid = MakeFontGrid(&fontOk), strip = MakeGlyphStrip(&stripOk);
   if (!fontOk || !stripOk) return Fail("no DejaVu or Liberation font found through fontconfig");
-  if (!WriteTga(dir + "/font.tga", grid, true)) return Fail("cannot write font.tga");
-  if (!WriteBmp24(dir + "/Images/24P_Copperplate_Blue.bmp", strip))
-    return Fail("cannot write Images/24P_Copperplate_Blue.bmp");
+  const std::string gridFile = DataFileName(TDataMaker::FontGrid), stripFile = DataFileName(TDataMaker::GlyphStrip);
+  if (!WriteTga(dir + "/" + gridFile, grid, true)) return Fail("cannot write " + gridFile);
+  if (!WriteBmp24(dir + "/" + stripFile, strip)) return Fail("cannot write " + stripFile);
 
   WorldMap map = MakeWorldMap();
   if (!WriteWorldMap(dir, MapFileText(map))) return false;
 
   std::string error;
-  if (!EncodeMp3(SynthesizeTheme(), dir + "/themesong1.mp3", &error)) return Fail(error);
+  if (!EncodeMp3(SynthesizeTheme(), dir + "/" + DataFileName(TDataMaker::ThemeSong), &error)) return Fail(error);
 
   if (!sheetPath.empty()) {
-    textures.insert(textures.begin() + 9, TextureFile{"world.tga", Resize(atlas, 256, 128), true});
+    // The atlas shows whole below the textures; among them it is shrunk.
+    Image atlas;
+    for (TextureFile& t : textures)
+      if (t.Name == DataFileName(TDataMaker::WorldAtlas)) atlas = t.Picture, t.Picture = Resize(atlas, 256, 128);
     if (!WritePpm(sheetPath, MakeContactSheet(textures, atlas, grid, strip, map)))
       return Fail("cannot write " + sheetPath);
   }

@@ -4,7 +4,6 @@
 #include <deque>
 #include <vector>
 
-#include "actors/brekdef.h"
 #include "tools/vornamap/FileNotes.h"
 #include "tools/vornamap/Vornamap.h"
 

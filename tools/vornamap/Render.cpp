@@ -124,7 +124,7 @@ void DrawMarkers(TPicture& out, const TTileMap& map, const TTilePictures& pictur
 // One line a code: its number, name and what the hero makes of it.
 void PrintCodeNames() {
   for (int code = 0; code < TileCodeCount; ++code) {
-    const char* kind = IsWalkableCode(code) ? "walkable" : IsWaterCode(code) ? "water" : IsBlockCode(code) ? "block" : "blocks the way";
+    const char* kind = IsPassableCode(code) ? "walkable" : IsWaterCode(code) ? "water" : IsBlockCode(code) ? "block" : "blocks the way";
     printf("%3d  %-32s %s\n", code, TileName(code), kind);
   }
 }

@@ -59,7 +59,7 @@ std::string TilesetXml(int tileW, int tileH) {
     pugi::xml_node walkable = properties.append_child("property");
     walkable.append_attribute("name") = "walkable";
     walkable.append_attribute("type") = "bool";
-    walkable.append_attribute("value") = IsWalkableCode(code) ? "true" : "false";
+    walkable.append_attribute("value") = IsPassableCode(code) ? "true" : "false";
   }
   return XmlText(doc);
 }

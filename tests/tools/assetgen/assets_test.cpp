@@ -2,23 +2,34 @@
 // byte, and a map of the world maker's own is kept.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/support/testsupport.h"
 #include "tests/tools/assetgen/assets_support.h"
+#include "toolkit/DataFiles.h"
 
 namespace {
 
-const std::vector<std::string> kDataFiles = {
-    "sky1.tga", "heart1.tga", "heart2.tga", "heart3.tga", "sun.tga", "compass1.tga",
-    "compass2.tga", "compass4.tga", "lightmap1.tga", "world.tga", "groundbrown.tga",
-    "groundwhite.tga", "groundshadow1.tga", "treebarkwhite.tga", "treewhite.tga",
-    "greenrock1.tga", "brownrock1.tga", "waterc.tga", "watert.tga", "watertr.tga",
-    "bridgewoodlr.tga", "sand.tga", "font.tga", "Images/24P_Copperplate_Blue.bmp",
-    "map.txt", "themesong1.mp3"};
+// Every file under folder, as paths relative to it.
+void ListFiles(const std::string& folder, const std::string& prefix, std::set<std::string>& out) {
+  DIR* dir = opendir((folder + "/" + prefix).c_str());
+  if (!dir) return;
+  for (dirent* e; (e = readdir(dir)) != nullptr;) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (e->d_type == DT_DIR)
+      ListFiles(folder, prefix + name + "/", out);
+    else
+      out.insert(prefix + name);
+  }
+  closedir(dir);
+}
 
 bool RunGenerator(const std::string& dir) {
   std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + ASSETGEN_PATH + "' '" + dir + "'";
@@ -31,7 +42,8 @@ TEST(Generator, TwoRunsWriteIdenticalFiles) {
   TempDir first, second;
   ASSERT_TRUE(RunGenerator(first.Path));
   ASSERT_TRUE(RunGenerator(second.Path));
-  for (const std::string& name : kDataFiles) {
+  for (const TDataFile& file : DataFiles) {
+    const std::string name = file.File;
     std::string a = ReadFile(first.File(name)), b = ReadFile(second.File(name));
     EXPECT_FALSE(a.empty()) << name;
     EXPECT_TRUE(a == b) << name << " differs between runs";
@@ -70,5 +82,16 @@ TEST(Generator, WritesTheMapOnlyWhenMissingOrStillItsOwn) {
 }
 
 TEST(Generator, TheBuildPutEveryFileInTheGameFolder) {
-  for (const std::string& name : kDataFiles) EXPECT_FALSE(ReadFile(DataFile(name)).empty()) << name;
+  for (const TDataFile& file : DataFiles) EXPECT_FALSE(ReadFile(DataFile(file.File)).empty()) << file.File;
+}
+
+// The generator writes the table's files and no others: a file the table
+// does not name would be neither renewed by the build nor installed.
+TEST(Generator, WritesOnlyTheFilesOfTheTable) {
+  TempDir dir;
+  ASSERT_TRUE(RunGenerator(dir.Path));
+  std::set<std::string> written, named = {"map.txt.stamp"};
+  for (const TDataFile& file : DataFiles) named.insert(file.File);
+  ListFiles(dir.Path, "", written);
+  EXPECT_EQ(written, named);
 }

@@ -22,7 +22,7 @@ struct Grid {
   std::vector<std::vector<int>> Rows;  // file order
   bool Inside(int x, int z) const { return x >= 0 && x < Columns && z >= 1 && z <= Lines; }
   int At(int x, int z) const { return Inside(x, z) ? Rows[Lines - z][x] : -1; }
-  bool Walkable(int x, int z) const { return IsWalkableCode(At(x, z)); }
+  bool Walkable(int x, int z) const { return IsPassableCode(At(x, z)); }
 };
 
 class WorldMapFile : public ::testing::Test {
@@ -143,9 +143,7 @@ TEST_F(WorldMapFile, EveryKindOfTileOccurs) {
   EXPECT_TRUE(any({9, 10, 11, 12, 13, 14, 15, 52, 53, 54, 55, 75, 76, 77})) << "water";
   int blockKinds = 0;
   for (int code : used)
-    if (code >= 16 && !IsWalkableCode(code) && !IsWaterCode(code) && code != 49 && code != 50 && code != 95 &&
-        code != 71 && !(code >= 61 && code <= 70) && code != 35 && !(code >= 37 && code <= 39) && code != 94)
-      ++blockKinds;
+    if (IsBlockCode(code)) ++blockKinds;
   EXPECT_GE(blockKinds, 20) << "villages need many kinds of block";
 }
 
@@ -169,8 +167,8 @@ TEST_F(WorldMapFile, BridgesCarryTheWalkerFromLandToLandOverWater) {
           ++len;
         }
         int before = Map->At(x - k.Dx, z - k.Dz), after = Map->At(x + k.Dx * len, z + k.Dz * len);
-        EXPECT_TRUE(IsWalkableCode(before) && !IsWaterCode(before)) << "bridge " << k.Code << " at (" << x << ", " << z << ")";
-        EXPECT_TRUE(IsWalkableCode(after) && !IsWaterCode(after)) << "bridge " << k.Code << " at (" << x << ", " << z << ")";
+        EXPECT_TRUE(IsPassableCode(before) && !IsWaterCode(before)) << "bridge " << k.Code << " at (" << x << ", " << z << ")";
+        EXPECT_TRUE(IsPassableCode(after) && !IsWaterCode(after)) << "bridge " << k.Code << " at (" << x << ", " << z << ")";
       }
     EXPECT_GE(runs, 1) << "no bridge of code " << k.Code;
   }

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "tests/tools/assetgen/assets_support.h"
+#include "toolkit/DataFiles.h"
 
 namespace {
 
@@ -72,6 +74,17 @@ TEST(Pictures, EveryTextureHasItsSizeAndDepth) {
     EXPECT_EQ(p.Surface->w, e.Width) << e.Name;
     EXPECT_EQ(p.Surface->h, e.Height) << e.Name;
     EXPECT_EQ(p.Surface->format->BitsPerPixel, e.Bits) << e.Name;
+  }
+}
+
+// A picture added to the data file table gets its size checked above.
+TEST(Pictures, EveryPictureOfTheTableHasItsSizeHere) {
+  for (const TDataFile& file : DataFiles) {
+    const std::string name = file.File;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".tga") != 0) continue;
+    bool listed = false;
+    for (const Expected& e : kTextures) listed |= name == e.Name;
+    EXPECT_TRUE(listed) << name;
   }
 }
 

@@ -131,7 +131,7 @@ TEST(VornamapTiled, ToTiledWritesTheFileAsTiledsRowsWithTheAtlasAsItsTileset) {
   for (int code : {5, 8, 68, 111}) {
     std::string tile = "<tile id=\"" + std::to_string(code) + "\">\n  <properties>\n   <property name=\"tile name\" value=\"" +
                        TileName(code) + "\" />\n   <property name=\"walkable\" type=\"bool\" value=\"" +
-                       (IsWalkableCode(code) ? "true" : "false") + "\" />";
+                       (IsPassableCode(code) ? "true" : "false") + "\" />";
     EXPECT_NE(tsx.find(tile), std::string::npos) << tile;
   }
   // Tile N of the picture is code N's atlas picture; the atlas's last row,

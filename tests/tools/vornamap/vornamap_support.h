@@ -55,19 +55,13 @@ inline void SavePicture(const std::string& file, const TPicture& picture) {
 }
 
 // An atlas of 16 x 8 pictures of 4 x 4 pixels, picture c a flat colour made
-// from c, as an uncompressed 24-bit TGA with its rows bottom to top.
+// from c, as a 24-bit TGA.
 inline TRgb AtlasColour(int code) { return {uint8_t(code * 2), uint8_t(255 - code), uint8_t(code * 7 % 256)}; }
 
 inline void WriteAtlas(const std::string& file) {
-  const int w = 64, h = 32;
-  std::string tga(18, '\0');
-  tga[2] = 2;
-  tga[12] = char(w), tga[14] = char(h), tga[16] = 24;
-  for (int y = h - 1; y >= 0; --y)
-    for (int x = 0; x < w; ++x) {
-      TRgb c = AtlasColour((y / 4) * 16 + x / 4);
-      tga += char(c.B), tga += char(c.G), tga += char(c.R);
-    }
-  WriteFile(file, tga);
+  WriteTga(file, 64, 32, false, [](int x, int y) {
+    const TRgb c = AtlasColour((y / 4) * 16 + x / 4);
+    return Rgba{c.R, c.G, c.B, 255};
+  });
 }
 
