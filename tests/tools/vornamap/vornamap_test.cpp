@@ -229,11 +229,51 @@ TEST(Vornamap, CheckWarnsAboutUnequalLinesAndAStartOutside) {
   EXPECT_EQ(ran.Code, 0);
   for (const char* s : {":2: warning: the line has 2 values, the last line (the world's width) 3",
                         ":3: warning: the line has 1 values, the last line (the world's width) 3",
-                        "start cell (116, 5) lies outside the grid (x 0 to 3, z 0 to 4)"})
+                        "start cell (116, 5) lies outside the map's cells (x 0 to 2, z 1 to 4)"})
     EXPECT_NE(ran.Err.find(s), std::string::npos) << s << "\n" << ran.Err;
   EXPECT_EQ(ran.Err.find(":1: warning: the line"), std::string::npos) << ran.Err;
-  // Missing values are code 0, which the hero cannot walk on.
-  EXPECT_NE(ran.Out.find("3 x 4 cells, 75.0% walkable, 0.0% of the walkable land"), std::string::npos) << ran.Out;
+  // The hero stands on the walkable cell nearest to the start, facing the
+  // way that is open (north is the edge, east the rim); missing values are
+  // code 0, which the hero cannot walk on.
+  for (const char* s : {": the map's cells: x 0 to 2, z 1 to 4\n",
+                        ": the hero will stand on (2, 4), facing west, the walkable cell nearest to its start (116, 5)\n",
+                        "3 x 4 cells, 75.0% walkable, 100.0% of the walkable land"})
+    EXPECT_NE(ran.Out.find(s), std::string::npos) << s << "\n" << ran.Out;
+}
+
+// The cells a file holds, and where the hero stands in a world that holds
+// the start and in a small walled one that does not.
+TEST(Vornamap, CheckGivesTheFilesCellsAndWhereTheHeroWillStand) {
+  const struct {
+    const char* Name;
+    int Width, Lines;
+    std::function<int(int, int, int)> Edit;
+    std::vector<std::string> Said, NotSaid;
+  } cases[] = {
+      {"three by three", 3, 3, [](int, int, int fill) { return fill; },
+       {": the map's cells: x 0 to 2, z 1 to 3\n", "lies outside the map's cells (x 0 to 2, z 1 to 3)"},
+       {"x 0 to 3", "z 0 to"}},
+      {"a walled 40 x 30 world", 40, 30,
+       [](int x, int z, int fill) { return x == 0 || x == 39 || z == 1 || z == 30 ? 16 : fill; },
+       {": the hero will stand on (38, 5), facing north, the walkable cell nearest to its start (116, 5)\n",
+        "lies outside the map's cells (x 0 to 39, z 1 to 30)", "100.0% of the walkable land reachable"},
+       {"shut in"}},
+      {"a world holding the start", 140, 45, [](int, int, int fill) { return fill; },
+       {": the hero will stand on its start (116, 5), facing north\n", ": the map's cells: x 0 to 139, z 1 to 45\n"},
+       {"warning:"}},
+      {"a rock on the start", 140, 45, [](int x, int z, int fill) { return x == 116 && z == 5 ? 8 : fill; },
+       {": the hero will stand on (115, 5), facing north", "(116, 5) has code 8"}, {"shut in"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    WriteFile(dir.File("map.txt"), GridText(c.Width, c.Lines, 5, c.Edit));
+    Ran ran = Vornamap("check " + dir.File("map.txt"));
+    EXPECT_EQ(ran.Code, 0) << ran.Err;
+    const std::string all = ran.Err + ran.Out;
+    for (const std::string& s : c.Said) EXPECT_NE(all.find(s), std::string::npos) << s << "\n" << all;
+    for (const std::string& s : c.NotSaid) EXPECT_EQ(all.find(s), std::string::npos) << s << "\n" << all;
+  }
 }
 
 TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
