@@ -84,6 +84,9 @@ std::string EditFolder();
 
 // A line the panel shows for a few seconds (a save, a failure, a notice).
 void ShowEditMessage(const std::string& text, float seconds);
+// The edit panel, and outside the mode a short mark while edits are unsaved.
 void DrawEditPanel();
+// The pointer lies on the edit panel drawn last: the panel takes its clicks.
+bool PointerOnEditPanel();
 // The outline of the cell ahead, in the main view's tile frame.
 void DrawEditOutline();
