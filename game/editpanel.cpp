@@ -140,21 +140,6 @@ int PanelWidthFor(int window, int textLeft, size_t longest) {
   return std::max(std::min(std::max(PanelWidth, wanted), window - 2 * Margin), 0);
 }
 
-// The outlined cell: ahead of the hero, or under the pointer on the map.
-// The reader's rim is drawn but not in the file, so it takes no paint.
-std::string OutlinedLine() {
-  int32_t x, z;
-  if (MapView && PointerOnEditPanel()) return "Pointer: on this panel";
-  if (MapView ? !MapCellUnderPointer(x, z) : (LookAheadCell(x, z), false)) return "Pointer: off the map";
-  const bool inside = x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount && x < MapSize && z < MapSize;
-  const char* what = !inside ? "outside the world"
-                     : IsFileCell(Map, x, z) ? TileName(Map.Tiles[x][z])
-                                             : "outside the map file, not paintable";
-  char line[128];
-  snprintf(line, sizeof line, "%s (%d, %d): %s", MapView ? "Pointer" : "Ahead", x, z, what);
-  return line;
-}
-
 struct TLine {
   std::string Text;
   float R, G, B;
@@ -218,7 +203,7 @@ void DrawEditPanel() {
   }
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const std::string outlined = EditMode ? OutlinedLine() : "";  // reads the view's projection
+  const std::string outlined = EditMode ? OutlinedCellLine() : "";  // reads the view's projection
   PanelDrawn = {0, 0, 0, 0};
   BeginPixels(viewport[2], viewport[3]);
   if (EditMode)
@@ -227,6 +212,20 @@ void DrawEditPanel() {
     MessagePanel(viewport[2], viewport[3]);
   if (unsaved) UnsavedMark();
   EndPixels();
+}
+
+// The reader's rim is drawn but not in the file, so it takes no paint.
+std::string OutlinedCellLine() {
+  int32_t x, z;
+  if (MapView && PointerOnEditPanel()) return "Pointer: on this panel";
+  if (MapView ? !MapCellUnderPointer(x, z) : (LookAheadCell(x, z), false)) return "Pointer: off the map";
+  const bool inside = x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount && x < MapSize && z < MapSize;
+  const char* what = !inside ? "outside the world"
+                     : IsFileCell(Map, x, z) ? TileName(Map.Tiles[x][z])
+                                             : "outside the map file, not paintable";
+  char line[128];
+  snprintf(line, sizeof line, "%s (%d, %d): %s", MapView ? "Pointer" : "Ahead", x, z, what);
+  return line;
 }
 
 bool PointerOnEditPanel() {

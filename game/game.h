@@ -88,5 +88,8 @@ void ShowEditMessage(const std::string& text, float seconds);
 void DrawEditPanel();
 // The pointer lies on the edit panel drawn last: the panel takes its clicks.
 bool PointerOnEditPanel();
+// The panel's line on the outlined cell: ahead of the hero, or under the
+// pointer on the map; it says when the cell takes no paint.
+std::string OutlinedCellLine();
 // The outline of the cell ahead, in the main view's tile frame.
 void DrawEditOutline();
