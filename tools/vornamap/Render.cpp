@@ -81,19 +81,29 @@ void Fill(TPicture& dst, int left, int top, int w, int h, TRgb c) {
     }
 }
 
-// Digits 0 to 9, three pixels wide and five high, one row per three bits.
+// Digits 0 to 9 and A to F, three pixels wide and five high, one row per
+// three bits.
 const uint16_t Digits[10] = {075557, 022222, 071747, 071717, 055711, 074717, 074757, 071111, 075757, 075717};
+const uint16_t HexLetters[6] = {025755, 065656, 034443, 065556, 074647, 074644};
 
-void DrawNumber(TPicture& dst, int number, int left, int top, int dot, TRgb ink) {
-  std::string text = std::to_string(number);
+uint16_t Glyph(char ch) {
+  if (ch >= '0' && ch <= '9') return Digits[ch - '0'];
+  return ch >= 'A' && ch <= 'F' ? HexLetters[ch - 'A'] : 0;
+}
+
+void DrawText(TPicture& dst, const std::string& text, int left, int top, int dot, TRgb ink) {
   Fill(dst, left - dot, top - dot, int(text.size()) * 4 * dot + dot, 7 * dot, {0, 0, 0});
   for (char ch : text) {
-    uint16_t bits = Digits[ch - '0'];
+    uint16_t bits = Glyph(ch);
     for (int row = 0; row < 5; ++row)
       for (int col = 0; col < 3; ++col)
         if (bits >> ((4 - row) * 3 + (2 - col)) & 1) Fill(dst, left + col * dot, top + row * dot, dot, dot, ink);
     left += 4 * dot;
   }
+}
+
+void DrawNumber(TPicture& dst, int number, int left, int top, int dot, TRgb ink) {
+  DrawText(dst, std::to_string(number), left, top, dot, ink);
 }
 
 void Outline(TPicture& dst, int left, int top, int w, int h, TRgb c) {
@@ -129,12 +139,14 @@ void DrawMarkers(TPicture& out, const TTileMap& map, const TTilePictures& pictur
   place(StillMonsterCell, codes::MonsterMark);
 }
 
-// One line a code: its number, name and what the hero makes of it.
+// One line a code: its number, name, what the hero makes of it and its
+// colour in pictures of the map.
 void PrintCodeNames() {
   for (int code = 0; code < TileCodeCount; ++code) {
     const char* kind = IsWalkableCode(code) ? "walkable" : IsWaterCode(code) ? "water" : IsBlockCode(code) ? "block" : "blocks the way";
-    printf("%3d  %-32s %s\n", code, TileName(code), kind);
+    printf("%3d  %-32s %-15s %s\n", code, TileName(code), kind, HexColour(CodeColour(code)).c_str());
   }
+  printf("codes 112 to 255 draw nothing and block the way; their colours are in the legend picture\n");
 }
 
 std::string FindAtlas(const std::string& mapFile, std::string atlas) {
@@ -165,8 +177,14 @@ int RenderCommand(const std::string& fileName, const std::string& out, int scale
   return SavePicture(out, picture);
 }
 
-int LegendCommand(const std::string& out, const std::string& atlasFile) {
-  const int side = 24, columns = 8, cellW = 2 * side + 4 * 3 * 2 + 16, cellH = side + 6;
+// Each entry: the code's colour, its picture, its number and its colour in
+// hex (RRGGBB: a '#' is too wide for the small digits), eight to a row.
+int LegendCommand(const std::string& out, const std::string& atlasFile, bool textOnly) {
+  if (textOnly) {
+    PrintCodeNames();
+    return 0;
+  }
+  const int side = 24, columns = 8, cellW = 2 * side + 4 * 3 * 2 + 6 * 4 * 2 + 24, cellH = side + 6;
   std::vector<TTilePictures> sized;
   if (!LoadTilePictures(atlasFile.empty() ? "world.tga" : atlasFile, {side}, sized)) return 1;
   const TTilePictures& pictures = sized[0];
@@ -177,6 +195,7 @@ int LegendCommand(const std::string& out, const std::string& atlasFile) {
     Fill(legend, left, top, side, side, CodeColour(code));
     if (code < TileCodeCount) Blend(legend, pictures.Tiles[code], left + side + 2, top);
     DrawNumber(legend, code, left + 2 * side + 6, top + 7, 2, {255, 255, 255});
+    DrawText(legend, HexColour(CodeColour(code)).substr(1), left + 2 * side + 6 + 3 * 4 * 2 + 6, top + 7, 2, {200, 200, 200});
   }
   const int saved = SavePicture(out, legend);
   if (saved == 0) PrintCodeNames();

@@ -36,9 +36,10 @@ const TCommand Commands[] = {
      "Turns a painted picture (at most 256 x 256) back into a map file; a pixel\n"
      "whose colour is no code's is an error with its position and nearest code.\n"
      "Transparent pixels may end a line."},
-    {"legend", "legend -o OUT.png [--atlas world.tga]",
-     "Draws each code's colour beside its atlas picture and number, and lists\n"
-     "each code's name and whether the hero can walk on it."},
+    {"legend", "legend -o OUT.png [--atlas world.tga] | legend --text",
+     "Draws each code's colour beside its atlas picture, number and colour in hex\n"
+     "(#RRGGBB), and lists each code's number, name, whether the hero can walk on\n"
+     "it and its colour. With --text only the list is printed."},
 };
 
 void PrintUsage(FILE* to) {
@@ -58,7 +59,7 @@ struct TArgs {
   std::vector<std::string> Files;
   std::string Out, Atlas;
   int Scale = 8;
-  bool Grid = false, Help = false;
+  bool Grid = false, Help = false, Text = false;
 };
 
 // Options every command shares; a command refuses those it has no use for.
@@ -72,6 +73,7 @@ bool ParseArgs(const std::vector<std::string>& words, TArgs& args, std::string& 
     }
     if (w == "-h" || w == "--help") args.Help = true;
     else if (w == "--grid") args.Grid = true;
+    else if (w == "--text") args.Text = true;
     else if (w == "-o") args.Out = words[++i];
     else if (w == "--atlas") args.Atlas = words[++i];
     else if (w == "--scale") {
@@ -94,7 +96,9 @@ int Run(const TCommand& command, const TArgs& args) {
   const std::string name = command.Name;
   const size_t files = name == "legend" ? 0 : 1;
   if (args.Files.size() != files) return Usage(&command, files ? "one file is needed" : "no file is taken");
-  if (name != "check" && args.Out.empty()) return Usage(&command, "-o OUT is needed");
+  if (args.Text && name != "legend") return Usage(&command, "--text is legend's");
+  if (args.Text && !(args.Out.empty() && args.Atlas.empty())) return Usage(&command, "--text draws no picture");
+  if (name != "check" && args.Out.empty() && !args.Text) return Usage(&command, "-o OUT is needed");
   if (name == "check" && !args.Out.empty()) return Usage(&command, "check writes nothing");
   if (name != "render" && (args.Grid || args.Scale != 8)) return Usage(&command, "--grid and --scale are render's");
   if (!args.Atlas.empty() && name != "render" && name != "legend") return Usage(&command, "--atlas is for pictures");
@@ -102,7 +106,7 @@ int Run(const TCommand& command, const TArgs& args) {
   if (name == "render") return RenderCommand(args.Files[0], args.Out, args.Scale, args.Grid, args.Atlas);
   if (name == "to-image") return ToImageCommand(args.Files[0], args.Out);
   if (name == "from-image") return FromImageCommand(args.Files[0], args.Out);
-  return LegendCommand(args.Out, args.Atlas);
+  return LegendCommand(args.Out, args.Atlas, args.Text);
 }
 
 }  // namespace

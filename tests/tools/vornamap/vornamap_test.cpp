@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "toolkit/kebsdlgl.h"
 #include "tools/vornamap/Palette.h"
 #include "tools/vornamap/Png.h"
+#include "world/TileCodes.h"
 
 namespace {
 
@@ -129,9 +132,13 @@ TEST(Vornamap, FromImageRefusesStrayPixelsAndWritesNothing) {
   SavePicture(dir.File("p.png"), picture);
   Ran ran = Vornamap("from-image " + dir.File("p.png") + " -o " + dir.File("map.txt"));
   EXPECT_EQ(ran.Code, 1);
-  EXPECT_NE(ran.Err.find("pixel (2, 1) has colour"), std::string::npos) << ran.Err;
-  EXPECT_NE(ran.Err.find("the nearest is code 48"), std::string::npos) << ran.Err;
-  EXPECT_NE(ran.Err.find("pixel (1, 2) is transparent inside a line"), std::string::npos) << ran.Err;
+  // Each pixel as the picture counts it and as the cell check and the game
+  // count it: z from the south, the last line z = 1.
+  EXPECT_NE(ran.Err.find("pixel (2, 1) from the top left (cell (2, 2) from the south) has colour #E7D28C"),
+            std::string::npos) << ran.Err;
+  EXPECT_NE(ran.Err.find("the nearest is code 48 (#E6D28C)"), std::string::npos) << ran.Err;
+  EXPECT_NE(ran.Err.find("pixel (1, 2) from the top left (cell (1, 1) from the south) is transparent inside a line"),
+            std::string::npos) << ran.Err;
   EXPECT_FALSE(FileExists(dir.File("map.txt")));
 }
 
@@ -321,11 +328,13 @@ TEST(Vornamap, LegendShowsEachCodesColourPictureAndName) {
   // The names come from the game's own table, one line a code.
   for (const char* line : {"  5  brown ground", " 68  bridge across", "101  rowing boat", "111  monster marker"})
     EXPECT_NE(ran.Out.find(line), std::string::npos) << line << "\n" << ran.Out;
-  EXPECT_NE(ran.Out.find("  8  brown rocks                      blocks the way"), std::string::npos) << ran.Out;
-  EXPECT_NE(ran.Out.find(" 87  bridge up-down                   walkable"), std::string::npos) << ran.Out;
+  EXPECT_NE(ran.Out.find("  8  brown rocks                      blocks the way  #6E645A\n"), std::string::npos) << ran.Out;
+  EXPECT_NE(ran.Out.find(" 87  bridge up-down                   walkable        #AA7846\n"), std::string::npos) << ran.Out;
   TPicture legend = ReadPicture(dir.File("l.png"));
-  // Entries run eight to a row; each is the code's colour, then its picture.
-  const int cellW = 2 * 24 + 24 + 16, cellH = 30;
+  // Entries run eight to a row; each is the code's colour, then its picture,
+  // its number and its colour in hex.
+  const int cellW = 2 * 24 + 24 + 48 + 24, cellH = 30;
+  ASSERT_EQ(legend.Width, 8 * cellW);
   for (int code : {0, 48, 111}) {
     const uint8_t* swatch = legend.At((code % 8) * cellW + 3 + 12, (code / 8) * cellH + 3 + 12);
     const uint8_t* tile = swatch + 4 * 26;
@@ -333,4 +342,44 @@ TEST(Vornamap, LegendShowsEachCodesColourPictureAndName) {
     EXPECT_EQ((std::vector<int>{swatch[0], swatch[1], swatch[2]}), (std::vector<int>{colour.R, colour.G, colour.B}));
     EXPECT_EQ((std::vector<int>{tile[0], tile[1], tile[2]}), (std::vector<int>{picture.R, picture.G, picture.B}));
   }
+}
+
+// What a painter reads off the legend is what from-image takes back: the
+// swatches' pixels and the listed hex colours give each code, in order.
+TEST(Vornamap, TheLegendsColoursReadBackAsTheirCodes) {
+  TempDir dir;
+  WriteAtlas(dir.File("atlas.tga"));
+  ASSERT_EQ(Vornamap("legend -o " + dir.File("l.png") + " --atlas " + dir.File("atlas.tga")).Code, 0);
+  const Ran text = Vornamap("legend --text");
+  ASSERT_EQ(text.Code, 0) << text.Err;
+  const TPicture legend = ReadPicture(dir.File("l.png"));
+  const int cellW = 2 * 24 + 24 + 48 + 24, cellH = 30;
+  const std::string out = "\n" + text.Out;
+  TPicture fromSwatches(TileCodeCount, 1), fromText(TileCodeCount, 1);
+  std::string expected;
+  for (int code = 0; code < TileCodeCount; ++code) {
+    expected += std::to_string(code) + ",";
+    const uint8_t* swatch = legend.At((code % 8) * cellW + 3 + 12, (code / 8) * cellH + 3 + 12);
+    std::copy(swatch, swatch + 4, fromSwatches.At(code, 0));
+    char line[16];
+    snprintf(line, sizeof line, "%3d  ", code);
+    const size_t at = out.find(std::string("\n") + line);
+    ASSERT_NE(at, std::string::npos) << code;
+    const size_t end = out.find('\n', at + 1);
+    const size_t hash = out.rfind('#', end);
+    ASSERT_TRUE(hash != std::string::npos && hash > at && end - hash == 7) << out.substr(at, end - at);
+    const unsigned long rgb = std::stoul(out.substr(hash + 1, 6), nullptr, 16);
+    uint8_t* p = fromText.At(code, 0);
+    p[0] = uint8_t(rgb >> 16), p[1] = uint8_t(rgb >> 8), p[2] = uint8_t(rgb), p[3] = 255;
+  }
+  expected += "\n";
+  for (const char* name : {"swatches", "text"}) {
+    SCOPED_TRACE(name);
+    SavePicture(dir.File("p.png"), std::string(name) == "text" ? fromText : fromSwatches);
+    const Ran back = Vornamap("from-image " + dir.File("p.png") + " -o " + dir.File("m.txt"));
+    ASSERT_EQ(back.Code, 0) << back.Err;
+    EXPECT_EQ(ReadFile(dir.File("m.txt")), expected);
+  }
+  EXPECT_EQ(Vornamap("legend --text -o " + dir.File("x.png")).Code, 2);
+  EXPECT_EQ(Vornamap("check --text " + dir.File("m.txt")).Code, 2);
 }
