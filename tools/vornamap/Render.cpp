@@ -8,10 +8,10 @@
 #include "tools/vornamap/Palette.h"
 #include "tools/vornamap/Vornamap.h"
 #include "toolkit/kebsdlgl.h"
+#include "world/WorldCells.h"
 
 namespace {
 
-const int HeroMarker = codes::HeroUp;  // the arrow of the start heading
 const int SpindorReach[2] = {-6, 4};  // the chasers start this far from the hero
 
 // The atlas's 16 x 8 pictures, each shrunk to side x side pixels.
@@ -124,18 +124,29 @@ void DrawGrid(TPicture& out, const TTileMap& map, int scale) {
     DrawNumber(out, z, 2 * dot, (map.LineCount - z) * scale + 2 * dot, dot, {255, 255, 255});
 }
 
-// The start arrow on the hero's cell, the monster marker on the still
-// monster's, and the square where the two chasers may appear.
+// The hero's arrow where the game puts it at the start, the way it faces;
+// the monster marker on the still monster's cell, and the square where the
+// two chasers may appear around the hero.
+int HeroArrow(int32_t dir) {
+  switch (dir) {
+    case 0: return codes::HeroLeft;
+    case 180: return codes::HeroRight;
+    case 270: return codes::HeroDown;
+    default: return codes::HeroUp;
+  }
+}
+
 void DrawMarkers(TPicture& out, const TTileMap& map, const TTilePictures& pictures, const TTilePictures& big) {
   const int s = pictures.Side;
   auto place = [&](TCell c, int code) {
     Blend(out, big.Tiles[code], c.X * s + s / 2 - big.Side / 2, (map.LineCount - c.Z) * s + s / 2 - big.Side / 2);
   };
-  TCell hero = HeroStartCell;
+  const THeroPlace stand = HeroPlaceIn(map);
+  const TCell hero = {stand.X, stand.Z};
   int reach = SpindorReach[1] - SpindorReach[0] + 1;
   Outline(out, (hero.X + SpindorReach[0]) * s, (map.LineCount - hero.Z - SpindorReach[1]) * s, reach * s, reach * s,
           {255, 220, 0});
-  place(hero, HeroMarker);
+  place(hero, HeroArrow(stand.Dir));
   place(StillMonsterCell, codes::MonsterMark);
 }
 

@@ -25,8 +25,8 @@ const TCommand Commands[] = {
      "a summary. Exit 0 when the game would load the file, 1 when it would not."},
     {"render", "render FILE -o OUT.png [--scale N] [--grid] [--atlas world.tga]",
      "Draws the map from above, north up, each cell N pixels wide (default 8,\n"
-     "at most 16) with its picture from the world atlas; marks the hero's start,\n"
-     "the still monster and the square the chasers start in. --grid adds cell\n"
+     "at most 16) with its picture from the world atlas; marks where the hero\n"
+     "starts, the still monster and the square the chasers start in. --grid adds cell\n"
      "lines and a coordinate every ten cells. The atlas is world.tga beside FILE,\n"
      "else in the working folder."},
     {"to-image", "to-image FILE -o OUT.png",

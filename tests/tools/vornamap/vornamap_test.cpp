@@ -286,7 +286,8 @@ TEST(Vornamap, CheckGivesTheFilesCellsAndWhereTheHeroWillStand) {
 TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
   TempDir dir;
   WriteAtlas(dir.File("atlas.tga"));
-  WriteFile(dir.File("map.txt"), "16,200,\n5,111,\n");
+  // Nothing walkable: the hero's arrow stays off this small picture.
+  WriteFile(dir.File("map.txt"), "16,200,\n8,111,\n");
   Ran ran = Vornamap("render " + dir.File("map.txt") + " -o " + dir.File("r.png") + " --scale 4 --atlas " +
                      dir.File("atlas.tga"));
   ASSERT_EQ(ran.Code, 0) << ran.Err;
@@ -296,7 +297,7 @@ TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
   // Picture rows from the top: the file's first line, its second, then row 0.
   const struct {
     int X, Row, Code;
-  } cells[] = {{0, 0, 16}, {0, 1, 5}, {1, 1, 111}, {2, 0, 0}, {0, 2, 0}};
+  } cells[] = {{0, 0, 16}, {0, 1, 8}, {1, 1, 111}, {2, 0, 0}, {0, 2, 0}};
   for (const auto& c : cells) {
     const uint8_t* p = picture.At(c.X * 4 + 2, c.Row * 4 + 2);
     TRgb want = AtlasColour(c.Code);
@@ -318,6 +319,32 @@ TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
   }
   EXPECT_EQ(Vornamap("render " + dir.File("map.txt") + " -o " + dir.File("x.png") + " --atlas " + dir.File("map.txt")).Code, 1);
   EXPECT_FALSE(FileExists(dir.File("x.png")));
+}
+
+// The start arrow sits where the game puts the hero: in a small world that
+// lacks the fixed start, on the walkable cell nearest to it, facing the way
+// that is open.
+TEST(Vornamap, RenderMarksWhereTheHeroWillStand) {
+  const struct {
+    const char* Name;
+    int Width;
+    int X, Z, Arrow;
+  } cases[] = {{"north open", 40, 38, 5, 105}, {"north the edge, west open", 40, 39, 5, 107}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    WriteAtlas(dir.File("atlas.tga"));
+    const int lines = std::string(c.Name) == "north open" ? 30 : 5;
+    WriteFile(dir.File("map.txt"), GridText(c.Width, lines, 5, [&](int x, int z, int fill) {
+                return lines == 30 && (x == 0 || x == 39 || z == 1 || z == 30) ? 16 : fill;
+              }));
+    ASSERT_EQ(Vornamap("render " + dir.File("map.txt") + " -o " + dir.File("r.png") + " --scale 4 --atlas " +
+                       dir.File("atlas.tga")).Code, 0);
+    const TPicture picture = ReadPicture(dir.File("r.png"));
+    const uint8_t* p = picture.At(c.X * 4 + 2, (lines - c.Z) * 4 + 2);
+    const TRgb arrow = AtlasColour(c.Arrow);
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{arrow.R, arrow.G, arrow.B}));
+  }
 }
 
 TEST(Vornamap, LegendShowsEachCodesColourPictureAndName) {
