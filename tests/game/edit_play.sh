@@ -54,6 +54,7 @@ xdotool mousedown 1
 for y in 340 300 260 230; do xdotool mousemove --window "$id" 512 $y; sleep 0.1; done
 xdotool mouseup 1                # a drag up the map: (116, 6) and (116, 7)
 wait_until 60 cell_is "$auto" 116 7 $tile || fail "a drag in the map view painted nothing"
+sleep 3                          # the picture once the map lies flat, on a slow machine too
 shot edit-map
 tap ctrl+z                       # undoes the drag
 wait_until 60 cell_is "$auto" 116 7 $orig7 || fail "Ctrl+Z did not undo the drag"
@@ -83,13 +84,16 @@ cmp -s "$work/map.txt.bak" "$work/shipped.txt" || fail "map.txt.bak is not the f
 echo "edit, save: ok"
 
 # ---- 2. killed while editing -------------------------------------------------
+# From the shipped world: the one saved above has a block on the start, and
+# the hero would start beside it.
+cp "$work/shipped.txt" "$work/map.txt"
 cp "$work/map.txt" "$work/saved.txt"
 rm -f "$log"
 launch
 tap F2
 tap bracketright
-tap space                        # (116, 6) becomes the start's code + 17
-wait_until 60 cell_is "$work/map.autosave.txt" 116 6 $(((start + 17) % 112)) || fail "no autosave after an edit"
+tap space                        # (116, 6) becomes the start's code + 1
+wait_until 60 cell_is "$work/map.autosave.txt" 116 6 $(((start + 1) % 112)) || fail "no autosave after an edit"
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 pid=""
