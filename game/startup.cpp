@@ -20,7 +20,7 @@ const float StartNoticeSeconds = 8.0f;
 std::string StartNotice(const THeroPlace& place) {
   const std::string start = "(" + std::to_string(HeroStartX) + ", " + std::to_string(HeroStartZ) + ")";
   const std::string why = IsFileCell(Map, HeroStartX, HeroStartZ) ? " cannot be walked on" : " is not in this world";
-  if (!place.Found) return "The start " + start + why + ", nor can any cell";
+  if (!place.Found) return "The start " + start + why + "; no cell of this world can be";
   return "The start " + start + why + ": the hero starts at (" + std::to_string(place.X) + ", " +
          std::to_string(place.Z) + ")";
 }

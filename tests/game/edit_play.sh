@@ -45,6 +45,7 @@ orig7=$(cell "$work/map.txt" 116 7) orig9=$(cell "$work/map.txt" 116 9)
 launch
 tap F2
 tap shift+bracketright           # the current tile: the start's code + 16
+shot edit-main                   # the outline ahead on the path, the panel
 tap Tab 2                        # into the map view, the mode still on
 xdotool mousemove --window "$id" 512 384
 sleep 0.3
@@ -66,7 +67,6 @@ wait_until 60 cell_is "$auto" 116 9 $tile
 walked=$?
 xdotool keyup Up keyup space
 [ $walked -eq 0 ] || fail "walking with Space held did not paint (116, 9)"
-shot edit-main
 tap ctrl+z                       # undoes the whole walk
 wait_until 60 cell_is "$auto" 116 9 $orig9 || fail "Ctrl+Z did not undo the walk"
 tap ctrl+s
