@@ -21,20 +21,22 @@ struct TCommand {
 const TCommand Commands[] = {
     {"check", "check FILE",
      "Reads FILE as the game does. Errors come as FILE:LINE:COLUMN: error: message,\n"
-     "then warnings about the hero's start, the still monster and the codes, and\n"
-     "a summary. Exit 0 when the game would load the file, 1 when it would not."},
+     "then warnings about the hero's start, the still monster and the codes, the\n"
+     "cells the file holds (z from the south), where the hero will stand and a\n"
+     "summary. Exit 0 when the game would load the file, 1 when it would not."},
     {"render", "render FILE -o OUT.png [--scale N] [--grid] [--atlas world.tga]",
      "Draws the map from above, north up, each cell N pixels wide (default 8,\n"
      "at most 16) with its picture from the world atlas; marks where the hero\n"
-     "starts, the still monster and the square the chasers start in. --grid adds cell\n"
-     "lines and a coordinate every ten cells. The atlas is world.tga beside FILE,\n"
-     "else in the working folder."},
+     "starts, the still monster and the square the chasers start in. --grid\n"
+     "adds cell lines and a coordinate every ten cells. The atlas is world.tga\n"
+     "beside FILE, else in the working folder."},
     {"to-image", "to-image FILE -o OUT.png",
      "One pixel per value, one colour per tile code, the file's first line at the\n"
      "top. Paint it, then turn it back with from-image."},
     {"from-image", "from-image IN.png -o FILE",
      "Turns a painted picture (at most 256 x 256) back into a map file; a pixel\n"
-     "whose colour is no code's is an error with its position and nearest code.\n"
+     "whose colour is no code's is an error with its place in the picture, the\n"
+     "cell it would be (z from the south, as check counts) and the nearest code.\n"
      "Transparent pixels may end a line."},
     {"legend", "legend -o OUT.png [--atlas world.tga] | legend --text",
      "Draws each code's colour beside its atlas picture, number and colour in hex\n"
