@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "actors/brekdef.h"
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 TTileEdits MapEdits(Map);
 uint8_t CurrentTile = codes::BrownGround;
@@ -19,6 +21,7 @@ namespace {
 
 const int AtlasRow = 16;
 const Uint8 WheelUp = 4, WheelDown = 5;
+const float RimNoticeSeconds = 3.0f;
 
 // The releases to swallow: keys pressed as a Ctrl combination or taken by
 // the edit mode.
@@ -118,6 +121,14 @@ SDLMod KeyMods() {
   return type == SDL_KEYDOWN || type == SDL_KEYUP ? SDLSystem.Event.key.keysym.mod : SDL_GetModState();
 }
 
+// Out of the edit mode Ctrl+S saves only when there is something to save.
+bool SaveUnsavedEdits() {
+  if (MapEdits.Unsaved() == 0) return false;
+  TakenKeys.insert(SDLK_s);
+  SaveMap();
+  return true;
+}
+
 bool CtrlCombination(int32_t key) {
   switch (key) {
     case SDLK_z:
@@ -162,8 +173,8 @@ bool EditKeyDown(int32_t key) {
     ToggleEditMode();
     return true;
   }
-  if (!EditMode) return false;
   const SDLMod mods = KeyMods();
+  if (!EditMode) return (mods & KMOD_CTRL) && key == SDLK_s && SaveUnsavedEdits();
   if (mods & KMOD_CTRL) {
     TakenKeys.insert(key);
     return CtrlCombination(key);
@@ -194,6 +205,11 @@ void EditMouseDown(Uint8 button, Uint16 px, Uint16 py) {
   if (button == WheelDown) StepTile(-1);
   if (!MapCellUnderPointer(x, z)) return;
   if (button == SDL_BUTTON_RIGHT) TakeCode(x, z);
+  if (button == SDL_BUTTON_LEFT && !IsFileCell(Map, x, z)) {
+    ShowEditMessage("(" + std::to_string(x) + ", " + std::to_string(z) + ") is outside the map file: not painted",
+                    RimNoticeSeconds);
+    return;
+  }
   if (button == SDL_BUTTON_LEFT) {
     EndStrokes();
     MouseStroke = true;

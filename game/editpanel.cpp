@@ -18,6 +18,7 @@
 #include "toolkit/kebsdlgl.h"
 #include "toolkit/pixels.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 namespace {
 
@@ -27,6 +28,12 @@ const unsigned char FirstGlyph = 32, LastGlyph = 127;  // the bitmap font's code
 
 std::string Message;
 Uint32 MessageUntil = 0;
+
+// The edit panel as last drawn, in window pixels from the bottom left.
+struct TRect {
+  int Left, Bottom, Width, Height;
+};
+TRect PanelDrawn = {0, 0, 0, 0};
 
 bool MessageShowing() { return !Message.empty() && SDL_GetTicks() < MessageUntil; }
 
@@ -115,18 +122,6 @@ int PanelWidthFor(int window, int textLeft, size_t longest) {
   return std::max(std::min(std::max(PanelWidth, wanted), window - 2 * Margin), 0);
 }
 
-// The outlined cell: ahead of the hero, or under the pointer on the map.
-std::string OutlinedLine() {
-  int32_t x, z;
-  if (MapView ? !MapCellUnderPointer(x, z) : (LookAheadCell(x, z), false)) return "Pointer: off the map";
-  const bool inside = x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount && x < MapSize && z < MapSize;
-  const int code = inside ? Map.Tiles[x][z] : -1;
-  char line[128];
-  snprintf(line, sizeof line, "%s (%d, %d): %s", MapView ? "Pointer" : "Ahead", x, z,
-           inside ? TileName(code) : "outside the world");
-  return line;
-}
-
 struct TLine {
   std::string Text;
   float R, G, B;
@@ -149,6 +144,7 @@ void EditModePanel(int width, int height, const std::string& outlined) {
   const int panelWidth = PanelWidthFor(width, 2 * Margin + PictureSide + 8, longest);
   const int left = (width - panelWidth) / 2, bottom = height - PanelTop(width, height, panelWidth) - panelHeight;
   Box(left, bottom, panelWidth, panelHeight);
+  PanelDrawn = {left, bottom, panelWidth, panelHeight};
   TilePicture(left + Margin + 2, bottom + (panelHeight - PictureSide) / 2, PictureSide);
   int baseline = bottom + panelHeight - Margin - LineHeight + 6;
   for (const TLine& line : lines) {
@@ -165,6 +161,15 @@ void MessagePanel(int width, int height) {
   Text(left + 2 * Margin, bottom + Margin + 6, Message, 1.0f, 0.9f, 0.3f);
 }
 
+// Out of the edit mode, edits not yet saved are marked in the lower left,
+// where no piece of the HUD sits.
+void UnsavedMark() {
+  const std::string mark = "unsaved   Ctrl+S";
+  const int width = 2 * Margin + GlyphWidth * static_cast<int>(mark.size());
+  Box(Margin, Margin, width, LineHeight + Margin);
+  Text(2 * Margin, Margin + Margin / 2 + 6, mark, 1.0f, 0.6f, 0.3f);
+}
+
 }  // namespace
 
 void ShowEditMessage(const std::string& text, float seconds) {
@@ -173,20 +178,46 @@ void ShowEditMessage(const std::string& text, float seconds) {
 }
 
 void DrawEditPanel() {
-  if (!EditMode && !MessageShowing()) return;
+  const bool unsaved = !EditMode && MapEdits.Unsaved() > 0;
+  if (!EditMode && !MessageShowing() && !unsaved) {
+    PanelDrawn = {0, 0, 0, 0};
+    return;
+  }
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const std::string outlined = EditMode ? OutlinedLine() : "";  // reads the view's projection
+  const std::string outlined = EditMode ? OutlinedCellLine() : "";  // reads the view's projection
+  PanelDrawn = {0, 0, 0, 0};
   BeginPixels(viewport[2], viewport[3]);
   if (EditMode)
     EditModePanel(viewport[2], viewport[3], outlined);
-  else
+  else if (MessageShowing())
     MessagePanel(viewport[2], viewport[3]);
+  if (unsaved) UnsavedMark();
   EndPixels();
 }
 
+// The reader's rim is drawn but not in the file, so it takes no paint.
+std::string OutlinedCellLine() {
+  int32_t x, z;
+  if (MapView && PointerOnEditPanel()) return "Pointer: on this panel";
+  if (MapView ? !MapCellUnderPointer(x, z) : (LookAheadCell(x, z), false)) return "Pointer: off the map";
+  const bool inside = x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount && x < MapSize && z < MapSize;
+  const char* what = !inside ? "outside the world"
+                     : IsFileCell(Map, x, z) ? TileName(Map.Tiles[x][z])
+                                             : "outside the map file, not paintable";
+  char line[128];
+  snprintf(line, sizeof line, "%s (%d, %d): %s", MapView ? "Pointer" : "Ahead", x, z, what);
+  return line;
+}
+
+bool PointerOnEditPanel() {
+  const int x = SDLSystem.MouseX, y = static_cast<int>(SDLSystem.Height) - 1 - SDLSystem.MouseY;
+  const TRect& r = PanelDrawn;
+  return EditMode && x >= r.Left && x < r.Left + r.Width && y >= r.Bottom && y < r.Bottom + r.Height;
+}
+
 // A box around the cell, from the ground to a block's top, seen through
-// whatever stands in front of it.
+// whatever stands in front of it: red where the map file holds no cell.
 void DrawEditOutline() {
   int32_t x, z;
   LookAheadCell(x, z);
@@ -201,7 +232,10 @@ void DrawEditOutline() {
   glDisable(GL_TEXTURE_GEN_T);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glLineWidth(2.0f);
-  glColor3f(1.0f, 0.85f, 0.1f);
+  if (IsFileCell(Map, x, z))
+    glColor3f(1.0f, 0.85f, 0.1f);
+  else
+    glColor3f(0.95f, 0.15f, 0.1f);
   glPushMatrix();
   glTranslatef(dx, dz, 0);
   for (float level : {low, high}) {

@@ -108,6 +108,12 @@ void FinishEditing();
 
 // A line the panel shows for a few seconds (a save, a failure, a notice).
 void ShowEditMessage(const std::string& text, float seconds);
+// The edit panel, and outside the mode a short mark while edits are unsaved.
 void DrawEditPanel();
+// The pointer lies on the edit panel drawn last: the panel takes its clicks.
+bool PointerOnEditPanel();
+// The panel's line on the outlined cell: ahead of the hero, or under the
+// pointer on the map; it says when the cell takes no paint.
+std::string OutlinedCellLine();
 // The outline of the cell ahead, in the main view's tile frame.
 void DrawEditOutline();

@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
@@ -11,6 +12,7 @@
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 int32_t MapCellsVisited = 0;
 
@@ -63,13 +65,30 @@ static TMapCell MapCell(int32_t i, int32_t j) {
   return {i, j, x, z, d};
 }
 
-// Rows from 5 + zoom down to -5 - zoom of 15 + 2 x zoom cells each, but only
-// the cells inside the grid are visited.
+// Cells drawn each side of the view's centre: 7 + zoom across and 5 + zoom
+// up and down in a 4:3 window, and across as many more as a wider window
+// shows beside that picture at the map's distance. The field of view is
+// vertical, so a taller window needs no more rows.
+struct TMapReach {
+  int64_t Across, Up;
+};
+static TMapReach MapReach() {
+  const int64_t zoom = Map.MapZoom;
+  const double w = SDLSystem.Width, h = std::max<Uint32>(SDLSystem.Height, 1);
+  const double distance = MapCameraDistance + 2.0 * zoom;
+  double beside = 0;
+  if (w * 3 > h * 4 && distance > 0)
+    beside = distance * std::tan(SDLSystem.FieldOfView * M_PI / 360.0) * (w / h - 4.0 / 3.0);
+  return {7 + zoom + static_cast<int64_t>(std::ceil(std::min(beside, 1e9))), 5 + zoom};
+}
+
+// Rows from the top down, each from the left, but only the cells inside the
+// grid are visited.
 template <class TDraw>
 static void ForEachMapCell(TDraw draw) {
-  const int64_t zoom = Map.MapZoom;
-  const TCellRange cols = CellsInside(int64_t{Hero->CellX} + Map.MapOffsetX, 7 + zoom, Map.ColumnCount);
-  const TCellRange rows = CellsInside(int64_t{Hero->CellZ} + Map.MapOffsetZ, 5 + zoom, Map.LineCount);
+  const TMapReach reach = MapReach();
+  const TCellRange cols = CellsInside(int64_t{Hero->CellX} + Map.MapOffsetX, reach.Across, Map.ColumnCount);
+  const TCellRange rows = CellsInside(int64_t{Hero->CellZ} + Map.MapOffsetZ, reach.Up, Map.LineCount);
   for (int32_t j = rows.Last; j >= rows.First; --j)
     for (int32_t i = cols.First; i <= cols.Last; ++i) draw(MapCell(i, j));
 }
@@ -164,8 +183,9 @@ static void DrawMarkers() {
 // The pointer's ray meets the map's plane at (-i, j): the cell's place as
 // TranslateToTile puts it, on the map as it lies once flat. So a click the
 // game takes late, or during the tilt, lands where the settled map shows it.
+// Where no cell is drawn, and on the edit panel, the pointer is on no cell.
 bool MapCellUnderPointer(int32_t& x, int32_t& z) {
-  if (!Hero || !MapView) return false;
+  if (!Hero || !MapView || PointerOnEditPanel()) return false;
   GLdouble model[16], projection[16];
   GLint viewport[4];
   glMatrixMode(GL_MODELVIEW);
@@ -186,19 +206,28 @@ bool MapCellUnderPointer(int32_t& x, int32_t& z) {
   const double t = -n[2] / (f[2] - n[2]);
   const double px = n[0] + t * (f[0] - n[0]), py = n[1] + t * (f[1] - n[1]);
   if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return false;
-  x = Hero->CellX + Map.MapOffsetX + static_cast<int32_t>(std::lround(-px));
-  z = Hero->CellZ + Map.MapOffsetZ + static_cast<int32_t>(std::lround(py));
+  const int64_t i = std::lround(-px), j = std::lround(py);
+  const TMapReach reach = MapReach();
+  if (std::llabs(i) > reach.Across || std::llabs(j) > reach.Up) return false;
+  x = Hero->CellX + Map.MapOffsetX + static_cast<int32_t>(i);
+  z = Hero->CellZ + Map.MapOffsetZ + static_cast<int32_t>(j);
   return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount;
 }
 
+// Yellow on a cell that takes paint; red and crossed on the reader's rim,
+// which the map file does not hold.
 static void DrawMapEditCursor() {
   int32_t x, z;
   if (!MapCellUnderPointer(x, z)) return;
+  const bool paintable = IsFileCell(Map, x, z);
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_BLEND);
   glLineWidth(2.0f);
-  glColor3f(1.0f, 0.85f, 0.1f);
+  if (paintable)
+    glColor3f(1.0f, 0.85f, 0.1f);
+  else
+    glColor3f(0.95f, 0.15f, 0.1f);
   glPushMatrix();
   TranslateToTile(x, z, 0.02f);
   glBegin(GL_LINE_LOOP);
@@ -207,6 +236,14 @@ static void DrawMapEditCursor() {
   glVertex3f(0.5f, 0.5f, 0);
   glVertex3f(-0.5f, 0.5f, 0);
   glEnd();
+  if (!paintable) {
+    glBegin(GL_LINES);
+    glVertex3f(-0.5f, -0.5f, 0);
+    glVertex3f(0.5f, 0.5f, 0);
+    glVertex3f(0.5f, -0.5f, 0);
+    glVertex3f(-0.5f, 0.5f, 0);
+    glEnd();
+  }
   glPopMatrix();
   glPopAttrib();
 }

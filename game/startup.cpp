@@ -9,8 +9,42 @@
 #include "toolkit/DataFiles.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 const char* const MapFile = DataFileName(TDataMaker::WorldMap);
+
+namespace {
+
+const float StartNoticeSeconds = 8.0f;
+
+// The short form of the log's note, for the message panel's one line.
+std::string StartNotice(const THeroPlace& place) {
+  const std::string start = "(" + std::to_string(HeroStartX) + ", " + std::to_string(HeroStartZ) + ")";
+  const std::string why = IsFileCell(Map, HeroStartX, HeroStartZ) ? " cannot be walked on" : " is not in this world";
+  if (!place.Found) return "The start " + start + why + "; no cell of this world can be";
+  return "The start " + start + why + ": the hero starts at (" + std::to_string(place.X) + ", " +
+         std::to_string(place.Z) + ")";
+}
+
+// A world that does not hold the start cell, or holds a wall there: the hero
+// starts on the walkable cell nearest to it, and the log and the screen say
+// so.
+void PlaceHeroInWorld() {
+  const THeroPlace place = HeroPlaceIn(Map);
+  const std::string note = HeroPlaceNote(Map, place);
+  if (note.empty()) return;
+  Log.LogStatus(note, "[GameInitGL]");
+  ShowEditMessage(StartNotice(place), StartNoticeSeconds);
+  if (!place.Moved) return;
+  Hero->X = Hero->OldX = static_cast<float>(place.X);
+  Hero->Z = Hero->OldZ = static_cast<float>(place.Z);
+  Hero->CellX = Hero->NextX = place.X;
+  Hero->CellZ = Hero->NextZ = place.Z;
+  Hero->Dir = Hero->OldDir = place.Dir;
+  AimCamera();
+}
+
+}  // namespace
 
 bool MyInitalize() {
   ViewDistance = 10;
@@ -53,6 +87,7 @@ bool GameInitGL() {
   WorldFileRead = MapFileToRead();
   Log.LogStatus("Reading the world from " + ShownPath(WorldFileRead), "[LoadMap]");
   LoadMap(WorldFileRead);
+  PlaceHeroInWorld();
   StartEditing();
   BuildWorldLists();
   SpawnMonsters();

@@ -1,12 +1,8 @@
 #include "world/TileEdits.h"
 
-namespace {
+#include "world/WorldCells.h"
 
-// The cells the map file holds: not the row z = 0 nor the column x =
-// ColumnCount, which the reader fills with code 0.
-bool InFile(const TTileMap& map, int32_t x, int32_t z) {
-  return x >= 0 && z >= 1 && x < map.ColumnCount && z <= map.LineCount && x < MapSize && z < MapSize;
-}
+namespace {
 
 size_t Index(int32_t x, int32_t z) { return size_t(x) * MapSize + size_t(z); }
 
@@ -36,7 +32,7 @@ void TTileEdits::EndStroke() {
 }
 
 bool TTileEdits::Paint(int32_t x, int32_t z, uint8_t code) {
-  if (!InFile(Grid, x, z)) return false;
+  if (!IsFileCell(Grid, x, z)) return false;
   const bool single = !Stroking;
   if (single) BeginStroke();
   const bool paint = !PaintedInStroke[Index(x, z)] && Grid.Tiles[x][z] != code;

@@ -58,6 +58,7 @@ orig7=$(cell "$work/map.txt" 116 7) orig9=$(cell "$work/map.txt" 116 9)
 launch
 tap F2
 tap shift+bracketright           # the current tile: the start's code + 16
+shot edit-main                   # the outline ahead on the path, the panel
 tap Tab 2                        # into the map view, the mode still on
 xdotool mousemove --window "$id" 512 384
 sleep 0.3
@@ -67,6 +68,7 @@ xdotool mousedown 1
 for y in 340 300 260 230; do xdotool mousemove --window "$id" 512 $y; sleep 0.1; done
 xdotool mouseup 1                # a drag up the map: (116, 6) and (116, 7)
 wait_until 60 cell_is "$auto" 116 7 $tile || fail "a drag in the map view painted nothing"
+sleep 3                          # the picture once the map lies flat, on a slow machine too
 shot edit-map
 tap ctrl+z                       # undoes the drag
 wait_until 60 cell_is "$auto" 116 7 $orig7 || fail "Ctrl+Z did not undo the drag"
@@ -78,7 +80,6 @@ wait_until 60 cell_is "$auto" 116 9 $tile
 walked=$?
 xdotool keyup Up keyup space
 [ $walked -eq 0 ] || fail "walking with Space held did not paint (116, 9)"
-shot edit-main
 tap ctrl+z                       # undoes the whole walk
 wait_until 60 cell_is "$auto" 116 9 $orig9 || fail "Ctrl+Z did not undo the walk"
 tap ctrl+s
@@ -96,14 +97,17 @@ cmp -s "$work/map.txt.bak" "$work/shipped.txt" || fail "map.txt.bak is not the f
 echo "edit, save: ok"
 
 # ---- 2. killed while editing, restored, a second game ------------------------
+# From the shipped world: the one saved above has a block on the start, and
+# the hero would start beside it.
+cp "$work/shipped.txt" "$work/map.txt"
 cp "$work/map.txt" "$work/saved.txt"
 rm -f "$log"
 launch
 tap F2
 tap bracketright
-tap space                        # (116, 6) becomes the start's code + 17
-tile17=$(((start + 17) % 112))
-wait_until 60 cell_is "$auto" 116 6 $tile17 || fail "no autosave after an edit"
+tap space                        # (116, 6) becomes the start's code + 1
+tile1=$(((start + 1) % 112))
+wait_until 60 cell_is "$auto" 116 6 $tile1 || fail "no autosave after an edit"
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 pid=""
@@ -122,7 +126,7 @@ xdotool mousemove --window "$id" 620 384
 sleep 0.3
 xdotool click 1
 wait_until 60 row5_edited || fail "the second session's edit is not autosaved"
-cell_is "$auto" 116 6 $tile17 || fail "the second session's autosave lost the first one's edit"
+cell_is "$auto" 116 6 $tile1 || fail "the second session's autosave lost the first one's edit"
 # A second game on the same world plays, but its edit mode is refused.
 first=$id
 (cd "$work" && exec ./vornaSDL.bin) >"$work/second.txt" 2>&1 &
@@ -199,7 +203,7 @@ kill -HUP "$pid"
 wait_exit 30
 [ "$code" -eq 0 ] || fail "SIGHUP: exit code $code"
 check_log_clean
-cell_is "$auto" 116 6 $tile17 || fail "SIGHUP left no autosave of the edit"
+cell_is "$auto" 116 6 $tile1 || fail "SIGHUP left no autosave of the edit"
 tail -2 "$log" | head -1 | grep -aq "The unsaved edits are in $work/map.autosave.txt" ||
   fail "the log's end does not say where the unsaved edits are"
 echo "SIGHUP, temporary file: ok"
@@ -215,7 +219,7 @@ tap F2
 tap bracketright
 tap space
 tap ctrl+s
-wait_until 60 cell_is "$worlds/mine.txt" 116 6 $tile17 ||
+wait_until 60 cell_is "$worlds/mine.txt" 116 6 $tile1 ||
   fail "Ctrl+S did not write the linked world"
 quit_game 30
 check_log_clean

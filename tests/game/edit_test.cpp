@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <vector>
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
@@ -433,6 +433,102 @@ TEST_F(Editing, TheGameHoldsTheWorldsLock) {
   EXPECT_EQ(std::stol(ReadFile(Game->Dir.File("map.txt.lock"))), long(getpid()));
   close(fd);
   EXPECT_TRUE(EditingAllowed());
+}
+
+// The reader's rim (the column x = ColumnCount, the row z = 0) and the
+// panel: a click changes no cell, and the panel's line says why.
+TEST_F(Editing, ClicksOnTheRimAndOnThePanelPaintNothingAndSayWhy) {
+  ReleaseKey(SDLK_TAB);
+  RunPasses(70);
+  ASSERT_EQ(SDLSystem.OnRender, &RenderMapView);
+  CurrentTile = codes::Crate;
+  auto before = std::make_unique<TTileMap>(Map);
+  auto unchanged = [&] { return memcmp(before->Tiles, Map.Tiles, sizeof Map.Tiles) == 0 && MapEdits.Unsaved() == 0; };
+  const struct {
+    const char* Name;
+    int32_t OffsetX, OffsetZ;
+    int32_t X, Z;
+  } rims[] = {{"the rim column", Map.ColumnCount - HeroStartX, 0, Map.ColumnCount, HeroStartZ},
+              {"the rim row", 0, -HeroStartZ, HeroStartX, 0},
+              {"the last cell the file holds", Map.ColumnCount - 1 - HeroStartX, 0, Map.ColumnCount - 1, HeroStartZ}};
+  for (const auto& r : rims) {
+    SCOPED_TRACE(r.Name);
+    Map.MapOffsetX = r.OffsetX;
+    Map.MapOffsetZ = r.OffsetZ;
+    PushMouse(SDL_MOUSEMOTION, 0, 512, 384);
+    int32_t x = -1, z = -1;
+    ASSERT_TRUE(MapCellUnderPointer(x, z));
+    EXPECT_EQ(std::pair(x, z), std::pair(r.X, r.Z));
+    PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 512, 384);
+    PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 512, 384);
+    const bool rim = r.X == Map.ColumnCount || r.Z == 0;
+    EXPECT_EQ(unchanged(), rim);
+    EXPECT_EQ(OutlinedCellLine().find("outside the map file") != std::string::npos, rim) << OutlinedCellLine();
+    Press(SDLK_z, KMOD_LCTRL);
+  }
+  Map.MapOffsetX = Map.MapOffsetZ = 0;
+  // The panel lies over the top of the map: a click there is the panel's.
+  PushMouse(SDL_MOUSEMOTION, 0, 512, 40);
+  EXPECT_TRUE(PointerOnEditPanel());
+  int32_t x, z;
+  EXPECT_FALSE(MapCellUnderPointer(x, z));
+  EXPECT_EQ(OutlinedCellLine(), "Pointer: on this panel");
+  PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 512, 40);
+  PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 512, 40);
+  EXPECT_TRUE(unchanged());
+  // Below it the map takes the click again.
+  PushMouse(SDL_MOUSEMOTION, 0, 512, 300);
+  EXPECT_FALSE(PointerOnEditPanel());
+  EXPECT_TRUE(MapCellUnderPointer(x, z));
+}
+
+// Out of the mode Ctrl+S saves when there are edits, and only then; while
+// they wait a mark in the lower left says so, and nothing else changes.
+TEST_F(Editing, OutOfTheModeCtrlSSavesUnsavedEditsAndAMarkShowsThem) {
+  const std::string map = Game->Dir.File("map.txt");
+  Press(SDLK_F2);
+  ASSERT_FALSE(EditMode);
+  SDLSystem.Paused = true;  // the monsters keep still between frames
+  const int w = static_cast<int>(SDLSystem.Width), h = static_cast<int>(SDLSystem.Height);
+  auto frame = [&] {
+    SkyScrollS = SkyScrollT = 0;
+    RenderMainView();
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  // Pixels that differ, in the lower left corner and elsewhere.
+  auto differ = [&](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int& corner, int& rest) {
+    corner = rest = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t k = (static_cast<size_t>(y) * w + x) * 3;
+        if (memcmp(&a[k], &b[k], 3) != 0) ++(x < w / 3 && y < h / 8 ? corner : rest);  // rows from the bottom up
+      }
+  };
+  const auto clean = frame();
+  ASSERT_TRUE(MapEdits.Paint(3, 100, codes::Well));  // far out of sight
+  int corner, rest;
+  differ(clean, frame(), corner, rest);
+  EXPECT_GT(corner, 500) << "no mark for the unsaved edit";
+  EXPECT_EQ(rest, 0) << "the mark keeps to the lower left corner";
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(MapEdits.Unsaved(), 0);
+  auto back = std::make_unique<TTileMap>();
+  ASSERT_EQ(ReadMapFile(map, *back), "");
+  EXPECT_EQ(back->Tiles[3][100], codes::Well);
+  differ(clean, frame(), corner, rest);
+  EXPECT_EQ(corner, 0) << "saved, the mark goes";
+  WriteFile(map, "untouched");
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(ReadFile(map), "untouched") << "nothing to save, nothing written";
+  // The shipped world back on disk: undone and saved the same way.
+  MapEdits.Undo();
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(ReadFile(map), Game->Shipped);
+  SDLSystem.Paused = false;
 }
 
 }  // namespace

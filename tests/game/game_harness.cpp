@@ -94,3 +94,12 @@ void SettleEvents() {
     SDLSystem.MainLoopPass();
   }
 }
+
+void ResizeWindow(int width, int height) {
+  SDL_Event e{};
+  e.type = SDL_VIDEORESIZE;
+  e.resize.w = width;
+  e.resize.h = height;
+  SDL_PushEvent(&e);
+  SettleEvents();
+}

@@ -22,5 +22,7 @@ void LiftKey(SDLKey key);     // one pass with the key coming up again
 void RunPasses(int n);
 // Between tests: back to the main view, unpaused, the frame limiter off.
 void BackToPlay();
+// The window resized as a player resizes it, the passes run until settled.
+void ResizeWindow(int width, int height);
 // Passes until no event waits (a full-screen switch queues several).
 void SettleEvents();

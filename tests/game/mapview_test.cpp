@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "actors/brekdef.h"
@@ -243,6 +246,76 @@ TEST_F(MapPicture, PageUpStopsWhereTheWholeGridIsInViewAndFartherCostsNoMore) {
   Map.MapZoom = 100000;
   RenderMapView();
   EXPECT_LE(MapCellsVisited, atCap);
+}
+
+// The window at wide, tall and 4:3 shapes, at zoom 0 and zoomed in: at zoom
+// 0 cells reach every edge; wherever the pointer finds a cell that very cell
+// is drawn under it, and wherever it finds none no cell is drawn there.
+TEST_F(MapPicture, AtAnyShapeCellsReachTheEdgesAndThePointerFindsOnlyDrawnCells) {
+  struct Case {
+    int w, h, zoom;
+  } cases[] = {{1200, 500, 0}, {600, 900, 0}, {1024, 768, 0}, {320, 240, 0}, {1200, 500, -5}, {1024, 768, -5}};
+  GLfloat clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  const Rgb background = {static_cast<unsigned char>(std::lround(clear[0] * 255)),
+                          static_cast<unsigned char>(std::lround(clear[1] * 255)),
+                          static_cast<unsigned char>(std::lround(clear[2] * 255))};
+  auto isBackground = [&](Rgb p) {
+    return std::abs(p.r - background.r) <= 3 && std::abs(p.g - background.g) <= 3 && std::abs(p.b - background.b) <= 3;
+  };
+  // A pointer on a cell's edge may round to its neighbour: one pixel of play.
+  auto near = [&](int px, int row, const std::function<bool(Rgb)>& is) {
+    for (int y = std::max(row - 1, 0); y <= std::min(row + 1, height - 1); ++y)
+      for (int x = std::max(px - 1, 0); x <= std::min(px + 1, width - 1); ++x)
+        if (is(pixels[static_cast<size_t>(y) * width + x])) return true;
+    return false;
+  };
+  for (int32_t m : HeroMarkers) {  // the hero's marker would hide its cell
+    glNewList(MapTileLists + m, GL_COMPILE);
+    glEndList();
+  }
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " zoom " + std::to_string(c.zoom);
+    ResizeWindow(c.w, c.h);
+    for (int x = 0; x < MapSize; ++x)
+      for (int z = 0; z < MapSize; ++z) Map.Tiles[x][z] = Dark;
+    PlaceHero(118.3f, 40.2f, 90);
+    Map.MapZoom = c.zoom;
+    Frame();
+    int edgeBackground = 0;
+    for (int x = 0; x < width; ++x)
+      edgeBackground += isBackground(pixels[x]) + isBackground(pixels[static_cast<size_t>(height - 1) * width + x]);
+    for (int y = 0; y < height; ++y)
+      edgeBackground += isBackground(pixels[static_cast<size_t>(y) * width]) +
+                        isBackground(pixels[static_cast<size_t>(y) * width + width - 1]);
+    if (c.zoom == 0) {
+      EXPECT_EQ(edgeBackground, 0) << what << ": the map leaves the window's edge bare";
+    }
+    int found = 0, probes = 0;
+    for (int k = 0; k <= 8; ++k)
+      for (int l = 0; l <= 6; ++l, ++probes) {
+        const int px = k * (width - 1) / 8, py = l * (height - 1) / 6, row = height - 1 - py;
+        SDLSystem.MouseX = static_cast<Uint16>(px);
+        SDLSystem.MouseY = static_cast<Uint16>(py);
+        int32_t x = -1, z = -1;
+        if (!MapCellUnderPointer(x, z)) {
+          EXPECT_TRUE(near(px, row, isBackground)) << what << ": a cell is drawn under " << px << "," << py;
+          continue;
+        }
+        ++found;
+        Map.Tiles[x][z] = HeroBeacon;
+        Frame();
+        EXPECT_TRUE(near(px, row, IsBlue)) << what << ": cell " << x << "," << z << " is not under " << px << "," << py;
+        Map.Tiles[x][z] = Dark;
+      }
+    if (c.zoom == 0) {
+      EXPECT_EQ(found, probes) << what;
+    } else {
+      EXPECT_LT(found, probes) << what << ": zoomed in, the corners show no cells";
+    }
+    EXPECT_GT(found, 0) << what;
+  }
+  ResizeWindow(1024, 768);
 }
 
 // The tiles and the shade squares are drawn as two batches: beside what the

@@ -25,14 +25,7 @@ struct Rgb {
 // Left in the read-back wherever the frame has no pixel of its own.
 const Rgb Undrawn = {1, 2, 3};
 
-void Resize(int w, int h) {
-  SDL_Event e{};
-  e.type = SDL_VIDEORESIZE;
-  e.resize.w = w;
-  e.resize.h = h;
-  SDL_PushEvent(&e);
-  SettleEvents();
-}
+void Resize(int w, int h) { ResizeWindow(w, h); }
 
 std::vector<Rgb> Frame(void (*render)()) {
   SkyScrollS = SkyScrollT = 0;
@@ -100,7 +93,7 @@ TEST_F(Resizing, MainViewFillsTheWindowWithTheHeartsInItsUpperLeft) {
 TEST_F(Resizing, MapViewFillsTheWindow) {
   ReleaseKey(SDLK_TAB);
   Map.MapTransition = 180;
-  const int sizes[][2] = {{1280, 1000}, {640, 480}, {1024, 768}};
+  const int sizes[][2] = {{1280, 1000}, {640, 480}, {1200, 500}, {600, 900}, {1024, 768}};
   for (const auto& size : sizes) {
     Resize(size[0], size[1]);
     EXPECT_EQ(UndrawnPixels(Frame(RenderMapView)), 0) << size[0] << "x" << size[1];

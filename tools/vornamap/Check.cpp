@@ -6,6 +6,7 @@
 
 #include "tools/vornamap/FileNotes.h"
 #include "tools/vornamap/Vornamap.h"
+#include "world/WorldCells.h"
 
 namespace {
 
@@ -54,19 +55,19 @@ struct TChecker {
 
   static std::string Cell(TCell c) { return "(" + std::to_string(c.X) + ", " + std::to_string(c.Z) + ")"; }
 
-  void CheckStart(TCell start, int reachable) {
-    if (!Inside(Map, start.X, start.Z)) {
-      Warn(-1, "the hero's start cell " + Cell(start) + " lies outside the grid (x 0 to " +
-                   std::to_string(Map.ColumnCount) + ", z 0 to " + std::to_string(Map.LineCount) + ")");
-      return;
-    }
-    int code = Map.Tiles[start.X][start.Z];
-    if (!IsPassableCode(code))
-      Warn(start.Z, "the hero's start cell " + Cell(start) + " has code " + std::to_string(code) +
-                        ", which the hero cannot walk on");
-    if (reachable < ShutInBelow)
-      Warn(start.Z, "the hero's start cell " + Cell(start) + " is shut in: only " + std::to_string(reachable) +
-                        " cells are reachable");
+  // The fixed start, then the cell the hero will stand on (the start, or
+  // the walkable cell nearest to it) and what it can reach from there.
+  void CheckStart(TCell start, TCell stand, int reachable) {
+    const bool walkable = Inside(Map, start.X, start.Z) && IsPassableCode(Map.Tiles[start.X][start.Z]);
+    if (!walkable && !IsFileCell(Map, start.X, start.Z))
+      Warn(-1, "the hero's start cell " + Cell(start) + " lies outside the map's cells (" + FileCellsText(Map) + ")");
+    else if (!walkable)
+      Warn(start.Z, "the hero's start cell " + Cell(start) + " has code " +
+                        std::to_string(Map.Tiles[start.X][start.Z]) + ", which the hero cannot walk on");
+    const bool atStart = stand.X == start.X && stand.Z == start.Z;
+    if (Inside(Map, stand.X, stand.Z) && reachable < ShutInBelow)
+      Warn(stand.Z, std::string(atStart ? "the hero's start cell " : "the hero's cell ") + Cell(stand) +
+                        " is shut in: only " + std::to_string(reachable) + " cells are reachable");
   }
 
   void CheckMonster(const std::vector<bool>& seen, TCell monster) {
@@ -137,6 +138,14 @@ std::string Percent(long part, long whole) {
   return text;
 }
 
+// Where the game puts the hero in this world.
+std::string WhereTheHeroStands(const THeroPlace& place) {
+  const std::string at = TChecker::Cell({place.X, place.Z}) + ", facing " + HeadingName(place.Dir);
+  if (!place.Found) return "the hero will stand on its start " + at + ", though no cell of the map is walkable";
+  if (!place.Moved) return "the hero will stand on its start " + at;
+  return "the hero will stand on " + at + ", the walkable cell nearest to its start " + TChecker::Cell(HeroStartCell);
+}
+
 }  // namespace
 
 int CheckCommand(const std::string& fileName) {
@@ -147,8 +156,9 @@ int CheckCommand(const std::string& fileName) {
             reading.Errors.size() == 1 ? "" : "s");
     return 1;
   }
-  TCell start = HeroStartCell;
-  std::vector<bool> seen = Reachable(map, start);
+  const THeroPlace place = HeroPlaceIn(map);
+  const TCell start = HeroStartCell, stand = {place.X, place.Z};
+  std::vector<bool> seen = Reachable(map, stand);
   long cells = 0, walkable = 0, reached = 0;
   for (int z = 1; z <= map.LineCount; ++z)
     for (int x = 0; x < map.ColumnCount; ++x) {
@@ -160,12 +170,14 @@ int CheckCommand(const std::string& fileName) {
   long allReached = 0;
   for (bool s : seen) allReached += s;
   TChecker checker{fileName, map};
-  checker.CheckStart(start, int(allReached));
+  checker.CheckStart(start, stand, int(allReached));
   checker.CheckMonster(seen, StillMonsterCell);
   checker.CheckCodes();
   TFileNotes notes = ReadFileNotes(fileName);
   checker.CheckValues(notes.OutOfRange);
   checker.CheckLines(reading.LineValues, notes.Ignored);
+  printf("%s: the map's cells: %s\n", fileName.c_str(), FileCellsText(map).c_str());
+  printf("%s: %s\n", fileName.c_str(), WhereTheHeroStands(place).c_str());
   printf("%s: %d x %d cells, %s walkable, %s of the walkable land reachable from the start; %d warning%s\n",
          fileName.c_str(), map.ColumnCount, map.LineCount, Percent(walkable, cells).c_str(),
          Percent(reached, walkable).c_str(), checker.Warnings, checker.Warnings == 1 ? "" : "s");

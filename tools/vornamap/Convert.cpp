@@ -11,13 +11,9 @@ namespace {
 
 const int MaxListedPixels = 20;
 
-std::string Hex(TRgb c) {
-  char text[8];
-  snprintf(text, sizeof text, "#%02X%02X%02X", c.R, c.G, c.B);
-  return text;
-}
-
-// The values of one picture row; each wrong pixel is said and counted.
+// The values of one picture row; each wrong pixel is said and counted, at
+// its place in the picture and as the map cell it would be (z from the
+// south, as check and the game count).
 void RowValues(const std::string& in, const TPicture& picture, int y, std::vector<int>& values, int& errors) {
   int width = 0;
   for (int x = 0; x < picture.Width; ++x)
@@ -31,11 +27,13 @@ void RowValues(const std::string& in, const TPicture& picture, int y, std::vecto
       continue;
     }
     if (++errors > MaxListedPixels) continue;
+    fprintf(stderr, "%s: error: pixel (%d, %d) from the top left (cell (%d, %d) from the south) ", in.c_str(), x, y, x,
+            picture.Height - y);
     if (code == -2)
-      fprintf(stderr, "%s: error: pixel (%d, %d) is transparent inside a line\n", in.c_str(), x, y);
+      fprintf(stderr, "is transparent inside a line\n");
     else
-      fprintf(stderr, "%s: error: pixel (%d, %d) has colour %s, which is no code's; the nearest is code %d (%s)\n",
-              in.c_str(), x, y, Hex(colour).c_str(), NearestCode(colour), Hex(CodeColour(NearestCode(colour))).c_str());
+      fprintf(stderr, "has colour %s, which is no code's; the nearest is code %d (%s)\n", HexColour(colour).c_str(),
+              NearestCode(colour), HexColour(CodeColour(NearestCode(colour))).c_str());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/vornamap/Palette.h"
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -80,4 +81,10 @@ int NearestCode(TRgb c) {
   for (int code = 1; code < 256; ++code)
     if (Distance(CodeColour(code), c) < Distance(CodeColour(best), c)) best = code;
   return best;
+}
+
+std::string HexColour(TRgb c) {
+  char text[8];
+  snprintf(text, sizeof text, "#%02X%02X%02X", c.R, c.G, c.B);
+  return text;
 }

@@ -2,6 +2,7 @@
 // a kind of tile sit near each other, so a painted map reads as a map.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct TRgb {
   uint8_t R, G, B;
@@ -14,3 +15,6 @@ int CodeOfColour(TRgb c);
 
 // The code whose colour lies nearest to c.
 int NearestCode(TRgb c);
+
+// As painters write colours: "#143CA0".
+std::string HexColour(TRgb c);

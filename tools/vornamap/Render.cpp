@@ -8,10 +8,10 @@
 #include "tools/vornamap/Palette.h"
 #include "tools/vornamap/Vornamap.h"
 #include "toolkit/kebsdlgl.h"
+#include "world/WorldCells.h"
 
 namespace {
 
-const int HeroMarker = codes::HeroUp;  // the arrow of the start heading
 const int SpindorReach[2] = {-6, 4};  // the chasers start this far from the hero
 
 // The atlas's 16 x 8 pictures, each shrunk to side x side pixels.
@@ -73,19 +73,29 @@ void Fill(TPicture& dst, int left, int top, int w, int h, TRgb c) {
     }
 }
 
-// Digits 0 to 9, three pixels wide and five high, one row per three bits.
+// Digits 0 to 9 and A to F, three pixels wide and five high, one row per
+// three bits.
 const uint16_t Digits[10] = {075557, 022222, 071747, 071717, 055711, 074717, 074757, 071111, 075757, 075717};
+const uint16_t HexLetters[6] = {025755, 065656, 034443, 065556, 074647, 074644};
 
-void DrawNumber(TPicture& dst, int number, int left, int top, int dot, TRgb ink) {
-  std::string text = std::to_string(number);
+uint16_t Glyph(char ch) {
+  if (ch >= '0' && ch <= '9') return Digits[ch - '0'];
+  return ch >= 'A' && ch <= 'F' ? HexLetters[ch - 'A'] : 0;
+}
+
+void DrawText(TPicture& dst, const std::string& text, int left, int top, int dot, TRgb ink) {
   Fill(dst, left - dot, top - dot, int(text.size()) * 4 * dot + dot, 7 * dot, {0, 0, 0});
   for (char ch : text) {
-    uint16_t bits = Digits[ch - '0'];
+    uint16_t bits = Glyph(ch);
     for (int row = 0; row < 5; ++row)
       for (int col = 0; col < 3; ++col)
         if (bits >> ((4 - row) * 3 + (2 - col)) & 1) Fill(dst, left + col * dot, top + row * dot, dot, dot, ink);
     left += 4 * dot;
   }
+}
+
+void DrawNumber(TPicture& dst, int number, int left, int top, int dot, TRgb ink) {
+  DrawText(dst, std::to_string(number), left, top, dot, ink);
 }
 
 void Outline(TPicture& dst, int left, int top, int w, int h, TRgb c) {
@@ -106,29 +116,41 @@ void DrawGrid(TPicture& out, const TTileMap& map, int scale) {
     DrawNumber(out, z, 2 * dot, (map.LineCount - z) * scale + 2 * dot, dot, {255, 255, 255});
 }
 
-// The start arrow on the hero's cell, the monster marker on the still
-// monster's, and the square where the two chasers may appear.
+// The hero's arrow where the game puts it at the start, the way it faces;
+// the monster marker on the still monster's cell, and the square where the
+// two chasers may appear around the hero.
+int HeroArrow(int32_t dir) {
+  switch (dir) {
+    case 0: return codes::HeroLeft;
+    case 180: return codes::HeroRight;
+    case 270: return codes::HeroDown;
+    default: return codes::HeroUp;
+  }
+}
+
 void DrawMarkers(TPicture& out, const TTileMap& map, const TTilePictures& pictures, const TTilePictures& big) {
   const int s = pictures.Side;
   auto place = [&](TCell c, int code) {
     Blend(out, big.Tiles[code], c.X * s + s / 2 - big.Side / 2, (map.LineCount - c.Z) * s + s / 2 - big.Side / 2);
   };
-  TCell hero = HeroStartCell;
+  const THeroPlace stand = HeroPlaceIn(map);
+  const TCell hero = {stand.X, stand.Z};
   int reach = SpindorReach[1] - SpindorReach[0] + 1;
   Outline(out, (hero.X + SpindorReach[0]) * s, (map.LineCount - hero.Z - SpindorReach[1]) * s, reach * s, reach * s,
           {255, 220, 0});
-  place(hero, HeroMarker);
+  place(hero, HeroArrow(stand.Dir));
   place(StillMonsterCell, codes::MonsterMark);
 }
 
-// One line a code: its number, name and what the hero makes of it.
+// One line a code: its number, name, what the hero makes of it and its
+// colour in pictures of the map.
 void PrintCodeNames() {
   for (int code = 0; code < TileCodeCount; ++code) {
     const char* kind = IsPassableCode(code) ? "walkable" : IsWaterCode(code) ? "water" : IsBlockCode(code) ? "block" : "blocks the way";
-    printf("%3d  %-32s %s\n", code, TileName(code), kind);
+    printf("%3d  %-32s %-15s %s\n", code, TileName(code), kind, HexColour(CodeColour(code)).c_str());
   }
+  printf("codes 112 to 255 draw nothing and block the way; their colours are in the legend picture\n");
 }
-
 
 }  // namespace
 
@@ -177,8 +199,14 @@ int RenderCommand(const std::string& fileName, const std::string& out, int scale
   return SavePicture(out, picture);
 }
 
-int LegendCommand(const std::string& out, const std::string& atlasFile) {
-  const int side = 24, columns = 8, cellW = 2 * side + 4 * 3 * 2 + 16, cellH = side + 6;
+// Each entry: the code's colour, its picture, its number and its colour in
+// hex (RRGGBB: a '#' is too wide for the small digits), eight to a row.
+int LegendCommand(const std::string& out, const std::string& atlasFile, bool textOnly) {
+  if (textOnly) {
+    PrintCodeNames();
+    return 0;
+  }
+  const int side = 24, columns = 8, cellW = 2 * side + 4 * 3 * 2 + 6 * 4 * 2 + 24, cellH = side + 6;
   std::vector<TTilePictures> sized;
   if (!LoadTilePictures(atlasFile.empty() ? "world.tga" : atlasFile, {side}, sized)) return 1;
   const TTilePictures& pictures = sized[0];
@@ -189,6 +217,7 @@ int LegendCommand(const std::string& out, const std::string& atlasFile) {
     Fill(legend, left, top, side, side, CodeColour(code));
     if (code < TileCodeCount) Blend(legend, pictures.Tiles[code], left + side + 2, top);
     DrawNumber(legend, code, left + 2 * side + 6, top + 7, 2, {255, 255, 255});
+    DrawText(legend, HexColour(CodeColour(code)).substr(1), left + 2 * side + 6 + 3 * 4 * 2 + 6, top + 7, 2, {200, 200, 200});
   }
   const int saved = SavePicture(out, legend);
   if (saved == 0) PrintCodeNames();

@@ -29,7 +29,8 @@ int CheckCommand(const std::string& fileName);
 int ToImageCommand(const std::string& fileName, const std::string& out);
 int FromImageCommand(const std::string& in, const std::string& out);
 int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas);
-int LegendCommand(const std::string& out, const std::string& atlas);
+// With textOnly the list of codes alone, no picture.
+int LegendCommand(const std::string& out, const std::string& atlas, bool textOnly);
 int ToTiledCommand(const std::string& fileName, const std::string& out, const std::string& atlas);
 int FromTiledCommand(const std::string& in, const std::string& out);
 

@@ -21,20 +21,22 @@ struct TCommand {
 const TCommand Commands[] = {
     {"check", "check FILE",
      "Reads FILE as the game does. Errors come as FILE:LINE:COLUMN: error: message,\n"
-     "then warnings about the hero's start, the still monster and the codes, and\n"
-     "a summary. Exit 0 when the game would load the file, 1 when it would not."},
+     "then warnings about the hero's start, the still monster and the codes, the\n"
+     "cells the file holds (z from the south), where the hero will stand and a\n"
+     "summary. Exit 0 when the game would load the file, 1 when it would not."},
     {"render", "render FILE -o OUT.png [--scale N] [--grid] [--atlas world.tga]",
      "Draws the map from above, north up, each cell N pixels wide (default 8,\n"
-     "at most 16) with its picture from the world atlas; marks the hero's start,\n"
-     "the still monster and the square the chasers start in. --grid adds cell\n"
-     "lines and a coordinate every ten cells. The atlas is world.tga beside FILE,\n"
-     "else in the working folder."},
+     "at most 16) with its picture from the world atlas; marks where the hero\n"
+     "starts, the still monster and the square the chasers start in. --grid\n"
+     "adds cell lines and a coordinate every ten cells. The atlas is world.tga\n"
+     "beside FILE, else in the working folder."},
     {"to-image", "to-image FILE -o OUT.png",
      "One pixel per value, one colour per tile code, the file's first line at the\n"
      "top. Paint it, then turn it back with from-image."},
     {"from-image", "from-image IN.png -o FILE",
      "Turns a painted picture (at most 256 x 256) back into a map file; a pixel\n"
-     "whose colour is no code's is an error with its position and nearest code.\n"
+     "whose colour is no code's is an error with its place in the picture, the\n"
+     "cell it would be (z from the south, as check counts) and the nearest code.\n"
      "Transparent pixels may end a line."},
     {"to-tiled", "to-tiled FILE OUT.tmx [--atlas world.tga]",
      "Writes the map for the Tiled map editor: one tile layer, the file's first\n"
@@ -48,9 +50,10 @@ const TCommand Commands[] = {
      "the world tileset from to-tiled, embedded or not. Empty, flipped or rotated\n"
      "cells and tiles of other tilesets are refused with their place as\n"
      "FILE:LINE:COLUMN: error: message; the object layers are not read."},
-    {"legend", "legend -o OUT.png [--atlas world.tga]",
-     "Draws each code's colour beside its atlas picture and number, and lists\n"
-     "each code's name and whether the hero can walk on it."},
+    {"legend", "legend -o OUT.png [--atlas world.tga] | legend --text",
+     "Draws each code's colour beside its atlas picture, number and colour in hex\n"
+     "(#RRGGBB), and lists each code's number, name, whether the hero can walk on\n"
+     "it and its colour. With --text only the list is printed."},
 };
 
 void PrintUsage(FILE* to) {
@@ -70,7 +73,7 @@ struct TArgs {
   std::vector<std::string> Files;
   std::string Out, Atlas;
   int Scale = 8;
-  bool Grid = false, Help = false;
+  bool Grid = false, Help = false, Text = false;
 };
 
 // Options every command shares; a command refuses those it has no use for.
@@ -84,6 +87,7 @@ bool ParseArgs(const std::vector<std::string>& words, TArgs& args, std::string& 
     }
     if (w == "-h" || w == "--help") args.Help = true;
     else if (w == "--grid") args.Grid = true;
+    else if (w == "--text") args.Text = true;
     else if (w == "-o") args.Out = words[++i];
     else if (w == "--atlas") args.Atlas = words[++i];
     else if (w == "--scale") {
@@ -113,7 +117,9 @@ int Run(const TCommand& command, const TArgs& args) {
     return Run(command, named);
   }
   if (args.Files.size() != files) return Usage(&command, !files ? "no file is taken" : tiled ? "the map and the file to write are needed" : "one file is needed");
-  if (name != "check" && args.Out.empty()) return Usage(&command, "-o OUT is needed");
+  if (args.Text && name != "legend") return Usage(&command, "--text is legend's");
+  if (args.Text && !(args.Out.empty() && args.Atlas.empty())) return Usage(&command, "--text draws no picture");
+  if (name != "check" && args.Out.empty() && !args.Text) return Usage(&command, "-o OUT is needed");
   if (name == "check" && !args.Out.empty()) return Usage(&command, "check writes nothing");
   if (name != "render" && (args.Grid || args.Scale != 8)) return Usage(&command, "--grid and --scale are render's");
   if (!args.Atlas.empty() && name != "render" && name != "legend" && name != "to-tiled") return Usage(&command, "--atlas is for pictures");
@@ -123,7 +129,7 @@ int Run(const TCommand& command, const TArgs& args) {
   if (name == "from-image") return FromImageCommand(args.Files[0], args.Out);
   if (name == "to-tiled") return ToTiledCommand(args.Files[0], args.Out, args.Atlas);
   if (name == "from-tiled") return FromTiledCommand(args.Files[0], args.Out);
-  return LegendCommand(args.Out, args.Atlas);
+  return LegendCommand(args.Out, args.Atlas, args.Text);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
 #include "tests/tools/vornamap/vornamap_support.h"
 #include "toolkit/kebsdlgl.h"
+#include "world/TileCodes.h"
 
 
 TEST(Vornamap, RoundTripsTheGeneratedWorldByteForByte) {
@@ -60,9 +65,13 @@ TEST(Vornamap, FromImageRefusesStrayPixelsAndWritesNothing) {
   SavePicture(dir.File("p.png"), picture);
   Ran ran = Vornamap("from-image " + dir.File("p.png") + " -o " + dir.File("map.txt"));
   EXPECT_EQ(ran.Code, 1);
-  EXPECT_NE(ran.Err.find("pixel (2, 1) has colour"), std::string::npos) << ran.Err;
-  EXPECT_NE(ran.Err.find("the nearest is code 48"), std::string::npos) << ran.Err;
-  EXPECT_NE(ran.Err.find("pixel (1, 2) is transparent inside a line"), std::string::npos) << ran.Err;
+  // Each pixel as the picture counts it and as the cell check and the game
+  // count it: z from the south, the last line z = 1.
+  EXPECT_NE(ran.Err.find("pixel (2, 1) from the top left (cell (2, 2) from the south) has colour #E7D28C"),
+            std::string::npos) << ran.Err;
+  EXPECT_NE(ran.Err.find("the nearest is code 48 (#E6D28C)"), std::string::npos) << ran.Err;
+  EXPECT_NE(ran.Err.find("pixel (1, 2) from the top left (cell (1, 1) from the south) is transparent inside a line"),
+            std::string::npos) << ran.Err;
   EXPECT_FALSE(FileExists(dir.File("map.txt")));
 }
 
@@ -160,11 +169,51 @@ TEST(Vornamap, CheckWarnsAboutUnequalLinesAndAStartOutside) {
   EXPECT_EQ(ran.Code, 0);
   for (const char* s : {":2: warning: the line has 2 values, the last line (the world's width) 3",
                         ":3: warning: the line has 1 values, the last line (the world's width) 3",
-                        "start cell (116, 5) lies outside the grid (x 0 to 3, z 0 to 4)"})
+                        "start cell (116, 5) lies outside the map's cells (x 0 to 2, z 1 to 4)"})
     EXPECT_NE(ran.Err.find(s), std::string::npos) << s << "\n" << ran.Err;
   EXPECT_EQ(ran.Err.find(":1: warning: the line"), std::string::npos) << ran.Err;
-  // Missing values are code 0, which the hero cannot walk on.
-  EXPECT_NE(ran.Out.find("3 x 4 cells, 75.0% walkable, 0.0% of the walkable land"), std::string::npos) << ran.Out;
+  // The hero stands on the walkable cell nearest to the start, facing the
+  // way that is open (north is the edge, east the rim); missing values are
+  // code 0, which the hero cannot walk on.
+  for (const char* s : {": the map's cells: x 0 to 2, z 1 to 4\n",
+                        ": the hero will stand on (2, 4), facing west, the walkable cell nearest to its start (116, 5)\n",
+                        "3 x 4 cells, 75.0% walkable, 100.0% of the walkable land"})
+    EXPECT_NE(ran.Out.find(s), std::string::npos) << s << "\n" << ran.Out;
+}
+
+// The cells a file holds, and where the hero stands in a world that holds
+// the start and in a small walled one that does not.
+TEST(Vornamap, CheckGivesTheFilesCellsAndWhereTheHeroWillStand) {
+  const struct {
+    const char* Name;
+    int Width, Lines;
+    std::function<int(int, int, int)> Edit;
+    std::vector<std::string> Said, NotSaid;
+  } cases[] = {
+      {"three by three", 3, 3, [](int, int, int fill) { return fill; },
+       {": the map's cells: x 0 to 2, z 1 to 3\n", "lies outside the map's cells (x 0 to 2, z 1 to 3)"},
+       {"x 0 to 3", "z 0 to"}},
+      {"a walled 40 x 30 world", 40, 30,
+       [](int x, int z, int fill) { return x == 0 || x == 39 || z == 1 || z == 30 ? 16 : fill; },
+       {": the hero will stand on (38, 5), facing north, the walkable cell nearest to its start (116, 5)\n",
+        "lies outside the map's cells (x 0 to 39, z 1 to 30)", "100.0% of the walkable land reachable"},
+       {"shut in"}},
+      {"a world holding the start", 140, 45, [](int, int, int fill) { return fill; },
+       {": the hero will stand on its start (116, 5), facing north\n", ": the map's cells: x 0 to 139, z 1 to 45\n"},
+       {"warning:"}},
+      {"a rock on the start", 140, 45, [](int x, int z, int fill) { return x == 116 && z == 5 ? 8 : fill; },
+       {": the hero will stand on (115, 5), facing north", "(116, 5) has code 8"}, {"shut in"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    WriteFile(dir.File("map.txt"), GridText(c.Width, c.Lines, 5, c.Edit));
+    Ran ran = Vornamap("check " + dir.File("map.txt"));
+    EXPECT_EQ(ran.Code, 0) << ran.Err;
+    const std::string all = ran.Err + ran.Out;
+    for (const std::string& s : c.Said) EXPECT_NE(all.find(s), std::string::npos) << s << "\n" << all;
+    for (const std::string& s : c.NotSaid) EXPECT_EQ(all.find(s), std::string::npos) << s << "\n" << all;
+  }
 }
 
 TEST(Vornamap, CheckWarnsWhereTheGameChangesOrDropsAValue) {
@@ -211,7 +260,8 @@ TEST(Vornamap, CheckWarnsWhereTheGameChangesOrDropsAValue) {
 TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
   TempDir dir;
   WriteAtlas(dir.File("atlas.tga"));
-  WriteFile(dir.File("map.txt"), "16,200,\n5,111,\n");
+  // Nothing walkable: the hero's arrow stays off this small picture.
+  WriteFile(dir.File("map.txt"), "16,200,\n8,111,\n");
   Ran ran = Vornamap("render " + dir.File("map.txt") + " -o " + dir.File("r.png") + " --scale 4 --atlas " +
                      dir.File("atlas.tga"));
   ASSERT_EQ(ran.Code, 0) << ran.Err;
@@ -221,7 +271,7 @@ TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
   // Picture rows from the top: the file's first line, its second, then row 0.
   const struct {
     int X, Row, Code;
-  } cells[] = {{0, 0, 16}, {0, 1, 5}, {1, 1, 111}, {2, 0, 0}, {0, 2, 0}};
+  } cells[] = {{0, 0, 16}, {0, 1, 8}, {1, 1, 111}, {2, 0, 0}, {0, 2, 0}};
   for (const auto& c : cells) {
     const uint8_t* p = picture.At(c.X * 4 + 2, c.Row * 4 + 2);
     TRgb want = AtlasColour(c.Code);
@@ -245,6 +295,32 @@ TEST(Vornamap, RendersEachCellWithItsAtlasPicture) {
   EXPECT_FALSE(FileExists(dir.File("x.png")));
 }
 
+// The start arrow sits where the game puts the hero: in a small world that
+// lacks the fixed start, on the walkable cell nearest to it, facing the way
+// that is open.
+TEST(Vornamap, RenderMarksWhereTheHeroWillStand) {
+  const struct {
+    const char* Name;
+    int Width;
+    int X, Z, Arrow;
+  } cases[] = {{"north open", 40, 38, 5, 105}, {"north the edge, west open", 40, 39, 5, 107}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    WriteAtlas(dir.File("atlas.tga"));
+    const int lines = std::string(c.Name) == "north open" ? 30 : 5;
+    WriteFile(dir.File("map.txt"), GridText(c.Width, lines, 5, [&](int x, int z, int fill) {
+                return lines == 30 && (x == 0 || x == 39 || z == 1 || z == 30) ? 16 : fill;
+              }));
+    ASSERT_EQ(Vornamap("render " + dir.File("map.txt") + " -o " + dir.File("r.png") + " --scale 4 --atlas " +
+                       dir.File("atlas.tga")).Code, 0);
+    const TPicture picture = ReadPicture(dir.File("r.png"));
+    const uint8_t* p = picture.At(c.X * 4 + 2, (lines - c.Z) * 4 + 2);
+    const TRgb arrow = AtlasColour(c.Arrow);
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{arrow.R, arrow.G, arrow.B}));
+  }
+}
+
 TEST(Vornamap, LegendShowsEachCodesColourPictureAndName) {
   TempDir dir;
   WriteAtlas(dir.File("atlas.tga"));
@@ -253,11 +329,13 @@ TEST(Vornamap, LegendShowsEachCodesColourPictureAndName) {
   // The names come from the game's own table, one line a code.
   for (const char* line : {"  5  brown ground", " 68  bridge across", "101  rowing boat", "111  monster marker"})
     EXPECT_NE(ran.Out.find(line), std::string::npos) << line << "\n" << ran.Out;
-  EXPECT_NE(ran.Out.find("  8  brown rocks                      blocks the way"), std::string::npos) << ran.Out;
-  EXPECT_NE(ran.Out.find(" 87  bridge up-down                   walkable"), std::string::npos) << ran.Out;
+  EXPECT_NE(ran.Out.find("  8  brown rocks                      blocks the way  #6E645A\n"), std::string::npos) << ran.Out;
+  EXPECT_NE(ran.Out.find(" 87  bridge up-down                   walkable        #AA7846\n"), std::string::npos) << ran.Out;
   TPicture legend = ReadPicture(dir.File("l.png"));
-  // Entries run eight to a row; each is the code's colour, then its picture.
-  const int cellW = 2 * 24 + 24 + 16, cellH = 30;
+  // Entries run eight to a row; each is the code's colour, then its picture,
+  // its number and its colour in hex.
+  const int cellW = 2 * 24 + 24 + 48 + 24, cellH = 30;
+  ASSERT_EQ(legend.Width, 8 * cellW);
   for (int code : {0, 48, 111}) {
     const uint8_t* swatch = legend.At((code % 8) * cellW + 3 + 12, (code / 8) * cellH + 3 + 12);
     const uint8_t* tile = swatch + 4 * 26;
@@ -265,4 +343,44 @@ TEST(Vornamap, LegendShowsEachCodesColourPictureAndName) {
     EXPECT_EQ((std::vector<int>{swatch[0], swatch[1], swatch[2]}), (std::vector<int>{colour.R, colour.G, colour.B}));
     EXPECT_EQ((std::vector<int>{tile[0], tile[1], tile[2]}), (std::vector<int>{picture.R, picture.G, picture.B}));
   }
+}
+
+// What a painter reads off the legend is what from-image takes back: the
+// swatches' pixels and the listed hex colours give each code, in order.
+TEST(Vornamap, TheLegendsColoursReadBackAsTheirCodes) {
+  TempDir dir;
+  WriteAtlas(dir.File("atlas.tga"));
+  ASSERT_EQ(Vornamap("legend -o " + dir.File("l.png") + " --atlas " + dir.File("atlas.tga")).Code, 0);
+  const Ran text = Vornamap("legend --text");
+  ASSERT_EQ(text.Code, 0) << text.Err;
+  const TPicture legend = ReadPicture(dir.File("l.png"));
+  const int cellW = 2 * 24 + 24 + 48 + 24, cellH = 30;
+  const std::string out = "\n" + text.Out;
+  TPicture fromSwatches(TileCodeCount, 1), fromText(TileCodeCount, 1);
+  std::string expected;
+  for (int code = 0; code < TileCodeCount; ++code) {
+    expected += std::to_string(code) + ",";
+    const uint8_t* swatch = legend.At((code % 8) * cellW + 3 + 12, (code / 8) * cellH + 3 + 12);
+    std::copy(swatch, swatch + 4, fromSwatches.At(code, 0));
+    char line[16];
+    snprintf(line, sizeof line, "%3d  ", code);
+    const size_t at = out.find(std::string("\n") + line);
+    ASSERT_NE(at, std::string::npos) << code;
+    const size_t end = out.find('\n', at + 1);
+    const size_t hash = out.rfind('#', end);
+    ASSERT_TRUE(hash != std::string::npos && hash > at && end - hash == 7) << out.substr(at, end - at);
+    const unsigned long rgb = std::stoul(out.substr(hash + 1, 6), nullptr, 16);
+    uint8_t* p = fromText.At(code, 0);
+    p[0] = uint8_t(rgb >> 16), p[1] = uint8_t(rgb >> 8), p[2] = uint8_t(rgb), p[3] = 255;
+  }
+  expected += "\n";
+  for (const char* name : {"swatches", "text"}) {
+    SCOPED_TRACE(name);
+    SavePicture(dir.File("p.png"), std::string(name) == "text" ? fromText : fromSwatches);
+    const Ran back = Vornamap("from-image " + dir.File("p.png") + " -o " + dir.File("m.txt"));
+    ASSERT_EQ(back.Code, 0) << back.Err;
+    EXPECT_EQ(ReadFile(dir.File("m.txt")), expected);
+  }
+  EXPECT_EQ(Vornamap("legend --text -o " + dir.File("x.png")).Code, 2);
+  EXPECT_EQ(Vornamap("check --text " + dir.File("m.txt")).Code, 2);
 }
