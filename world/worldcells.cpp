@@ -9,7 +9,7 @@ bool InGrid(const TTileMap& map, int32_t x, int32_t z) {
 }
 
 bool WalkableAt(const TTileMap& map, int32_t x, int32_t z) {
-  return InGrid(map, x, z) && IsWalkableCode(map.Tiles[x][z]);
+  return InGrid(map, x, z) && IsPassableCode(map.Tiles[x][z]);
 }
 
 // The heading whose forward step, (-cos d, +sin d), leads to a walkable

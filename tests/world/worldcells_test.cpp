@@ -78,7 +78,7 @@ TEST(WorldCells, TheHeroStartsAtTheNearestWalkableCellWhenTheStartIsNoneAndSaysS
     EXPECT_EQ(place.Moved, c.Place.Moved);
     EXPECT_EQ(place.Found, c.Place.Found);
     if (place.Found) {
-      EXPECT_TRUE(IsWalkableCode(map->Tiles[place.X][place.Z]));
+      EXPECT_TRUE(IsPassableCode(map->Tiles[place.X][place.Z]));
     }
     const std::string note = HeroPlaceNote(*map, place);
     if (c.Note.empty())
