@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/TileEdits.h"
 
@@ -23,7 +24,18 @@ void StopMusic();
 void FreeMusic();
 
 bool MyInitalize();
+// The GL start-up, stage by stage: a name and its step, false to stop.
+// GameInitGL runs them in order.
+struct TStartStage {
+  const char* Name;
+  bool (*Run)();
+};
+extern const std::vector<TStartStage> StartStages;
 bool GameInitGL();
+// Draws once, into a corner of the back buffer cleared afterwards, every
+// combination of GL state the game's views can meet, so that the renderer
+// builds its code for them before the first frame rather than mid-walk.
+bool WarmUpGL();
 void GameShutdown();
 void InitLight();
 void SetFogRange();

@@ -9,6 +9,8 @@
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
+#include <vector>
+
 const char* const MapFile = "map.txt";
 
 bool MyInitalize() {
@@ -42,17 +44,62 @@ void SetFogRange() {
   if (Fog.FogEnabled) ApplyFog();
 }
 
-bool GameInitGL() {
+static bool SetUpGLState() {
   InitGL();
   AimCamera();
   InitLight();
   Fog.FogEnabled = true;
   SetFogRange();
+  return true;
+}
+
+static bool LoadTextureCatalogue() {
   LoadTextures();
+  return true;
+}
+
+static bool LoadWorldMap() {
   LoadMap(MapFile);
+  return true;
+}
+
+static bool StartEditor() {
   StartEditing();
+  return true;
+}
+
+static bool CompileWorldLists() {
   BuildWorldLists();
+  return true;
+}
+
+static bool PlaceMonsters() {
   SpawnMonsters();
+  return true;
+}
+
+// The shell quits with its own message when a font fails.
+static bool BuildFonts() {
+  SDLSystem.RunFontStage();
+  return true;
+}
+
+// In the order the world depends on; the warm-up draws with everything
+// before it, the fonts included.
+const std::vector<TStartStage> StartStages = {
+    {"GL defaults, light and fog", SetUpGLState},
+    {"textures", LoadTextureCatalogue},
+    {"map", LoadWorldMap},
+    {"editor", StartEditor},
+    {"display lists", CompileWorldLists},
+    {"monsters", PlaceMonsters},
+    {"fonts", BuildFonts},
+    {"GL warm-up", WarmUpGL},
+};
+
+bool GameInitGL() {
+  for (const TStartStage& stage : StartStages)
+    if (!stage.Run()) return false;
   return true;
 }
 
