@@ -410,12 +410,15 @@ TWalkRun RunWalk(const TOptions& o, const std::string& cache, bool warmUp) {
   self[n] = 0;
   std::string cmd = std::string("'") + self + "' --walk-child " + std::to_string(o.WalkChild > 0 ? o.WalkChild : o.Walk);
   if (!warmUp) cmd += " --skip-stage 'GL warm-up'";
-  FILE* child = popen(cmd.c_str(), "r");
-  if (!child) return run;
-  char line[1 << 12];
+  // A busy X server may refuse a connection: the child is tried again.
   std::string text;
-  while (fgets(line, sizeof line, child)) text += line;
-  pclose(child);
+  for (int attempt = 0; attempt < 3 && text.find('\n') == std::string::npos; ++attempt) {
+    FILE* child = popen(cmd.c_str(), "r");
+    if (!child) return run;
+    char line[1 << 12];
+    while (fgets(line, sizeof line, child)) text += line;
+    pclose(child);
+  }
   const size_t first = text.find('\n');
   if (first == std::string::npos) return run;
   run.Stages = text.substr(0, first);

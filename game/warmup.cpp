@@ -98,10 +98,12 @@ bool WarmUpGL() {
   MainViews();
   EveryTile();
   MapViews();
+  // A frame of play in the whole window leaves the state as play does.
   kept.PutBack();
-  RenderMainView();  // leaves the state as a frame of play does
-  kept.PutBack();
+  SDLSystem.Running = true;
   glViewport(0, 0, static_cast<GLsizei>(SDLSystem.Width), static_cast<GLsizei>(SDLSystem.Height));
+  RenderMainView();
+  kept.PutBack();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glFinish();
   return true;
