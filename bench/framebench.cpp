@@ -7,6 +7,7 @@
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
 //                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
 //                  [--cpu-clock 1] [--at X,Z,HEADING] [--edit-walk ROUNDS]
+//                  [--walk SECONDS] [--without-warm-up 1]
 //
 // The two --only options narrow the main-view sweeps (for profiling one);
 // --at draws only --frames main-view frames at one cell and heading;
@@ -15,6 +16,10 @@
 // --cpu-clock 1 times frames in the process's CPU time instead of the wall
 // clock, steadier on a loaded machine (for comparing changes, not for the
 // table of record). --edit-walk times only a walk with and without painting.
+// --walk first runs the game as a player meets it, twice in processes of its
+// own, every swap timed: with an empty shader cache, then with the cache the
+// first run left; --without-warm-up 1 adds the same pair without the start-up's
+// GL warm-up.
 // Run it from the folder that holds the game's data, under an X server.
 #include <GL/gl.h>
 #include <sys/resource.h>
@@ -36,6 +41,7 @@
 #include "shell/Logger.h"
 #include "shell/Random.h"
 #include "shell/Switches.h"
+#include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
 double NowMs() {
@@ -131,8 +137,8 @@ std::string CpuModel() {
   return "unknown";
 }
 
-// A goal on a row: the figure it bounds (mean or 99th percentile) and the
-// bound in F.
+// A goal on a row: the figure it bounds (mean, median or 99th percentile)
+// and the bound in F.
 struct TGoal {
   const char* Figure;
   double Bound;
@@ -154,7 +160,8 @@ double PerFrame(double sum, int frames) { return frames > 0 ? sum / frames : 0; 
 void Row(const std::string& what, const TFigures& f, std::vector<TGoal> goals = {}) {
   std::string goal, met;
   for (const TGoal& g : goals) {
-    const double v = std::string(g.Figure) == "mean" ? f.Mean : f.P99;
+    const std::string figure = g.Figure;
+    const double v = figure == "mean" ? f.Mean : figure == "median" ? f.Median : f.P99;
     char text[64];
     snprintf(text, sizeof text, "%s%s <= %.1f F (%.1f B)", goal.empty() ? "" : ", ", g.Figure, g.Bound,
              g.Bound * f.Floor / f.Bare);
@@ -245,18 +252,27 @@ void WorldSweepRow(const TOptions& o) {
   Row(what,
       {std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size()), Median(ms), s.Percentile(99),
        worst.Ms, where, Median(s.Bare), Median(s.Floor), s.Counts},
-      {{"p99", 2.5}});
+      {{"median", 1.1}, {"p99", 2.0}});
   NoteSlowestFrames(s, 12);
   StandAt(start);
   SetViewDistance(10);
 }
 
+// The map view in one pass, and as drawn where the texture environment
+// cannot mix the shade in: every tile, then a blended square over each.
 void MapViewRows(const TOptions& o) {
-  for (int zoom : {0, 20}) {
-    const TMapTiming m = TimeMapView(zoom, o.MapFrames);
-    Row("map view, zoom " + std::to_string(zoom), {m.Mean, m.Median, m.P99, m.Worst, "", m.Bare, m.Floor, m.Counts},
-        {{"mean", zoom == 0 ? 1.5 : 2.0}});
-  }
+  const bool combine = TextureCombine;
+  for (int zoom : {0, 20})
+    for (bool onePass : {true, false}) {
+      if (onePass && !combine) continue;
+      TextureCombine = onePass;
+      const TMapTiming m = TimeMapView(zoom, o.MapFrames);
+      const TGoal goal = {"mean", zoom == 0 ? 1.1 : 1.5};
+      const std::vector<TGoal> goals(onePass ? 1 : 0, goal);
+      Row("map view, zoom " + std::to_string(zoom) + (onePass ? ", one pass" : ", two passes"),
+          {m.Mean, m.Median, m.P99, m.Worst, "", m.Bare, m.Floor, m.Counts}, goals);
+    }
+  TextureCombine = combine;
 }
 
 // The game's own loop pace: one frame after another, turning a degree each;
@@ -507,10 +523,7 @@ int main(int argc, char** argv) {
   SDLSystem.Width = 1024;
   SDLSystem.Height = 768;
   SDLSystem.Bpp = 32;
-  if (o.Walk > 0) {
-    WalkRows(o);
-    return 0;
-  }
+  if (o.Walk > 0) WalkRows(o);  // children of their own, before the game starts here
   const std::vector<TStage> stages = TimedStartUp(mainEntry, processToMain, o.SkipStage);
   if (o.WalkChild > 0) {
     WalkChild(o, stages);
