@@ -7,7 +7,7 @@
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
 //                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
 //                  [--cpu-clock 1] [--at X,Z,HEADING] [--edit-walk ROUNDS]
-//                  [--walk SECONDS] [--without-warm-up 1]
+//                  [--walk SECONDS] [--with-warm-up 1]
 //
 // The two --only options narrow the main-view sweeps (for profiling one);
 // --at draws only --frames main-view frames at one cell and heading;
@@ -18,8 +18,8 @@
 // table of record). --edit-walk times only a walk with and without painting.
 // --walk first runs the game as a player meets it, twice in processes of its
 // own, every swap timed: with an empty shader cache, then with the cache the
-// first run left; --without-warm-up 1 adds the same pair without the start-up's
-// GL warm-up.
+// first run left; --with-warm-up 1 adds the same pair with the GL warm-up
+// run after the start-up's stages.
 // Run it from the folder that holds the game's data, under an X server.
 #include <GL/gl.h>
 #include <sys/resource.h>
@@ -94,8 +94,8 @@ struct TOptions {
   int EditWalkRounds = 0;  // above 0: only the painting-while-walking rows
   double Walk = 0;  // above 0: only the walks, this many seconds each
   double WalkChild = 0;  // the child's side of one walk
-  std::string SkipStage;  // a start-up stage the child leaves out
-  bool WalkWithoutWarmUp = false;  // the walks also without the warm-up
+  bool WarmUp = false;  // the child runs the GL warm-up after the start-up's stages
+  bool WalkWithWarmUp = false;  // the walks also with the warm-up
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -116,8 +116,8 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--edit-walk") o.EditWalkRounds = std::max(0, atoi(argv[i + 1]));
     if (key == "--walk") o.Walk = std::max(0.0, atof(argv[i + 1]));
     if (key == "--walk-child") o.WalkChild = std::max(0.0, atof(argv[i + 1]));
-    if (key == "--skip-stage") o.SkipStage = argv[i + 1];
-    if (key == "--without-warm-up") o.WalkWithoutWarmUp = atoi(argv[i + 1]) != 0;
+    if (key == "--warm-up") o.WarmUp = atoi(argv[i + 1]) != 0;
+    if (key == "--with-warm-up") o.WalkWithWarmUp = atoi(argv[i + 1]) != 0;
   }
   return o;
 }
@@ -425,7 +425,7 @@ TWalkRun RunWalk(const TOptions& o, const std::string& cache, bool warmUp) {
   if (n <= 0) return run;
   self[n] = 0;
   std::string cmd = std::string("'") + self + "' --walk-child " + std::to_string(o.WalkChild > 0 ? o.WalkChild : o.Walk);
-  if (!warmUp) cmd += " --skip-stage 'GL warm-up'";
+  if (warmUp) cmd += " --warm-up 1";
   // A busy X server may refuse a connection: the child is tried again.
   std::string text;
   for (int attempt = 0; attempt < 3 && text.find('\n') == std::string::npos; ++attempt) {
@@ -494,11 +494,11 @@ void WalkRows(const TOptions& o) {
          "frames", "median", "p99", "worst", "worst>1s", ">4F", ">6F", "F ms", "B ms", "F/flat", "start", "- floor",
          "met", "warm-up");
   printf("|%s|\n", std::string(170, '-').c_str());
-  for (bool warmUp : {true, false}) {
-    if (!warmUp && !o.WalkWithoutWarmUp) break;
+  for (bool warmUp : {false, true}) {
+    if (warmUp && !o.WalkWithWarmUp) break;
     char dir[] = "/tmp/vorna-shader-cache-XXXXXX";
     if (!mkdtemp(dir)) return;
-    const std::string tag = warmUp ? "" : ", no warm-up";
+    const std::string tag = warmUp ? ", warm-up" : "";
     WalkRow("first run, shader cache empty" + tag, RunWalk(o, dir, warmUp), floorFirst, 600);
     WalkRow("next run, shader cache warm" + tag, RunWalk(o, dir, warmUp), floorFirst, 150);
     const std::string remove = std::string("rm -rf '") + dir + "'";
@@ -524,7 +524,7 @@ int main(int argc, char** argv) {
   SDLSystem.Height = 768;
   SDLSystem.Bpp = 32;
   if (o.Walk > 0) WalkRows(o);  // children of their own, before the game starts here
-  const std::vector<TStage> stages = TimedStartUp(mainEntry, processToMain, o.SkipStage);
+  const std::vector<TStage> stages = TimedStartUp(mainEntry, processToMain, o.WarmUp);
   if (o.WalkChild > 0) {
     WalkChild(o, stages);
     SDLSystem.QuitApplication();

@@ -20,10 +20,10 @@ struct TStage {
 };
 
 // Runs the game's start-up without the full-screen question and its first
-// frame, timing each stage in the game's own order, all but the stage named
-// skip. mainEntry is NowMs() and processToMain MsSinceProcessStart() at the
-// top of main.
-std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, const std::string& skip = "");
+// frame, timing each stage in the game's own order, and with warmUp the GL
+// warm-up after them. mainEntry is NowMs() and processToMain
+// MsSinceProcessStart() at the top of main.
+std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, bool warmUp = false);
 
 // ---- Frames ----------------------------------------------------------------
 // One frame: the renderer, the buffer swap and a finish, in milliseconds of

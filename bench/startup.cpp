@@ -25,21 +25,23 @@ bool TimedInitApp() {
   return ok;
 }
 
-std::string Skipped;
+bool WithWarmUp = false;
 
 bool TimedInitGL() {
   for (const TStartStage& stage : StartStages) {
-    if (stage.Name == Skipped) continue;
     if (!stage.Run()) return false;
     Lap(stage.Name);
   }
-  return true;
+  if (!WithWarmUp) return true;
+  const bool ok = WarmUpGL();
+  Lap("GL warm-up");
+  return ok;
 }
 
 }  // namespace
 
-std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, const std::string& skip) {
-  Skipped = skip;
+std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, bool warmUp) {
+  WithWarmUp = warmUp;
   Stages.clear();
   Stages.push_back({"process start to main", processToMain, ResidentKb()});
   Mark = mainEntry;

@@ -84,8 +84,7 @@ static bool BuildFonts() {
   return true;
 }
 
-// In the order the world depends on; the warm-up draws with everything
-// before it, the fonts included.
+// In the order the world depends on.
 const std::vector<TStartStage> StartStages = {
     {"GL defaults, light and fog", SetUpGLState},
     {"textures", LoadTextureCatalogue},
@@ -94,7 +93,6 @@ const std::vector<TStartStage> StartStages = {
     {"display lists", CompileWorldLists},
     {"monsters", PlaceMonsters},
     {"fonts", BuildFonts},
-    {"GL warm-up", WarmUpGL},
 };
 
 bool GameInitGL() {

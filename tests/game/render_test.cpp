@@ -92,7 +92,7 @@ TEST_F(MainView, CompassStylesDrawThreeDifferentCompassesAndThreeDrawsNone) {
   EXPECT_EQ(Frame(), none);
 }
 
-// The warm-up runs inside the start-up, before the main loop runs: it must
+// The warm-up runs before the main loop runs, as a start-up would: it must
 // draw there, and leave the play, the GL state and the next frame as it
 // found them, whatever the hero faces and wherever the map's tilt stands.
 TEST_F(MainView, WarmUpLeavesThePlayAndTheNextFrameAsItFoundThem) {
