@@ -39,10 +39,13 @@ TFloorRun RunFloorProgram(const char* self, int width, int height) {
   if (n <= 0) return run;
   path[n] = 0;
   const std::string cmd = std::string("'") + path + "' --floor " + std::to_string(width) + "x" + std::to_string(height);
-  FILE* child = popen(cmd.c_str(), "r");
-  if (!child) return run;
-  long peak = -1;
-  if (fscanf(child, "%ld %ld %lf", &run.Kb, &peak, &run.FirstFrameMs) != 3) run = TFloorRun();
-  pclose(child);
+  // A busy X server may refuse a connection: the child is tried again.
+  for (int attempt = 0; attempt < 3 && run.FirstFrameMs < 0; ++attempt) {
+    FILE* child = popen(cmd.c_str(), "r");
+    if (!child) return run;
+    long peak = -1;
+    if (fscanf(child, "%ld %ld %lf", &run.Kb, &peak, &run.FirstFrameMs) != 3) run = TFloorRun();
+    pclose(child);
+  }
   return run;
 }

@@ -7,6 +7,7 @@
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
 //                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
 //                  [--cpu-clock 1] [--at X,Z,HEADING] [--edit-walk ROUNDS]
+//                  [--walk SECONDS] [--with-warm-up 1]
 //
 // The two --only options narrow the main-view sweeps (for profiling one);
 // --at draws only --frames main-view frames at one cell and heading;
@@ -15,6 +16,10 @@
 // --cpu-clock 1 times frames in the process's CPU time instead of the wall
 // clock, steadier on a loaded machine (for comparing changes, not for the
 // table of record). --edit-walk times only a walk with and without painting.
+// --walk first runs the game as a player meets it, twice in processes of its
+// own, every swap timed: with an empty shader cache, then with the cache the
+// first run left; --with-warm-up 1 adds the same pair with the GL warm-up
+// run after the start-up's stages.
 // Run it from the folder that holds the game's data, under an X server.
 #include <GL/gl.h>
 #include <sys/resource.h>
@@ -36,6 +41,7 @@
 #include "shell/Logger.h"
 #include "shell/Random.h"
 #include "shell/Switches.h"
+#include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
 double NowMs() {
@@ -86,6 +92,10 @@ struct TOptions {
   std::string At;  // "x,z,heading": only frames there, distance 15 (for profiling one)
   std::string Digest;  // a file for the checksums of frames (for comparing two builds)
   int EditWalkRounds = 0;  // above 0: only the painting-while-walking rows
+  double Walk = 0;  // above 0: only the walks, this many seconds each
+  double WalkChild = 0;  // the child's side of one walk
+  bool WarmUp = false;  // the child runs the GL warm-up after the start-up's stages
+  bool WalkWithWarmUp = false;  // the walks also with the warm-up
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -104,6 +114,10 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--at") o.At = argv[i + 1];
     if (key == "--digest") o.Digest = argv[i + 1];
     if (key == "--edit-walk") o.EditWalkRounds = std::max(0, atoi(argv[i + 1]));
+    if (key == "--walk") o.Walk = std::max(0.0, atof(argv[i + 1]));
+    if (key == "--walk-child") o.WalkChild = std::max(0.0, atof(argv[i + 1]));
+    if (key == "--warm-up") o.WarmUp = atoi(argv[i + 1]) != 0;
+    if (key == "--with-warm-up") o.WalkWithWarmUp = atoi(argv[i + 1]) != 0;
   }
   return o;
 }
@@ -123,8 +137,8 @@ std::string CpuModel() {
   return "unknown";
 }
 
-// A goal on a row: the figure it bounds (mean or 99th percentile) and the
-// bound in F.
+// A goal on a row: the figure it bounds (mean, median or 99th percentile)
+// and the bound in F.
 struct TGoal {
   const char* Figure;
   double Bound;
@@ -146,7 +160,8 @@ double PerFrame(double sum, int frames) { return frames > 0 ? sum / frames : 0; 
 void Row(const std::string& what, const TFigures& f, std::vector<TGoal> goals = {}) {
   std::string goal, met;
   for (const TGoal& g : goals) {
-    const double v = std::string(g.Figure) == "mean" ? f.Mean : f.P99;
+    const std::string figure = g.Figure;
+    const double v = figure == "mean" ? f.Mean : figure == "median" ? f.Median : f.P99;
     char text[64];
     snprintf(text, sizeof text, "%s%s <= %.1f F (%.1f B)", goal.empty() ? "" : ", ", g.Figure, g.Bound,
              g.Bound * f.Floor / f.Bare);
@@ -237,18 +252,27 @@ void WorldSweepRow(const TOptions& o) {
   Row(what,
       {std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size()), Median(ms), s.Percentile(99),
        worst.Ms, where, Median(s.Bare), Median(s.Floor), s.Counts},
-      {{"p99", 2.5}});
+      {{"median", 1.1}, {"p99", 2.0}});
   NoteSlowestFrames(s, 12);
   StandAt(start);
   SetViewDistance(10);
 }
 
+// The map view in one pass, and as drawn where the texture environment
+// cannot mix the shade in: every tile, then a blended square over each.
 void MapViewRows(const TOptions& o) {
-  for (int zoom : {0, 20}) {
-    const TMapTiming m = TimeMapView(zoom, o.MapFrames);
-    Row("map view, zoom " + std::to_string(zoom), {m.Mean, m.Median, m.P99, m.Worst, "", m.Bare, m.Floor, m.Counts},
-        {{"mean", zoom == 0 ? 1.5 : 2.0}});
-  }
+  const bool combine = TextureCombine;
+  for (int zoom : {0, 20})
+    for (bool onePass : {true, false}) {
+      if (onePass && !combine) continue;
+      TextureCombine = onePass;
+      const TMapTiming m = TimeMapView(zoom, o.MapFrames);
+      const TGoal goal = {"mean", zoom == 0 ? 1.1 : 1.5};
+      const std::vector<TGoal> goals(onePass ? 1 : 0, goal);
+      Row("map view, zoom " + std::to_string(zoom) + (onePass ? ", one pass" : ", two passes"),
+          {m.Mean, m.Median, m.P99, m.Worst, "", m.Bare, m.Floor, m.Counts}, goals);
+    }
+  TextureCombine = combine;
 }
 
 // The game's own loop pace: one frame after another, turning a degree each;
@@ -361,6 +385,127 @@ void StartUpRows(const std::vector<TStage>& stages, const std::vector<TFloorRun>
          ViewDistance, NowMs() - t0);
 }
 
+// The child's side of a walk: its start-up, then the walk, then the two
+// yardsticks, interleaved, on one line each: the start-up's stages as
+// "name=ms;", then "B F flatF startupMs", then the walk's frames.
+void WalkChild(const TOptions& o, const std::vector<TStage>& stages) {
+  double total = 0;
+  for (const TStage& s : stages) {
+    printf("%s=%.1f;", s.Name.c_str(), s.Ms);
+    total += s.Ms;
+  }
+  const std::vector<double> walk = WalkFrames(o.WalkChild);
+  SDLSystem.Paused = true;
+  std::vector<double> bare, floor, flat;
+  for (int k = 0; k < 100; ++k) {
+    bare.push_back(TimeFrame(BareFrame));
+    floor.push_back(TimeFrame(FloorFrame));
+    flat.push_back(TimeFrame(FlatFloorFrame));
+  }
+  printf("\n%.3f %.3f %.3f %.1f\n", Median(bare), Median(floor), Median(flat), total);
+  for (double ms : walk) printf("%.2f ", ms);
+  printf("\n");
+  fflush(stdout);
+}
+
+struct TWalkRun {
+  std::string Stages;
+  double Bare = 0, Floor = 0, Flat = 0, StartUp = 0;
+  std::vector<double> Frames;
+};
+
+// This program run as a walk's child with the shader cache in the folder
+// given.
+TWalkRun RunWalk(const TOptions& o, const std::string& cache, bool warmUp) {
+  TWalkRun run;
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  unsetenv("MESA_SHADER_CACHE_DIR");
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return run;
+  self[n] = 0;
+  std::string cmd = std::string("'") + self + "' --walk-child " + std::to_string(o.WalkChild > 0 ? o.WalkChild : o.Walk);
+  if (warmUp) cmd += " --warm-up 1";
+  // A busy X server may refuse a connection: the child is tried again.
+  std::string text;
+  for (int attempt = 0; attempt < 3 && text.find('\n') == std::string::npos; ++attempt) {
+    FILE* child = popen(cmd.c_str(), "r");
+    if (!child) return run;
+    char line[1 << 12];
+    while (fgets(line, sizeof line, child)) text += line;
+    pclose(child);
+  }
+  const size_t first = text.find('\n');
+  if (first == std::string::npos) return run;
+  run.Stages = text.substr(0, first);
+  const char* p = text.c_str() + first + 1;
+  int used = 0;
+  if (sscanf(p, "%lf %lf %lf %lf%n", &run.Bare, &run.Floor, &run.Flat, &run.StartUp, &used) != 4) return run;
+  p += used;
+  double ms = 0;
+  while (sscanf(p, "%lf%n", &ms, &used) == 1) {
+    run.Frames.push_back(ms);
+    p += used;
+  }
+  return run;
+}
+
+// The stage's time in a child's "name=ms;" list, -1 without it.
+double StageMs(const std::string& stages, const std::string& name) {
+  const size_t at = stages.find(name + "=");
+  return at == std::string::npos ? -1 : atof(stages.c_str() + at + name.size() + 1);
+}
+
+void WalkRow(const std::string& what, const TWalkRun& r, double floorFirst, double startBound) {
+  const double f = r.Floor;
+  if (r.Frames.empty() || f <= 0) {
+    printf("| %-44s | the walk failed |\n", what.c_str());
+    return;
+  }
+  double elapsed = 0;
+  int late = 0, over6 = 0;
+  double worstLate = 0;
+  for (double ms : r.Frames) {
+    elapsed += ms;
+    if (ms > 6 * f) ++over6;
+    if (elapsed > 1000 && ms > 4 * f) ++late;
+    if (elapsed > 1000) worstLate = std::max(worstLate, ms);
+  }
+  const double med = Median(r.Frames), p99 = Percentile(r.Frames, 99), worst = Percentile(r.Frames, 100);
+  printf("| %-44s | %6zu | %5.2f F | %5.2f F | %6.1f ms = %5.1f F | %5.1f F | %3d | %3d | %6.2f | %6.2f | %5.2f | %7.0f | %+7.0f | %-4s | %7.0f |\n",
+         what.c_str(), r.Frames.size(), med / f, p99 / f, worst, worst / f, worstLate / f, late, over6, f, r.Bare,
+         r.Flat > 0 ? f / r.Flat : 0, r.StartUp, r.StartUp - floorFirst, r.StartUp - floorFirst <= startBound ? "yes" : "NO",
+         StageMs(r.Stages, "GL warm-up"));
+  fflush(stdout);
+}
+
+// Each walk twice with a shader cache of its own: first empty, as on a
+// player's first run after installing, then as the first run left it.
+void WalkRows(const TOptions& o) {
+  std::vector<double> firsts;
+  for (int k = 0; k < 3; ++k) firsts.push_back(RunFloorProgram("/proc/self/exe", SDLSystem.Width, SDLSystem.Height).FirstFrameMs);
+  const double floorFirst = Median(firsts);
+  printf("walks of %.0f s, every swap timed; F the floor frame, B the bare frame, flat F the cheaper yardstick, all of\n"
+         "the same run; start-up from process start to the first presented frame against the floor program's\n"
+         "(median of 3: %.1f ms); goals: first run p99 <= 2 F and after its first second no frame over 4 F, start-up\n"
+         "<= floor + 600 ms; every run after median <= 1.1 F, p99 <= 2 F, start-up <= floor + 150 ms\n\n",
+         o.Walk, floorFirst);
+  printf("| %-44s | %6s | %7s | %7s | %20s | %7s | %3s | %3s | %6s | %6s | %5s | %7s | %7s | %-4s | %7s |\n", "walk",
+         "frames", "median", "p99", "worst", "worst>1s", ">4F", ">6F", "F ms", "B ms", "F/flat", "start", "- floor",
+         "met", "warm-up");
+  printf("|%s|\n", std::string(170, '-').c_str());
+  for (bool warmUp : {false, true}) {
+    if (warmUp && !o.WalkWithWarmUp) break;
+    char dir[] = "/tmp/vorna-shader-cache-XXXXXX";
+    if (!mkdtemp(dir)) return;
+    const std::string tag = warmUp ? ", warm-up" : "";
+    WalkRow("first run, shader cache empty" + tag, RunWalk(o, dir, warmUp), floorFirst, 600);
+    WalkRow("next run, shader cache warm" + tag, RunWalk(o, dir, warmUp), floorFirst, 150);
+    const std::string remove = std::string("rm -rf '") + dir + "'";
+    if (system(remove.c_str()) != 0) printf("(could not remove %s)\n", dir);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -378,7 +523,12 @@ int main(int argc, char** argv) {
   SDLSystem.Width = 1024;
   SDLSystem.Height = 768;
   SDLSystem.Bpp = 32;
-  const std::vector<TStage> stages = TimedStartUp(mainEntry, processToMain);
+  if (o.Walk > 0) WalkRows(o);  // children of their own, before the game starts here
+  const std::vector<TStage> stages = TimedStartUp(mainEntry, processToMain, o.WarmUp);
+  if (o.WalkChild > 0) {
+    WalkChild(o, stages);
+    SDLSystem.QuitApplication();
+  }
   const std::string loadBefore = LoadAverage();
   SDLSystem.Paused = true;  // the monsters stay where they are put
 
@@ -401,14 +551,16 @@ int main(int argc, char** argv) {
   }
   TableHead();
 
-  std::vector<double> bare, floor;
+  std::vector<double> bare, floor, flats;
   for (int k = 0; k < 200; ++k) {
     bare.push_back(TimeFrame(BareFrame));
     floor.push_back(TimeFrame(FloorFrame));
+    flats.push_back(TimeFrame(FlatFloorFrame));
   }
-  const double b = Median(bare), f = Median(floor);
+  const double b = Median(bare), f = Median(floor), flat = Median(flats);
   Row("bare frame (B): glClear and swap", {b, b, Percentile(bare, 99), Percentile(bare, 100), "", b, f, {}});
-  Row("floor frame (F): a window of the ground's texture", {f, f, Percentile(floor, 99), Percentile(floor, 100), "", b, f, {}});
+  Row("floor frame (F): sky, ground to the fog's end", {f, f, Percentile(floor, 99), Percentile(floor, 100), "", b, f, {}});
+  Row("flat floor: a window of the ground's texture", {flat, flat, Percentile(flats, 99), Percentile(flats, 100), "", b, f, {}});
 
   std::FILE* csv = o.Csv.empty() ? nullptr : std::fopen(o.Csv.c_str(), "w");
   MainViewRows(o, csv);

@@ -20,9 +20,10 @@ struct TStage {
 };
 
 // Runs the game's start-up without the full-screen question and its first
-// frame, timing each stage in the game's own order. mainEntry is NowMs() and
-// processToMain MsSinceProcessStart() at the top of main.
-std::vector<TStage> TimedStartUp(double mainEntry, double processToMain);
+// frame, timing each stage in the game's own order, and with warmUp the GL
+// warm-up after them. mainEntry is NowMs() and processToMain
+// MsSinceProcessStart() at the top of main.
+std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, bool warmUp = false);
 
 // ---- Frames ----------------------------------------------------------------
 // One frame: the renderer, the buffer swap and a finish, in milliseconds of
@@ -30,10 +31,13 @@ std::vector<TStage> TimedStartUp(double mainEntry, double processToMain);
 extern bool CpuClock;
 double TimeFrame(void (*render)());
 void BareFrame();  // glClear and nothing drawn
-// The yardstick F: one quad filling the window with the ground's texture as
-// the game sets it up, nothing else; what a screen of the ground's pixels
-// costs on this renderer.
+// The yardstick F, the floor of any 3D view: the sky above a ground plane
+// that reaches to the fog's end at view distance 15, seen in the game's
+// perspective, mipmapped, fogged and depth-tested; every pixel drawn once.
 void FloorFrame();
+// A cheaper yardstick: one quad filling the window with the ground's texture
+// magnified, no depth, fog or lighting.
+void FlatFloorFrame();
 // What the last timed frame asked of GL.
 extern TGLCounts TimedCounts;
 
@@ -98,6 +102,11 @@ TMapTiming TimeMapView(int zoom, int frames);
 // Frames of a walk north from the start as play, in the edit mode, and
 // painting every cell ahead.
 void PrintEditWalk(int frames, int rounds);
+
+// The real program walking: the game's own loop pass (events, movement,
+// drawing, swap), the hero held walking forward and turning where a wall
+// stops it. Every swap-to-swap time in ms, the first included.
+std::vector<double> WalkFrames(double seconds);
 
 // ---- Memory ----------------------------------------------------------------
 long ResidentKb();      // VmRSS

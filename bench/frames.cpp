@@ -44,38 +44,6 @@ double TimeFrame(void (*render)()) {
 
 void BareFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
-// The ground's texture repeated as the far cells show it; no depth, fog or
-// lighting.
-void FloorFrame() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-  glDisable(GL_BLEND);
-  glEnable(GL_TEXTURE_2D);
-  Materials->SetMaterial("groundbrown");
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-1, -1);
-  glTexCoord2f(8, 0);
-  glVertex2f(1, -1);
-  glTexCoord2f(8, 8);
-  glVertex2f(1, 1);
-  glTexCoord2f(0, 8);
-  glVertex2f(-1, 1);
-  glEnd();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-}
-
 void TCountMean::Add(const TGLCounts& c) {
   ListCalls += c.ListCalls;
   TextureBinds += c.TextureBinds;

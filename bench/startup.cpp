@@ -1,16 +1,11 @@
 // The game's start-up, stage by stage. The shell runs it as in play; the
-// game's two start-up callbacks and its font builder are wrapped so that
-// each stage is timed where it runs. The GL start-up is the game's own steps
-// in the game's order, called one by one.
+// game's two start-up callbacks are wrapped so that each stage is timed where
+// it runs, the GL start-up through the game's own table of stages.
 #include <GL/gl.h>
 
-#include "actors/brekdef.h"
-#include "actors/monsterdef.h"
 #include "bench/framebench.h"
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
-#include "toolkit/kebsdlgl.h"
-#include "world/VornaTiles.h"
 
 namespace {
 
@@ -30,33 +25,23 @@ bool TimedInitApp() {
   return ok;
 }
 
-bool TimedInitGL() {
-  InitGL();
-  AimCamera();
-  InitLight();
-  Fog.FogEnabled = true;
-  SetFogRange();
-  Lap("GL defaults, light and fog");
-  LoadTextures();
-  Lap("textures");
-  LoadMap(MapFile);
-  Lap("map");
-  BuildWorldLists();
-  Lap("display lists");
-  SpawnMonsters();
-  Lap("monsters");
-  return true;
-}
+bool WithWarmUp = false;
 
-bool TimedGLFonts() {
-  const bool ok = InitGLFonts();
-  Lap("fonts");
+bool TimedInitGL() {
+  for (const TStartStage& stage : StartStages) {
+    if (!stage.Run()) return false;
+    Lap(stage.Name);
+  }
+  if (!WithWarmUp) return true;
+  const bool ok = WarmUpGL();
+  Lap("GL warm-up");
   return ok;
 }
 
 }  // namespace
 
-std::vector<TStage> TimedStartUp(double mainEntry, double processToMain) {
+std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, bool warmUp) {
+  WithWarmUp = warmUp;
   Stages.clear();
   Stages.push_back({"process start to main", processToMain, ResidentKb()});
   Mark = mainEntry;
@@ -64,7 +49,6 @@ std::vector<TStage> TimedStartUp(double mainEntry, double processToMain) {
   InstallGameCallbacks();
   SDLSystem.OnInitApp = TimedInitApp;
   SDLSystem.OnInitGL = TimedInitGL;
-  SDLSystem.OnInitGLFonts = TimedGLFonts;
   SDLSystem.StartUp();
   SDLSystem.Running = true;
   Lap("clock and events");

@@ -24,7 +24,20 @@ void StopMusic();
 void FreeMusic();
 
 bool MyInitalize();
+// The GL start-up, stage by stage: a name and its step, false to stop.
+// GameInitGL runs them in order.
+struct TStartStage {
+  const char* Name;
+  bool (*Run)();
+};
+extern const std::vector<TStartStage> StartStages;
 bool GameInitGL();
+// Draws once, into a corner of the back buffer cleared afterwards, what a
+// walk and the map meet, so that the renderer builds its code for them
+// before the first frame rather than mid-walk. Not yet a stage of the
+// start-up: the bench runs it after the stages (--with-warm-up 1) to weigh
+// its cost against the stalls it saves.
+bool WarmUpGL();
 void GameShutdown();
 void InitLight();
 void SetFogRange();

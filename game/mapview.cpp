@@ -108,13 +108,16 @@ static void DrawMapTile(const TMapCell& c) {
   glPopMatrix();
 }
 
+// A cell's shade: white inside the map's radius, grey beyond, laid over its
+// tile at this weight.
+static const float MapShadeWeight = 0.35f;
+static float MapShade(const TMapCell& c) { return c.d <= Map.MapRadius ? 1.0f : 0.5f; }
+
 // The square lies in the frame the tile's list leaves behind, turned half
 // about y, so that it covers exactly the pixels it always covered.
 static void ShadeMapCell(const TMapCell& c) {
-  if (c.d <= Map.MapRadius)
-    glColor4f(1, 1, 1, 0.35f);
-  else
-    glColor4f(0.5f, 0.5f, 0.5f, 0.35f);
+  const float shade = MapShade(c);
+  glColor4f(shade, shade, shade, MapShadeWeight);
   glPushMatrix();
   glTranslatef(static_cast<GLfloat>(-c.i), static_cast<GLfloat>(c.j), 0);
   glRotatef(180, 0, 1, 0);
@@ -127,15 +130,13 @@ static void ShadeMapCell(const TMapCell& c) {
   glPopMatrix();
 }
 
-// Every tile first, then every shade square over them: two changes of
-// texturing and blending a frame instead of four a cell. Each batch sets
-// the state it draws with: culling off for the squares, which the last tile
-// list would leave on. Where neighbouring cells' edges both cover a pixel,
-// every covering square now shades it.
-static void DrawMapCells() {
+// Where the texture environment cannot mix a constant colour in: every tile,
+// then every shade square blended over them. Each batch sets the state it
+// draws with: culling off for the squares, which the last tile list would
+// leave on.
+static void DrawMapCellsTwoPasses() {
   CountedDisable(GL_BLEND);
   CountedEnable(GL_TEXTURE_2D);
-  MapCellsVisited = 0;
   ForEachMapCell([](const TMapCell& c) {
     DrawMapTile(c);
     MapCellsVisited += 1;
@@ -148,6 +149,42 @@ static void DrawMapCells() {
   ForEachMapCell(ShadeMapCell);
   CountedDisable(GL_BLEND);
   CountedEnable(GL_TEXTURE_2D);
+}
+
+// One pass: the texture environment mixes the cell's shade into its tile,
+// texel x (1 - weight) + shade x weight, the tile list's white material
+// leaving the texel as it is.
+static void DrawMapCellsOnePass() {
+  CountedDisable(GL_BLEND);
+  CountedEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_CONSTANT);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+  float last = -1;
+  ForEachMapCell([&last](const TMapCell& c) {
+    const float shade = MapShade(c);
+    if (shade != last) {
+      const GLfloat mix[4] = {shade, shade, shade, 1 - MapShadeWeight};
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, mix);
+      last = shade;
+    }
+    DrawMapTile(c);
+    MapCellsVisited += 1;
+  });
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+static void DrawMapCells() {
+  MapCellsVisited = 0;
+  if (TextureCombine)
+    DrawMapCellsOnePass();
+  else
+    DrawMapCellsTwoPasses();
 }
 
 static int32_t HeroMarker(int32_t dir) {

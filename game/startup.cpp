@@ -11,6 +11,8 @@
 #include "world/VornaTiles.h"
 #include "world/WorldCells.h"
 
+#include <vector>
+
 const char* const MapFile = DataFileName(TDataMaker::WorldMap);
 
 namespace {
@@ -77,20 +79,63 @@ void SetFogRange() {
   if (Fog.FogEnabled) ApplyFog();
 }
 
-bool GameInitGL() {
+static bool SetUpGLState() {
   InitGL();
   AimCamera();
   InitLight();
   Fog.FogEnabled = true;
   SetFogRange();
+  return true;
+}
+
+static bool LoadTextureCatalogue() {
   LoadTextures();
+  return true;
+}
+
+static bool LoadWorldMap() {
   WorldFileRead = MapFileToRead();
   Log.LogStatus("Reading the world from " + ShownPath(WorldFileRead), "[LoadMap]");
   LoadMap(WorldFileRead);
   PlaceHeroInWorld();
+  return true;
+}
+
+static bool StartEditor() {
   StartEditing();
+  return true;
+}
+
+static bool CompileWorldLists() {
   BuildWorldLists();
+  return true;
+}
+
+static bool PlaceMonsters() {
   SpawnMonsters();
+  return true;
+}
+
+// The shell quits with its own message when a font fails.
+static bool BuildFonts() {
+  SDLSystem.RunFontStage();
+  return true;
+}
+
+// In the order the world depends on.
+const std::vector<TStartStage> StartStages = {
+    {"GL defaults, light and fog", SetUpGLState},
+    {"textures", LoadTextureCatalogue},
+    {"map", LoadWorldMap},
+    {"editor", StartEditor},
+    {"display lists", CompileWorldLists},
+    {"monsters", PlaceMonsters},
+    {"fonts", BuildFonts},
+};
+
+bool GameInitGL() {
+  for (const TStartStage& stage : StartStages)
+    if (!stage.Run()) return false;
   return true;
 }
 

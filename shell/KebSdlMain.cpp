@@ -107,11 +107,12 @@ void TSDL_System::StartUp() {
     LogSDL("App init failed: %s");
     QuitApplication();
   }
+  FontsBuilt = false;
   if (OnInitGL && UseOpenGL && !OnInitGL()) {
     LogSDL("Cant init GL: %s");
     QuitApplication();
   }
-  RunFontStage();
+  if (!FontsBuilt) RunFontStage();
   InitTimers();
   SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
   SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
@@ -127,6 +128,7 @@ void TSDL_System::RunFontStage() {
     LogSDL("GL Font init failed: %s");
     QuitApplication();
   }
+  FontsBuilt = true;
 }
 
 void TSDL_System::MainLoopPass() {

@@ -77,7 +77,10 @@ public:
 
   // Steps of the run method, open for tests.
   void StartUp();          // everything before the main loop
-  void RunFontStage();     // the fonts, after the game's GL start-up
+  // The fonts, after the game's GL start-up or as one of its steps: StartUp
+  // runs the font stage only when OnInitGL did not.
+  void RunFontStage();
+  bool FontsBuilt = false;
   void MainLoopPass();     // one pass of the main loop
   void EndApplication();   // QuitApplication without ending the process
   void SetupProjection();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/brekdef.h"
+#include "actors/monsterdef.h"
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
@@ -89,6 +90,51 @@ TEST_F(MainView, CompassStylesDrawThreeDifferentCompassesAndThreeDrawsNone) {
   EXPECT_NE(styles[0], styles[2]);
   CompassStyle = 3;
   EXPECT_EQ(Frame(), none);
+}
+
+// The warm-up runs before the main loop runs, as a start-up would: it must
+// draw there, and leave the play, the GL state and the next frame as it
+// found them, whatever the hero faces and wherever the map's tilt stands.
+TEST_F(MainView, WarmUpLeavesThePlayAndTheNextFrameAsItFoundThem) {
+  struct Case {
+    float x, z;
+    int32_t dir;
+    int32_t tilt;
+  } cases[] = {{116.5f, 5.5f, 90, 0}, {60.2f, 40.7f, 185, 42}, {116.5f, 5.5f, 270, 179}};
+  for (const Case& c : cases) {
+    *Hero = tbrek();
+    Hero->X = c.x;
+    Hero->Z = c.z;
+    Hero->CellX = static_cast<int32_t>(c.x);
+    Hero->CellZ = static_cast<int32_t>(c.z);
+    Hero->Dir = Hero->OldDir = c.dir;
+    AimCamera();
+    Map.MapTransition = c.tilt;
+    const auto before = Frame();
+    std::vector<double> monsters;
+    for (int32_t i = 0; i < MonsterCount; ++i) monsters.insert(monsters.end(), {Monsters[i]->X, Monsters[i]->Z});
+    SDLSystem.Running = false;  // as during the start-up
+    WarmUpGL();
+    EXPECT_FALSE(SDLSystem.Running);
+    SDLSystem.Running = true;
+    EXPECT_TRUE(SDLSystem.Paused);
+    EXPECT_FALSE(MapView);
+    EXPECT_EQ(Map.MapTransition, c.tilt);
+    EXPECT_EQ(Hero->Dir, c.dir);
+    EXPECT_EQ(Hero->X, c.x);
+    std::vector<double> after;
+    for (int32_t i = 0; i < MonsterCount; ++i) after.insert(after.end(), {Monsters[i]->X, Monsters[i]->Z});
+    EXPECT_EQ(after, monsters);
+    GLint viewport[4], polygon[2];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], static_cast<GLint>(SDLSystem.Width));
+    EXPECT_EQ(viewport[3], static_cast<GLint>(SDLSystem.Height));
+    glGetIntegerv(GL_POLYGON_MODE, polygon);
+    EXPECT_EQ(polygon[0], GL_FILL);
+    EXPECT_TRUE(Frame() == before) << "the frame after the warm-up differs at " << c.x << "," << c.z << " dir " << c.dir;
+  }
+  Map.MapTransition = 0;
+  *Hero = tbrek();
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// The GL warm-up. A software renderer builds the code that shades pixels for
+// each combination of GL state the first time a draw meets it, and that frame
+// stalls. Here what a walk and the map meet is drawn once before the first
+// frame, into a small corner of the back buffer cleared afterwards. Pieces
+// that only a key brings in (the debug text, the edit outline and panel, the
+// other compasses, the wire frame) are left to their first use: compiling
+// them too would more than double the warm-up (docs/performance.md).
+#include <GL/gl.h>
+
+#include "actors/brekdef.h"
+#include "actors/monsterdef.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "toolkit/kebsdlgl.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+const GLsizei Corner = 8;  // pixels a side
+
+// The switches the warm-up turns and what a drawn frame moves on, put back
+// afterwards.
+struct TKept {
+  bool Running = SDLSystem.Running, Paused = SDLSystem.Paused, Limit = LimitFrameRate;
+  bool Map = MapView;
+  int32_t Distance = ViewDistance, Dir = Hero->Dir, OldDir = Hero->OldDir;
+  int32_t Transition = ::Map.MapTransition, Tiles = TilesDrawn, MapCells = MapCellsVisited;
+  TCameraRec Camera = ::Camera;
+  float SkyS = SkyScrollS, SkyT = SkyScrollT, MaxFrame = MaxFrameTime;
+
+  void PutBack() const {
+    SDLSystem.Running = Running;
+    SDLSystem.Paused = Paused;
+    LimitFrameRate = Limit;
+    MapView = Map;
+    ViewDistance = Distance;
+    Hero->Dir = Dir;
+    Hero->OldDir = OldDir;
+    ::Map.MapTransition = Transition;
+    TilesDrawn = Tiles;
+    MapCellsVisited = MapCells;
+    ::Camera = Camera;
+    SkyScrollS = SkyS;
+    SkyScrollT = SkyT;
+    MaxFrameTime = MaxFrame;
+  }
+};
+
+void FaceTheSun() {
+  Hero->Dir = Hero->OldDir = 180;
+  AimCamera();
+}
+
+// The main view as play draws it, twice (a frame meets what the one before
+// left set), then facing the sun with its flare.
+void MainViews() {
+  RenderMainView();
+  RenderMainView();
+  FaceTheSun();
+  RenderMainView();
+}
+
+// Every tile's list with the cells' state, in both orders: a list meets what
+// the one before it left set.
+void EveryTile() {
+  if (!HasTileList(0)) return;
+  glLoadIdentity();
+  ApplyCamera(Camera);
+  CountedEnable(GL_LIGHTING);
+  CountedEnable(GL_DEPTH_TEST);
+  glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+  glTranslatef(0, 2, 0);
+  if (Fog.FogEnabled) CountedEnable(GL_FOG);
+  for (int c = 0; c < TileCodeCount; ++c) CountedCallList(TileLists + c);
+  for (int c = TileCodeCount - 1; c >= 0; --c) CountedCallList(TileLists + c);
+}
+
+// The map, tilting and flat.
+void MapViews() {
+  MapView = true;
+  Map.MapTransition = 90;
+  RenderMapView();
+  Map.MapTransition = 179;
+  RenderMapView();
+}
+
+}  // namespace
+
+bool WarmUpGL() {
+  if (!Hero) return true;
+  const TKept kept;
+  SDLSystem.Running = true;  // the main view stops drawing cells otherwise
+  SDLSystem.Paused = true;  // the monsters stay where they are
+  LimitFrameRate = false;
+  ViewDistance = 1 << 20;  // every monster is drawn
+  glViewport(0, 0, Corner, Corner);
+  MainViews();
+  EveryTile();
+  MapViews();
+  // A frame of play in the whole window leaves the state as play does.
+  kept.PutBack();
+  SDLSystem.Running = true;
+  glViewport(0, 0, static_cast<GLsizei>(SDLSystem.Width), static_cast<GLsizei>(SDLSystem.Height));
+  RenderMainView();
+  kept.PutBack();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFinish();
+  return true;
+}
