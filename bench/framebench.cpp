@@ -258,21 +258,12 @@ void WorldSweepRow(const TOptions& o) {
   SetViewDistance(10);
 }
 
-// The map view in one pass, and as drawn where the texture environment
-// cannot mix the shade in: every tile, then a blended square over each.
 void MapViewRows(const TOptions& o) {
-  const bool combine = TextureCombine;
-  for (int zoom : {0, 20})
-    for (bool onePass : {true, false}) {
-      if (onePass && !combine) continue;
-      TextureCombine = onePass;
-      const TMapTiming m = TimeMapView(zoom, o.MapFrames);
-      const TGoal goal = {"mean", zoom == 0 ? 1.1 : 1.5};
-      const std::vector<TGoal> goals(onePass ? 1 : 0, goal);
-      Row("map view, zoom " + std::to_string(zoom) + (onePass ? ", one pass" : ", two passes"),
-          {m.Mean, m.Median, m.P99, m.Worst, "", m.Bare, m.Floor, m.Counts}, goals);
-    }
-  TextureCombine = combine;
+  for (int zoom : {0, 20}) {
+    const TMapTiming m = TimeMapView(zoom, o.MapFrames);
+    Row("map view, zoom " + std::to_string(zoom), {m.Mean, m.Median, m.P99, m.Worst, "", m.Bare, m.Floor, m.Counts},
+        {{"mean", zoom == 0 ? 1.1 : 1.5}});
+  }
 }
 
 // The game's own loop pace: one frame after another, turning a degree each;

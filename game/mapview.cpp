@@ -130,13 +130,15 @@ static void ShadeMapCell(const TMapCell& c) {
   glPopMatrix();
 }
 
-// Where the texture environment cannot mix a constant colour in: every tile,
-// then every shade square blended over them. Each batch sets the state it
-// draws with: culling off for the squares, which the last tile list would
-// leave on.
-static void DrawMapCellsTwoPasses() {
+// Every tile first, then every shade square over them: two changes of
+// texturing and blending a frame instead of four a cell. Each batch sets
+// the state it draws with: culling off for the squares, which the last tile
+// list would leave on. Where neighbouring cells' edges both cover a pixel,
+// every covering square now shades it.
+static void DrawMapCells() {
   CountedDisable(GL_BLEND);
   CountedEnable(GL_TEXTURE_2D);
+  MapCellsVisited = 0;
   ForEachMapCell([](const TMapCell& c) {
     DrawMapTile(c);
     MapCellsVisited += 1;
@@ -149,42 +151,6 @@ static void DrawMapCellsTwoPasses() {
   ForEachMapCell(ShadeMapCell);
   CountedDisable(GL_BLEND);
   CountedEnable(GL_TEXTURE_2D);
-}
-
-// One pass: the texture environment mixes the cell's shade into its tile,
-// texel x (1 - weight) + shade x weight, the tile list's white material
-// leaving the texel as it is.
-static void DrawMapCellsOnePass() {
-  CountedDisable(GL_BLEND);
-  CountedEnable(GL_TEXTURE_2D);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_CONSTANT);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
-  float last = -1;
-  ForEachMapCell([&last](const TMapCell& c) {
-    const float shade = MapShade(c);
-    if (shade != last) {
-      const GLfloat mix[4] = {shade, shade, shade, 1 - MapShadeWeight};
-      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, mix);
-      last = shade;
-    }
-    DrawMapTile(c);
-    MapCellsVisited += 1;
-  });
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-}
-
-static void DrawMapCells() {
-  MapCellsVisited = 0;
-  if (TextureCombine)
-    DrawMapCellsOnePass();
-  else
-    DrawMapCellsTwoPasses();
 }
 
 static int32_t HeroMarker(int32_t dir) {

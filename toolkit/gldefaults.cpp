@@ -4,9 +4,6 @@
 #include "shell/Logger.h"
 #include "toolkit/kebsdlgl.h"
 
-#include <cstdio>
-#include <string>
-
 namespace {
 
 void SetRecordDefaults() {
@@ -55,8 +52,6 @@ bool InitGL() {
   CountedEnable(SceneLight.LightId);
   const GLubyte* renderer = glGetString(GL_RENDERER);
   IsGeForce = RendererIsGeForce(reinterpret_cast<const char*>(renderer));
-  TextureCombine = GLHasTextureCombine(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                                       reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
   // A second context start gets a fresh library and quadric.
   delete Materials;
   Materials = new TKEBMaterial;
@@ -71,17 +66,6 @@ bool InitGL() {
 bool RendererIsGeForce(const char* renderer) {
   if (!renderer) return false;
   return AsciiUpper(renderer).find("GEFORCE") != std::string::npos;
-}
-
-bool GLHasTextureCombine(const char* version, const char* extensions) {
-  int major = 0, minor = 0;
-  if (version && sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 1 || (major == 1 && minor >= 3)))
-    return true;
-  if (!extensions) return false;
-  // Whole names only: a longer name may begin with this one.
-  const std::string names = std::string(" ") + extensions + " ";
-  return names.find(" GL_ARB_texture_env_combine ") != std::string::npos ||
-         names.find(" GL_EXT_texture_env_combine ") != std::string::npos;
 }
 
 void ApplyLight(const TMaterialRec& light) {

@@ -8,7 +8,6 @@ TMaterialRec SceneLight;
 TFogRec Fog;
 TCameraRec Camera;
 bool IsGeForce = false;
-bool TextureCombine = false;
 GLUquadric* Quadric = nullptr;
 TActiveTextureARB glActiveTextureARBProc = nullptr;
 TMultiTexCoord2fARB glMultiTexCoord2fARBProc = nullptr;

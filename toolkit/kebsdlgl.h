@@ -76,9 +76,6 @@ extern TMaterialRec SceneLight;
 extern TFogRec Fog;
 extern TCameraRec Camera;
 extern bool IsGeForce;
-// The texture environment can mix a constant colour into the texel (GL 1.3's
-// combine modes, or the extension before it).
-extern bool TextureCombine;
 extern GLUquadric* Quadric;
 
 // The multitexture entry points, null when the driver has none. (gl.h
@@ -97,8 +94,6 @@ void IntMultiTexture();
 void IntMultiTexture(void* (*lookUp)(const char* name));
 // True when the renderer string holds "GEFORCE" in any letter case.
 bool RendererIsGeForce(const char* renderer);
-// From the context's version and extension strings (either may be null).
-bool GLHasTextureCombine(const char* version, const char* extensions);
 
 // ---- Text output -----------------------------------------------------------
 extern TMaterialRec BitmapFont;

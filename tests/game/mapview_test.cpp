@@ -351,46 +351,4 @@ TEST(MapViewCost, StateSwitchesBesideTheTileListsDoNotGrowWithTheCells) {
   Map.MapRadius = savedRadius;
 }
 
-// The shade mixed in by the texture environment is the shade square blended
-// over the tile, but for rounding: within a level in every channel, bar the
-// pixels on cell seams, where two squares' edges both shaded a pixel.
-TEST(MapViewShade, OnePassGivesTheTwoPassesPictureWithinALevel) {
-  ASSERT_TRUE(TextureCombine) << "this renderer has no combine modes: only the two passes can be drawn";
-  SettleEvents();
-  if (!MapView) ReleaseKey(SDLK_TAB);
-  const tbrek savedHero = *Hero;
-  const bool savedDebug = ShowDebug;
-  const int32_t savedZoom = Map.MapZoom, savedRadius = Map.MapRadius;
-  *Hero = tbrek();
-  ShowDebug = false;
-  Map.MapRadius = 6;
-  const size_t size = static_cast<size_t>(SDLSystem.Width) * SDLSystem.Height * 3;
-  auto frame = [size](bool combine) {
-    TextureCombine = combine;
-    Map.MapTransition = 180;
-    RenderMapView();
-    std::vector<unsigned char> pixels(size);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, SDLSystem.Width, SDLSystem.Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  };
-  for (int32_t zoom : {0, 20}) {
-    Map.MapZoom = zoom;
-    const std::vector<unsigned char> one = frame(true), two = frame(false);
-    size_t apart = 0, differ = 0;
-    for (size_t k = 0; k < size; ++k) {
-      differ += one[k] != two[k];
-      apart += std::abs(one[k] - two[k]) > 1;
-    }
-    EXPECT_GT(differ, 0u) << "zoom " << zoom << ": the two ways were not both drawn";
-    EXPECT_LT(apart, size / 1000) << "zoom " << zoom << ": values more than a level apart";
-  }
-  TextureCombine = true;
-  *Hero = savedHero;
-  ShowDebug = savedDebug;
-  Map.MapZoom = savedZoom;
-  Map.MapRadius = savedRadius;
-}
-
 }  // namespace

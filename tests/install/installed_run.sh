@@ -110,11 +110,11 @@ play_from_entry() {
   # The frame count in the caption shows the main loop is running and will
   # read the keys; a slow start (a sanitized build) may take a while.
   for _ in $(seq $((answer_timeout * 10))); do
-    [[ $(xdotool getwindowname "$id" 2>/dev/null) == "KEB SDL OpenGL   FPS ["*"]" ]] && break
+    main_loop_running && break
     kill -0 "$pid" 2>/dev/null || fail "the game ended before its main loop"
     sleep 0.1
   done
-  [[ $(xdotool getwindowname "$id") == "KEB SDL OpenGL   FPS ["*"]" ]] || fail "caption: $(xdotool getwindowname "$id")"
+  main_loop_running || fail "caption: $(xdotool getwindowname "$id" 2>&1)"
   xdotool mousemove --window "$id" 512 384
   quit_game 30
   [ "$code" -eq 0 ] || fail "exit code $code"

@@ -150,7 +150,13 @@ full_screen_possible() {
 }
 
 # main_loop_running: the caption shows a frame count, so the loop reads keys.
-main_loop_running() { [[ $(xdotool getwindowname "$id" 2>/dev/null) == "KEB SDL OpenGL   FPS ["*"]" ]]; }
+# A window that has gone since it was found (a loaded machine may see the
+# game's first window before SDL replaces it) is looked up again.
+main_loop_running() {
+  xdotool getwindowname "$id" >/dev/null 2>&1 ||
+    id=$(xdotool search --onlyvisible --name "^KEB SDL OpenGL($|   FPS)" 2>/dev/null | head -1)
+  [[ $(xdotool getwindowname "$id" 2>/dev/null) == "KEB SDL OpenGL   FPS ["*"]" ]]
+}
 
 # window_shot <file> [<width>x<height>]: the game window's area of the screen
 # (grabbing the GL window itself can stall the game); false when it failed.

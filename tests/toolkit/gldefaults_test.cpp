@@ -150,31 +150,6 @@ TEST(RendererIsGeForce, FindsTheNameInAnyCase) {
   for (const auto& [renderer, expected] : cases) EXPECT_EQ(RendererIsGeForce(renderer), expected) << (renderer ? renderer : "null");
 }
 
-TEST(GLHasTextureCombine, FromTheVersionOrAWholeExtensionName) {
-  struct TCase {
-    const char* Version;
-    const char* Extensions;
-    bool Expected;
-  };
-  const std::vector<TCase> cases = {
-      {"1.3", "", true},
-      {"1.3 Mesa 22.3.6", nullptr, true},
-      {"4.5 (Compatibility Profile) Mesa 22.3.6", nullptr, true},
-      {"2.0", "", true},
-      {"1.2.1", "", false},
-      {"1.1", "GL_ARB_multitexture GL_ARB_texture_env_combine", true},
-      {"1.1", "GL_EXT_texture_env_combine", true},
-      {"1.1", "GL_ARB_texture_env_combine_extra GL_ARB_multitexture", false},
-      {"1.1", "GL_NV_texture_env_combine4", false},
-      {"1.1", nullptr, false},
-      {nullptr, nullptr, false},
-      {"garbage", "", false},
-  };
-  for (const TCase& c : cases)
-    EXPECT_EQ(GLHasTextureCombine(c.Version, c.Extensions), c.Expected)
-        << (c.Version ? c.Version : "null") << " / " << (c.Extensions ? c.Extensions : "null");
-}
-
 void* Nothing(const char*) { return nullptr; }
 void Stub() {}
 void* OnlyActive(const char* name) {
