@@ -36,6 +36,24 @@ float PendingSince = -1;        // when the first edit not yet autosaved came
 std::string AutosaveAt;         // the file holding this run's unsaved edits
 bool AutosaveFailed = false;    // the last try found no place for them
 
+// The world's backup and autosave hold the world: a new one may be read by
+// no more people than the world file itself.
+void KeepWorldPrivacy(FILE* out) {
+  struct stat world, file;
+  if (stat(WorldFileRead.c_str(), &world) == 0 && fstat(fileno(out), &file) == 0)
+    fchmod(fileno(out), file.st_mode & world.st_mode & 0777);
+}
+
+bool WriteLikeWorld(const std::string& fileName, const std::string& text, std::string& error) {
+  return WriteFileWhole(
+      fileName,
+      [&](FILE* out) {
+        KeepWorldPrivacy(out);
+        return fwrite(text.data(), 1, text.size(), out) == text.size();
+      },
+      error);
+}
+
 // Copies the file piece by piece: a map file may be any size.
 bool CopyWhole(const std::string& from, const std::string& to, std::string& error) {
   FILE* in = fopen(from.c_str(), "rb");
@@ -46,6 +64,7 @@ bool CopyWhole(const std::string& from, const std::string& to, std::string& erro
   const bool copied = WriteFileWhole(
       to,
       [&](FILE* out) {
+        KeepWorldPrivacy(out);
         char buffer[65536];
         for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
           if (fwrite(buffer, 1, n, out) != n) return false;
@@ -102,7 +121,7 @@ bool WriteAutosaveSomewhere(const std::string& text) {
   for (const std::string& file : files) {
     std::string error;
     if (file != files.front()) MakeFolders(file);
-    if (WriteTextFile(file, text, error)) {
+    if (WriteLikeWorld(file, text, error)) {
       if (file != files.front() && (file != AutosaveAt || AutosaveFailed)) {
         ShowEditMessage("Cannot autosave beside the map: unsaved edits in " + ScreenPath(file), NoticeSeconds);
         Log.LogStatus("Cannot autosave beside the map (" + firstError + "): the unsaved edits are in " + file,

@@ -11,7 +11,7 @@
 #  3. SIGHUP (the terminal closed) while editing: the autosave holds the
 #     edit; a temporary file of a killed save is removed at the next start;
 #  4. map.txt a link (mode 0600) to a world kept elsewhere: Ctrl+S writes
-#     the world, the link stays and so does the mode;
+#     the world, the link stays and so does the mode, which the backup takes
 #  5. a working folder it cannot write (run as another user when root): the
 #     save goes to the data folder, which the next start reads.
 # Usage: edit_play.sh <vornaSDL.bin> <vornamap> <mapcell> <screens folder>
@@ -225,6 +225,8 @@ quit_game 30
 check_log_clean
 [ -L "$work/map.txt" ] && [ "$(readlink "$work/map.txt")" = "$worlds/mine.txt" ] || fail "the link was replaced"
 [ "$(stat -c %a "$worlds/mine.txt")" = 600 ] || fail "the world's mode became $(stat -c %a "$worlds/mine.txt")"
+[ "$(stat -c %a "$work/map.txt.bak")" = 600 ] ||
+  fail "the backup of a private world has mode $(stat -c %a "$work/map.txt.bak")"
 [ -z "$(ls "$worlds" | grep -v '^mine.txt$')" ] || fail "files left beside the world: $(ls "$worlds")"
 rm -rf "$worlds"
 rm -f "$work/map.txt"
