@@ -41,7 +41,7 @@ bool AutosaveFailed = false;    // the last try found no place for them
 void KeepWorldPrivacy(FILE* out) {
   struct stat world, file;
   if (stat(WorldFileRead.c_str(), &world) == 0 && fstat(fileno(out), &file) == 0)
-    fchmod(fileno(out), file.st_mode & world.st_mode & 0777);
+    fchmod(fileno(out), file.st_mode & (world.st_mode | S_IWUSR) & 0777);
 }
 
 bool WriteLikeWorld(const std::string& fileName, const std::string& text, std::string& error) {
