@@ -34,16 +34,8 @@ start_game() {
   (cd "$world" && exec env HOME="$home" XDG_DATA_HOME= XDG_STATE_HOME= ./vornaSDL.bin) >"$work/stderr.txt" 2>&1 &
   pid=$!
 }
-launch() {
-  rm -f "$log"
-  start_game
-  answer_question || fail "no full-screen question"
-  find_window || fail "no game window"
-  wait_until 60 main_loop_running || fail "the main loop does not run"
-  xdotool mousemove --window "$id" 512 384
-  sleep 1
-}
 
+rm -f "$log"
 launch
 dd if=/dev/zero of="$world/filler" bs=64k 2>/dev/null  # until the disk is full
 start=$("$mapcell" "$world/map.txt" 116 5)
@@ -68,6 +60,7 @@ tail -1 "$log" | grep -aq "Terminating Application" || fail "no terminating line
 echo "full disk: the edits are in $saved"
 
 rm -f "$world/filler"
+rm -f "$log"
 launch
 wait_until 60 grep -aq "Restored 1 unsaved edit from" "$log" || fail "the next start did not restore them"
 grep -aq "The restored edits are in $saved" "$log" || fail "the log does not name $saved as restored"

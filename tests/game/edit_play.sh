@@ -36,14 +36,6 @@ shot() {
   pos=$(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/+\1+\2/p')
   timeout 20 import -window root -crop "1024x768$pos" +repage "$shots/$1.png" 2>/dev/null || true
 }
-launch() {
-  start_game
-  answer_question || fail "no full-screen question"
-  find_window || fail "no game window"
-  wait_until 60 main_loop_running || fail "the main loop does not run"
-  xdotool mousemove --window "$id" 512 384
-  sleep 1
-}
 whole() {  # the file reads as a map, with the shipped world's size
   "$vornamap" check "$1" >/dev/null 2>&1 && [ "$(wc -l <"$1")" -eq "$(wc -l <"$work/shipped.txt")" ]
 }

@@ -191,3 +191,14 @@ check_log_clean() {
   tail -1 "$log" | grep -aq 'MSG : Terminating Application IN : Finalization' || fail "no terminating line"
   if grep -aq '^\*\*\* ERROR' "$log"; then fail "error lines in the log"; fi
 }
+
+# launch: starts the game (the script's start_game), answers the question and
+# waits for its main loop, the pointer in the window.
+launch() {
+  start_game
+  answer_question || fail "no full-screen question"
+  find_window || fail "no game window"
+  wait_until 60 main_loop_running || fail "the main loop does not run"
+  xdotool mousemove --window "$id" 512 384
+  sleep 1
+}

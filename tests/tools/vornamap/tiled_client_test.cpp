@@ -26,21 +26,6 @@ bool RunTiled(const std::string& command, const TempDir& dir) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string Base64(const std::string& bytes) {
-  const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
-    if (i + 1 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-    if (i + 2 < bytes.size()) n |= uint8_t(bytes[i + 2]);
-    text += digits[(n >> 18) & 63];
-    text += digits[(n >> 12) & 63];
-    text += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
-    text += i + 2 < bytes.size() ? digits[n & 63] : '=';
-  }
-  return text;
-}
-
 std::string Packed(const std::string& bytes, const std::string& compression) {
   if (compression == "zstd") {
     std::string out(ZSTD_compressBound(bytes.size()), '\0');

@@ -65,3 +65,18 @@ inline void WriteAtlas(const std::string& file) {
   });
 }
 
+// Base64 as Tiled writes layer data.
+inline std::string Base64(const std::string& bytes) {
+  const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) n |= uint8_t(bytes[i + 2]);
+    text += digits[(n >> 18) & 63];
+    text += digits[(n >> 12) & 63];
+    text += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
+    text += i + 2 < bytes.size() ? digits[n & 63] : '=';
+  }
+  return text;
+}
