@@ -7,8 +7,7 @@
 # the second half of the samples after it no higher than the peak of the
 # first half, give or take the slack), and it must end on Escape within 30 s
 # (a hung loop would not) with a clean log. The play starts with a tour of
-# the views that take memory once (the widest view distance, the map view,
-# wire frame), so that the warm-up holds them.
+# what takes memory once (below), so that the warm-up holds it.
 # Usage: soak.sh <vornaSDL.bin> <seconds> [samples file]
 set -uo pipefail
 exe=$1 seconds=$2 samples=${3:-/dev/null}
@@ -35,11 +34,22 @@ random_action() {
   esac
 }
 
+# The software renderer builds its code for each combination of drawing
+# state the first time a frame meets it and keeps it: the tour meets them
+# before the memory is watched. The sun's sector of headings (the flare), a
+# Gray code through every on/off combination of wire frame, debug text, fog
+# and flare in play (16 taps, back where it began), the map view with and
+# without wire frame and debug text, the compass's styles, the music off and on.
 tour() {
   for _ in $(seq 12); do tap x 0.1; done
+  hold Left 5
   hold Up 1
-  tap Tab 0.5; hold Down 0.5; tap Next 0.2; tap Prior 0.2; tap Tab 0.5
-  for key in w d f l c; do tap "$key" 0.3; tap "$key" 0.3; done
+  for key in w d w f w d w l w d w f w d w l; do tap "$key" 0.4; done
+  for key in w d w d; do
+    tap Tab 0.5; hold Down 0.5; tap Next 0.2; tap Prior 0.2; tap Tab 0.5
+    tap "$key" 0.3
+  done
+  for key in t t t c c b b; do tap "$key" 0.3; done
   for _ in $(seq 12); do tap z 0.1; done
 }
 
