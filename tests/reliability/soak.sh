@@ -14,6 +14,11 @@ exe=$1 seconds=$2 samples=${3:-/dev/null}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/game_driver.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Mesa's software renderer without its code generator: llvmpipe keeps the
+# code it builds for each new combination of drawing state (megabytes at a
+# time, at random moments of random play), which is the driver's cache, not
+# the game's memory; softpipe builds none.
+export GALLIUM_DRIVER=softpipe
 warmup=$((seconds / 3 < 60 ? seconds / 3 : 60))
 slack_kb=8192  # allocator and driver steps; a leak per frame grows past this
 
@@ -34,9 +39,8 @@ random_action() {
   esac
 }
 
-# The software renderer builds its code for each combination of drawing
-# state the first time a frame meets it and keeps it: the tour meets them
-# before the memory is watched. The sun's sector of headings (the flare), a
+# What takes memory once is met before the memory is watched: the sun's
+# sector of headings (the flare), a
 # Gray code through every on/off combination of wire frame, debug text, fog
 # and flare in play (16 taps, back where it began), the map view with and
 # without wire frame and debug text, the compass's styles, the music off and on.
