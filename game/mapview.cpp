@@ -93,64 +93,50 @@ static void ForEachMapCell(TDraw draw) {
     for (int32_t i = cols.First; i <= cols.Last; ++i) draw(MapCell(i, j));
 }
 
-// The colour only shows when the atlas material is missing: the list's
-// material sets its own.
-static void DrawMapTile(const TMapCell& c) {
-  if (c.d > 3)
-    glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
-  else
-    glColor4f(1, 1, 1, 1);
-  const uint8_t code = Map.Tiles[c.x][c.z];
-  if (!HasTileList(code)) return;
-  glPushMatrix();
-  glTranslatef(static_cast<GLfloat>(-c.i), static_cast<GLfloat>(c.j), 0);
-  CountedCallList(MapTileLists + code);
-  glPopMatrix();
+// 0 for a cell inside the map's radius, 1 beyond it: the index of its shade.
+static int MapShade(const TMapCell& c) { return c.d <= Map.MapRadius ? 0 : 1; }
+
+// The cell's square as its map-view list lies (the atlas picture turned half
+// about y, at (-i, j)). The colour only shows without an atlas: the tile's
+// grey beyond three cells with the shade mixed in.
+static void MapCellSquare(const TMapCell& c, uint8_t code, bool textured) {
+  const float tile = c.d > 3 ? 0.5f : 1.0f;
+  const float colour = textured ? 1.0f : tile * (1 - MapShadeWeight) + MapShades[MapShade(c)] * MapShadeWeight;
+  glColor4f(colour, colour, colour, 1.0f);
+  const TAtlasCell a = AtlasCell(code);
+  const float x = static_cast<float>(-c.i), y = static_cast<float>(c.j);
+  glTexCoord2f(a.s0, a.t0);
+  glVertex3f(x + 0.5f, y - 0.5f, 0);
+  glTexCoord2f(a.s1, a.t0);
+  glVertex3f(x - 0.5f, y - 0.5f, 0);
+  glTexCoord2f(a.s1, a.t1);
+  glVertex3f(x - 0.5f, y + 0.5f, 0);
+  glTexCoord2f(a.s0, a.t1);
+  glVertex3f(x + 0.5f, y + 0.5f, 0);
 }
 
-// A cell's shade: white inside the map's radius, grey beyond, laid over its
-// tile at this weight.
-static const float MapShadeWeight = 0.35f;
-static float MapShade(const TMapCell& c) { return c.d <= Map.MapRadius ? 1.0f : 0.5f; }
-
-// The square lies in the frame the tile's list leaves behind, turned half
-// about y, so that it covers exactly the pixels it always covered.
-static void ShadeMapCell(const TMapCell& c) {
-  const float shade = MapShade(c);
-  glColor4f(shade, shade, shade, MapShadeWeight);
-  glPushMatrix();
-  glTranslatef(static_cast<GLfloat>(-c.i), static_cast<GLfloat>(c.j), 0);
-  glRotatef(180, 0, 1, 0);
-  glBegin(GL_QUADS);
-  glVertex3f(-0.5f, -0.5f, 0.001f);
-  glVertex3f(0.5f, -0.5f, 0.001f);
-  glVertex3f(0.5f, 0.5f, 0.001f);
-  glVertex3f(-0.5f, 0.5f, 0.001f);
-  glEnd();
-  glPopMatrix();
-}
-
-// Every tile first, then every shade square over them: two changes of
-// texturing and blending a frame instead of four a cell. Each batch sets
-// the state it draws with: culling off for the squares, which the last tile
-// list would leave on. Where neighbouring cells' edges both cover a pixel,
-// every covering square now shades it.
+// Every cell in one pass, drawn with the copy of the atlas that has its
+// shade baked in: one batch of squares per shade, rather than a list and a
+// blended square a cell, whose state changes cost the software renderer more
+// than the pixels.
 static void DrawMapCells() {
   CountedDisable(GL_BLEND);
   CountedEnable(GL_TEXTURE_2D);
-  MapCellsVisited = 0;
-  ForEachMapCell([](const TMapCell& c) {
-    DrawMapTile(c);
-    MapCellsVisited += 1;
-  });
-  CountedDisable(GL_TEXTURE_2D);
   CountedDisable(GL_LIGHTING);
   CountedDisable(GL_CULL_FACE);
-  CountedEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  ForEachMapCell(ShadeMapCell);
-  CountedDisable(GL_BLEND);
-  CountedEnable(GL_TEXTURE_2D);
+  MapCellsVisited = 0;
+  for (int shade = 0; shade < 2; ++shade) {
+    const GLuint texture = MapShadeTextures[shade];
+    CountedBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    ForEachMapCell([shade, texture](const TMapCell& c) {
+      const uint8_t code = Map.Tiles[c.x][c.z];
+      if (MapShade(c) != shade || !HasTileList(code)) return;
+      MapCellSquare(c, code, texture != 0);
+      MapCellsVisited += 1;
+    });
+    glEnd();
+  }
 }
 
 static int32_t HeroMarker(int32_t dir) {

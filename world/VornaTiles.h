@@ -81,6 +81,16 @@ bool HasTileList(uint8_t code);
 extern GLuint MapTileLists;
 extern GLuint TileLists;
 
+// The map view draws each cell's picture with its shade mixed in, texel x
+// (1 - weight) + shade x weight: white inside the map's radius (shade 0),
+// grey beyond it (shade 1). The mix is baked into two copies of the atlas,
+// made with the lists (0 without an atlas).
+const float MapShadeWeight = 0.35f;
+extern const float MapShades[2];
+extern GLuint MapShadeTextures[2];
+uint8_t ShadeTexel(uint8_t texel, float shade);
+void BakeMapShades(GLuint atlas);
+
 void BuildWorldLists();
 
 // ---- View distance, sky and sun --------------------------------------------

@@ -110,6 +110,13 @@ bool MakeListBlocks() {
 
 bool HasTileList(uint8_t code) { return code < TileCodeCount && TileLists != 0 && MapTileLists != 0; }
 
+static GLuint AtlasTexture() {
+  if (!Materials) return 0;
+  for (const TMaterialRec* m : Materials->Slots)
+    if (m && m->Name == "overworld") return m->Texture;
+  return 0;
+}
+
 void BuildWorldLists() {
   if (!MakeListBlocks()) return;
   glMatrixMode(GL_MODELVIEW);
@@ -118,6 +125,7 @@ void BuildWorldLists() {
   CountedDisable(GL_BLEND);
   CountedEnable(GL_DEPTH_TEST);
   CountedEnable(GL_COLOR_MATERIAL);
+  BakeMapShades(AtlasTexture());
   for (int c = 0; c < TileCodeCount; ++c) {
     const TAtlasCell atlas = AtlasCell(c);
     CompileMapViewList(c, atlas);
