@@ -34,6 +34,9 @@ void MoveHero();
 // MoveHero reads the shell's clock.
 void MoveHeroAt(float now);
 void CheckMove();
+// Asked at every step: may the hero pass through blocks and monsters now?
+// Nil answers no. Whoever lets the hero walk free (the editor) answers it.
+extern bool (*HeroPassesThrough)();
 // The cell whose tile covers the coordinate v: nearest whole number, halves
 // to the even neighbour, as the look-ahead rounds.
 int32_t StandingCell(double v);

@@ -163,7 +163,8 @@ void CheckMove() {
   if (hero.X < 0 || hero.X > Map.ColumnCount) hero.X = hero.OldX;
   if (hero.Z < 0 || hero.Z > Map.LineCount) hero.Z = hero.OldZ;
   UpdateCell(hero);
-  if (!EditMode && (BlockedByMonster(hero) || BlockedByTile(hero))) {
+  const bool free = HeroPassesThrough && HeroPassesThrough();
+  if (!free && (BlockedByMonster(hero) || BlockedByTile(hero))) {
     hero.X = hero.OldX;
     hero.Z = hero.OldZ;
     UpdateCell(hero);

@@ -8,7 +8,7 @@
 
 #include "actors/brekdef.h"
 #include "bench/framebench.h"
-#include "game/game.h"
+#include "game/editor.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "world/VornaTiles.h"

@@ -9,8 +9,8 @@ void InstallGameCallbacks() {
   SDLSystem.OnUpdate = GameUpdate;
   SDLSystem.OnKeyUp = GameKeyUp;
   SDLSystem.OnKeyDown = GameKeyDown;
-  SDLSystem.OnMouseDown = EditMouseDown;
-  SDLSystem.OnMouseUp = EditMouseUp;
+  SDLSystem.OnMouseDown = GameMouseDown;
+  SDLSystem.OnMouseUp = GameMouseUp;
   SDLSystem.OnRender = RenderMainView;
   SDLSystem.OnInitSDLFont = InitSDLFont;
   SDLSystem.OnInitGLFonts = InitGLFonts;

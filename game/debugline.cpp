@@ -8,7 +8,10 @@
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 
-// Beneath it, what the last whole frame asked of GL.
+// Its two lines: the hero and the frame, and beneath, what the last whole
+// frame asked of GL.
+static const int DebugLineCount = 2;
+
 static void PrintFrameCounts() {
   char counts[96];
   snprintf(counts, sizeof counts, "lists=%u, binds=%u, switches=%u", LastFrameCounts.ListCalls,
@@ -25,4 +28,11 @@ void PrintDebugLine(const char* cellCount) {
   PrintBitmapText(line);
   PrintFrameCounts();
   EndHudCorner();
+}
+
+float DebugLinesBottom() {
+  BeginHudCorner(THudSide::Left);
+  const float bottom = BitmapTextBottom(DebugLineCount);
+  EndHudCorner();
+  return bottom;
 }

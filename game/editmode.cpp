@@ -1,6 +1,6 @@
 // The edit mode: the current tile, painting ahead of the hero and under the
-// mouse, undo and redo. The keys act on their press; a release of a key the
-// mode took flips no switch.
+// mouse, undo and redo; the editor's input and tick doors. The keys act on
+// their press; a release of a key the mode took flips no switch.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "actors/brekdef.h"
-#include "game/game.h"
+#include "game/editor.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "world/VornaTiles.h"
@@ -143,32 +143,7 @@ bool CtrlCombination(int32_t key) {
   }
 }
 
-}  // namespace
-
-void LookAheadCell(int32_t& x, int32_t& z) {
-  const int32_t d = Hero->Dir >= 0 && Hero->Dir <= 360 ? Hero->Dir : 0;
-  x = StandingCell(Hero->X - SDLSystem.CosTable[d]);
-  z = StandingCell(Hero->Z + SDLSystem.SinTable[d]);
-}
-
-void ToggleEditMode() {
-  if (!Hero) return;
-  if (!EditMode && !EditingAllowed()) {
-    ShowEditMessage(EditingRefusal(), 10);
-    return;
-  }
-  EndStrokes();
-  EditMode = !EditMode;
-  if (EditMode) {
-    int32_t x, z;
-    StandingOn(x, z);
-    TakeCode(x, z);
-  } else {
-    PutHeroOnWalkableCell();
-  }
-}
-
-bool EditKeyDown(int32_t key) {
+bool KeyPressed(int32_t key) {
   if (key == SDLK_F2) {
     ToggleEditMode();
     return true;
@@ -194,34 +169,74 @@ bool EditKeyDown(int32_t key) {
   return true;
 }
 
-bool EditKeyUp(int32_t key) { return TakenKeys.erase(key) > 0; }
+bool KeyReleased(int32_t key) { return TakenKeys.erase(key) > 0; }
 
-void EditMouseDown(Uint8 button, Uint16 px, Uint16 py) {
-  if (!EditMode || !MapView) return;
+bool MousePressed(Uint8 button, Uint16 px, Uint16 py) {
+  if (!EditMode || !MapView) return false;
   SDLSystem.MouseX = px;
   SDLSystem.MouseY = py;
   int32_t x, z;
   if (button == WheelUp) StepTile(+1);
   if (button == WheelDown) StepTile(-1);
-  if (!MapCellUnderPointer(x, z)) return;
+  if (!MapCellUnderPointer(x, z)) return true;
   if (button == SDL_BUTTON_RIGHT) TakeCode(x, z);
   if (button == SDL_BUTTON_LEFT && !IsFileCell(Map, x, z)) {
     ShowEditMessage("(" + std::to_string(x) + ", " + std::to_string(z) + ") is outside the map file: not painted",
                     RimNoticeSeconds);
-    return;
+    return true;
   }
   if (button == SDL_BUTTON_LEFT) {
     EndStrokes();
     MouseStroke = true;
     StartStroke(x, z);
   }
+  return true;
 }
 
-void EditMouseUp(Uint8 button, Uint16, Uint16) {
-  if (button == SDL_BUTTON_LEFT && MouseStroke) EndStrokes();
+bool MouseReleased(Uint8 button) {
+  if (button != SDL_BUTTON_LEFT || !MouseStroke) return false;
+  EndStrokes();
+  return true;
 }
 
-void UpdateEditing(float now) {
+}  // namespace
+
+void LookAheadCell(int32_t& x, int32_t& z) {
+  const int32_t d = Hero->Dir >= 0 && Hero->Dir <= 360 ? Hero->Dir : 0;
+  x = StandingCell(Hero->X - SDLSystem.CosTable[d]);
+  z = StandingCell(Hero->Z + SDLSystem.SinTable[d]);
+}
+
+void ToggleEditMode() {
+  if (!Hero) return;
+  if (!EditMode && !EditingAllowed()) {
+    ShowEditMessage(EditingRefusal(), 10);
+    return;
+  }
+  EndStrokes();
+  EditMode = !EditMode;
+  if (EditMode) {
+    int32_t x, z;
+    StandingOn(x, z);
+    TakeCode(x, z);
+  } else {
+    PutHeroOnWalkableCell();
+  }
+}
+
+bool EditorInput(const TInputEvent& event) {
+  switch (event.Kind) {
+    case TInputEvent::KeyDown: return KeyPressed(event.Key);
+    case TInputEvent::KeyUp: return KeyReleased(event.Key);
+    case TInputEvent::MouseDown: return MousePressed(event.Button, event.X, event.Y);
+    case TInputEvent::MouseUp: return MouseReleased(event.Button);
+  }
+  return false;
+}
+
+bool HeroPassesInEditMode() { return EditMode; }
+
+void EditorTick(float now) {
   if (EditMode && Hero) {
     if (MapView) {
       if (SpaceStroke) EndStrokes();

@@ -1,7 +1,7 @@
-// What the edit mode draws: the panel at the top centre (the current tile's
-// picture, code and name, the unsaved edits, where they are saved, the last
-// message) and the outline of the cell ahead in the main view. Outside the
-// mode nothing is drawn unless a message is showing.
+// What the editor draws flat: the panel at the top centre (the current
+// tile's picture, code and name, the unsaved edits, where they are saved,
+// the last message). Outside the mode nothing is drawn unless a message is
+// showing or edits are unsaved.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "actors/brekdef.h"
-#include "game/game.h"
+#include "game/editor.h"
+#include "hud/hearts.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "toolkit/glcount.h"
@@ -37,32 +37,39 @@ TRect PanelDrawn = {0, 0, 0, 0};
 
 bool MessageShowing() { return !Message.empty() && SDL_GetTicks() < MessageUntil; }
 
+// What the panel keeps clear of, in window pixels up from the bottom: the
+// hearts' lower right corner and the debug lines' lowest pixel. Asked of
+// them while the view's projection is current.
+struct TKeepClear {
+  TWindowPixel Hearts;
+  float DebugBottom;
+};
+TKeepClear Clear = {{0, 0, false}, 0};
+
 // The panel's distance from the window's top: below the hearts when the
-// window is too narrow to keep it beside them, and below the debug line and
-// its counters while they show. Both keep to shares of the window's height
-// (at 768 px the hearts end 170 px from the left and 40 px from the top, the
-// debug line's first baseline is 97 px down); the glyphs keep their pixels.
+// window is too narrow to keep it beside them, and below the debug lines
+// while they show.
 int PanelTop(int width, int height, int panelWidth) {
   int top = Margin;
-  if ((width - panelWidth) / 2 < height * 176 / 768) top = height * 48 / 768 + Margin;
-  if (ShowDebug) top = std::max(top, height * 97 / 768 + 2 * LineHeight + 6);
+  const TWindowPixel& hearts = Clear.Hearts;
+  if (hearts.Valid && (width - panelWidth) / 2 < hearts.X + Margin)
+    top = std::max(top, height - static_cast<int>(hearts.Y) + Margin);
+  if (ShowDebug) top = std::max(top, height - static_cast<int>(Clear.DebugBottom) + Margin);
   return top;
 }
 
 // Window pixels, origin at the bottom left (the viewport's size).
-void BeginPixels(int, int) {
+void BeginPixels() {
   BeginWindowPixels();
   CountedDisable(GL_CULL_FACE);
 }
 
-void EndPixels() { EndWindowPixels(); }
-
 void Box(int left, int bottom, int width, int height) {
-  glEnable(GL_BLEND);
+  CountedEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(0.05f, 0.05f, 0.1f, 0.8f);
   glRecti(left, bottom, left + width, bottom + height);
-  glDisable(GL_BLEND);
+  CountedDisable(GL_BLEND);
 }
 
 void Text(int left, int baseline, const std::string& text, float r, float g, float b) {
@@ -75,14 +82,14 @@ void Text(int left, int baseline, const std::string& text, float r, float g, flo
   glColor3f(r, g, b);
   glRasterPos2i(left, baseline);
   glListBase(BitmapFont.ListBase - FirstGlyph);
-  glCallLists(static_cast<GLsizei>(glyphs.size()), GL_UNSIGNED_BYTE, glyphs.data());
+  CountedCallLists(BitmapFont.ListBase - FirstGlyph, static_cast<GLsizei>(glyphs.size()), glyphs.data());
 }
 
 void TilePicture(int left, int bottom, int side) {
   glColor3f(0.3f, 0.3f, 0.35f);
   glRecti(left - 2, bottom - 2, left + side + 2, bottom + side + 2);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_BLEND);
+  CountedEnable(GL_TEXTURE_2D);
+  CountedEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   Materials->SetMaterial("overworld");
   glColor4f(1, 1, 1, 1);
@@ -97,8 +104,8 @@ void TilePicture(int left, int bottom, int side) {
   glTexCoord2f(a.s0, a.t1);
   glVertex2i(left, bottom + side);
   glEnd();
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
+  CountedDisable(GL_BLEND);
+  CountedDisable(GL_TEXTURE_2D);
 }
 
 // The data folder, with the home folder as "~".
@@ -177,7 +184,7 @@ void ShowEditMessage(const std::string& text, float seconds) {
   MessageUntil = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
 }
 
-void DrawEditPanel() {
+void DrawEditorFlat() {
   const bool unsaved = !EditMode && MapEdits.Unsaved() > 0;
   if (!EditMode && !MessageShowing() && !unsaved) {
     PanelDrawn = {0, 0, 0, 0};
@@ -185,15 +192,17 @@ void DrawEditPanel() {
   }
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const std::string outlined = EditMode ? OutlinedCellLine() : "";  // reads the view's projection
+  // These read the view's projection.
+  const std::string outlined = EditMode ? OutlinedCellLine() : "";
+  Clear = {HeartsLowerRight(), DebugLinesBottom()};
   PanelDrawn = {0, 0, 0, 0};
-  BeginPixels(viewport[2], viewport[3]);
+  BeginPixels();
   if (EditMode)
     EditModePanel(viewport[2], viewport[3], outlined);
   else if (MessageShowing())
     MessagePanel(viewport[2], viewport[3]);
   if (unsaved) UnsavedMark();
-  EndPixels();
+  EndWindowPixels();
 }
 
 // The reader's rim is drawn but not in the file, so it takes no paint.
@@ -214,45 +223,4 @@ bool PointerOnEditPanel() {
   const int x = SDLSystem.MouseX, y = static_cast<int>(SDLSystem.Height) - 1 - SDLSystem.MouseY;
   const TRect& r = PanelDrawn;
   return EditMode && x >= r.Left && x < r.Left + r.Width && y >= r.Bottom && y < r.Bottom + r.Height;
-}
-
-// A box around the cell, from the ground to a block's top, seen through
-// whatever stands in front of it: red where the map file holds no cell.
-void DrawEditOutline() {
-  int32_t x, z;
-  LookAheadCell(x, z);
-  const float dx = static_cast<float>(x - Hero->CellX), dz = static_cast<float>(z - Hero->CellZ);
-  const float h = 0.52f, low = -0.5f, high = 0.52f;
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_FOG);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_TEXTURE_GEN_S);
-  glDisable(GL_TEXTURE_GEN_T);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glLineWidth(2.0f);
-  if (IsFileCell(Map, x, z))
-    glColor3f(1.0f, 0.85f, 0.1f);
-  else
-    glColor3f(0.95f, 0.15f, 0.1f);
-  glPushMatrix();
-  glTranslatef(dx, dz, 0);
-  for (float level : {low, high}) {
-    glBegin(GL_LINE_LOOP);
-    glVertex3f(-h, -h, level);
-    glVertex3f(h, -h, level);
-    glVertex3f(h, h, level);
-    glVertex3f(-h, h, level);
-    glEnd();
-  }
-  glBegin(GL_LINES);
-  for (float sx : {-h, h})
-    for (float sy : {-h, h}) {
-      glVertex3f(sx, sy, low);
-      glVertex3f(sx, sy, high);
-    }
-  glEnd();
-  glPopMatrix();
-  glPopAttrib();
 }

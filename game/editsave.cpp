@@ -15,7 +15,8 @@
 #include <ctime>
 #include <memory>
 
-#include "game/game.h"
+#include "actors/brekdef.h"
+#include "game/editor.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "world/MapWriter.h"
@@ -240,6 +241,7 @@ void RestoreUnsavedEdits() {
 }  // namespace
 
 void StartEditing() {
+  HeroPassesThrough = HeroPassesInEditMode;
   MapEdits.Reset();
   AutosaveAt.clear();
   AutosaveFailed = false;

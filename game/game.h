@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "world/TileEdits.h"
-
 #include "game/musicfile.h"
 
 // ---- Start-up and shutdown -------------------------------------------------
@@ -45,6 +43,8 @@ void SetFogRange();
 // ---- Keys and modes --------------------------------------------------------
 void GameKeyUp(int32_t key);
 void GameKeyDown(int32_t key);
+void GameMouseDown(Uint8 button, Uint16 x, Uint16 y);
+void GameMouseUp(Uint8 button, Uint16 x, Uint16 y);
 void GameUpdate();
 
 // ---- Render passes ---------------------------------------------------------
@@ -57,30 +57,48 @@ extern int32_t MapCellsVisited;
 // The hero's position, look-ahead, heading and frame figures; cellCount is
 // put in before the frame time ("" or "Tc=12, ").
 void PrintDebugLine(const char* cellCount);
+// Where the debug lines end, in window pixels up from the viewport's bottom,
+// with the view's projection current.
+float DebugLinesBottom();
+// The map view's cell under the mouse pointer; false off the map and on the
+// edit panel.
+bool MapCellUnderPointer(int32_t& x, int32_t& z);
+// Moves the map view's frame onto the tile (x, z), lifted off the map.
+void TranslateToTile(int32_t x, int32_t z, float lift);
 
 // Installs the game's routines in the shell's callback slots.
 void InstallGameCallbacks();
 
-// ---- Edit mode -------------------------------------------------------------
-// F2 enters and leaves it in either view. The hero walks through everything,
-// Space paints the current tile on the cell ahead, the mouse paints in the
-// map view; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.
-extern TTileEdits MapEdits;
-extern uint8_t CurrentTile;
+// ---- The editor -----------------------------------------------------------
+// F2 enters and leaves the edit mode (EditMode) in either view. The hero walks
+// through everything, Space paints the current tile on the cell ahead, the
+// mouse paints in the map view; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+S saves.
+// The game reaches the editor through four doors, and through its start and
+// end (StartEditing, FinishEditing); its parts are in game/editor.h.
 
-void ToggleEditMode();
-// Keys the edit mode takes on a press; true when the key was its.
-bool EditKeyDown(int32_t key);
-// True for the release of a key the edit mode took, which flips no switch.
-bool EditKeyUp(int32_t key);
-void EditMouseDown(Uint8 button, Uint16 x, Uint16 y);
-void EditMouseUp(Uint8 button, Uint16 x, Uint16 y);
+// A key or mouse button as the shell hands it over.
+struct TInputEvent {
+  enum TKind { KeyDown, KeyUp, MouseDown, MouseUp } Kind;
+  int32_t Key;
+  Uint8 Button;
+  Uint16 X, Y;
+};
+// Every key and mouse button passes the editor first: true when it took the
+// event, which then flips none of the game's switches.
+bool EditorInput(const TInputEvent& event);
 // Each drawn frame after the movement step: painting and the autosave.
-void UpdateEditing(float now);
-// The cell the outline marks in the main view: the one a step forward tests.
-void LookAheadCell(int32_t& x, int32_t& z);
-// The map view's cell under the mouse pointer; false off the map.
-bool MapCellUnderPointer(int32_t& x, int32_t& z);
+void EditorTick(float now);
+// What the editor draws in the world after a view's cells: the outline of
+// the cell ahead in the main view, the cursor on the map.
+enum class TWorldView { Main, Map };
+void DrawEditorInWorld(TWorldView view);
+// What it draws flat over either view, last: the edit panel, and outside
+// the mode a short mark while edits are unsaved.
+void DrawEditorFlat();
+// A line the panel shows for a few seconds (a save, a failure, a notice).
+void ShowEditMessage(const std::string& text, float seconds);
+// The pointer lies on the edit panel drawn last: the panel takes its clicks.
+bool PointerOnEditPanel();
 
 // Where the world lives: map.txt in the working folder when the game may
 // write there; otherwise (an installed game) the player's own
@@ -113,20 +131,6 @@ void RemoveLeftTemporaryFiles();
 // the newest autosave made after it comes back as one step of unsaved edits
 // and every other autosave is kept aside under a new name.
 void StartEditing();
-bool SaveMap();
-void AutosaveIfDue(float now);
 // At the end of the program: the edits not yet autosaved are written, and
 // the log says where the unsaved edits are.
 void FinishEditing();
-
-// A line the panel shows for a few seconds (a save, a failure, a notice).
-void ShowEditMessage(const std::string& text, float seconds);
-// The edit panel, and outside the mode a short mark while edits are unsaved.
-void DrawEditPanel();
-// The pointer lies on the edit panel drawn last: the panel takes its clicks.
-bool PointerOnEditPanel();
-// The panel's line on the outlined cell: ahead of the hero, or under the
-// pointer on the map; it says when the cell takes no paint.
-std::string OutlinedCellLine();
-// The outline of the cell ahead, in the main view's tile frame.
-void DrawEditOutline();

@@ -1,4 +1,5 @@
-// The keys: switches act once on release, F1 once on each press, held keys
+// The keys and mouse buttons: each passes the editor first, here; the
+// game's switches act once on release, F1 once on each press, held keys
 // act every drawn frame.
 #include "actors/brekdef.h"
 #include "game/game.h"
@@ -37,8 +38,7 @@ static void ChangeViewDistance(int32_t step) {
   SetFogRange();
 }
 
-void GameKeyUp(int32_t key) {
-  if (EditKeyUp(key)) return;
+static void KeyReleased(int32_t key) {
   switch (key) {
     case SDLK_TAB: ToggleMapView(); break;
     case SDLK_b: ToggleMusic(); break;
@@ -62,17 +62,24 @@ void GameKeyUp(int32_t key) {
   }
 }
 
-// Taken from the press itself: the switch resets SDL's key-state array, so
-// the array cannot tell a held F1 from a new press.
-void GameKeyDown(int32_t key) {
-  if (key == SDLK_F1) SDLSystem.ToggleFullScreen();
-  EditKeyDown(key);
+// What the editor does not take goes on to the game's switches. F1 is taken
+// from the press itself: the switch resets SDL's key-state array, so the
+// array cannot tell a held F1 from a new press.
+static void Input(const TInputEvent& event) {
+  if (EditorInput(event)) return;
+  if (event.Kind == TInputEvent::KeyDown && event.Key == SDLK_F1) SDLSystem.ToggleFullScreen();
+  if (event.Kind == TInputEvent::KeyUp) KeyReleased(event.Key);
 }
+
+void GameKeyDown(int32_t key) { Input({TInputEvent::KeyDown, key, 0, 0, 0}); }
+void GameKeyUp(int32_t key) { Input({TInputEvent::KeyUp, key, 0, 0, 0}); }
+void GameMouseDown(Uint8 button, Uint16 x, Uint16 y) { Input({TInputEvent::MouseDown, 0, button, x, y}); }
+void GameMouseUp(Uint8 button, Uint16 x, Uint16 y) { Input({TInputEvent::MouseUp, 0, button, x, y}); }
 
 void GameUpdate() {
   const Uint8* keys = SDLSystem.Keys;
   if (!keys) return;
   if (keys[SDLK_ESCAPE]) SDLSystem.QuitApplication();
   MoveHero();
-  UpdateEditing(SDLSystem.GetElapsedTime());
+  EditorTick(SDLSystem.GetElapsedTime());
 }

@@ -110,12 +110,12 @@ void RenderMainView() {
   glTranslatef(-Frac(Hero->X), BobTable[Hero->BobPhase], Frac(Hero->Z));
   glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
   if (!DrawCells()) return;
-  if (EditMode) DrawEditOutline();
+  DrawEditorInWorld(TWorldView::Main);
   if (ShowCompass) DrawCompass();
   DrawHearts();
   if (ShowFlare && FacesTheSun()) DrawFlare();
   if (ShowDebug) DrawDebugLine();
-  DrawEditPanel();
+  DrawEditorFlat();
   glFlush();
   const float dt = SDLSystem.GetElapsedTime() - t0;
   if (dt > MaxFrameTime) MaxFrameTime = dt;

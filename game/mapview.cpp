@@ -12,7 +12,6 @@
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
 
 int32_t MapCellsVisited = 0;
 
@@ -34,7 +33,7 @@ static void PlaceMapCamera() {
 
 // Map cells sit at (-i, j) for the tile (CellX + i + MapOffsetX, CellZ + j +
 // MapOffsetZ): the view's centre cell at the origin, x mirrored.
-static void TranslateToTile(int32_t x, int32_t z, float lift) {
+void TranslateToTile(int32_t x, int32_t z, float lift) {
   glTranslatef(static_cast<GLfloat>(Hero->CellX + Map.MapOffsetX - x),
                static_cast<GLfloat>(z - Hero->CellZ - Map.MapOffsetZ), lift);
 }
@@ -203,40 +202,6 @@ bool MapCellUnderPointer(int32_t& x, int32_t& z) {
   return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount;
 }
 
-// Yellow on a cell that takes paint; red and crossed on the reader's rim,
-// which the map file does not hold.
-static void DrawMapEditCursor() {
-  int32_t x, z;
-  if (!MapCellUnderPointer(x, z)) return;
-  const bool paintable = IsFileCell(Map, x, z);
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_BLEND);
-  glLineWidth(2.0f);
-  if (paintable)
-    glColor3f(1.0f, 0.85f, 0.1f);
-  else
-    glColor3f(0.95f, 0.15f, 0.1f);
-  glPushMatrix();
-  TranslateToTile(x, z, 0.02f);
-  glBegin(GL_LINE_LOOP);
-  glVertex3f(-0.5f, -0.5f, 0);
-  glVertex3f(0.5f, -0.5f, 0);
-  glVertex3f(0.5f, 0.5f, 0);
-  glVertex3f(-0.5f, 0.5f, 0);
-  glEnd();
-  if (!paintable) {
-    glBegin(GL_LINES);
-    glVertex3f(-0.5f, -0.5f, 0);
-    glVertex3f(0.5f, 0.5f, 0);
-    glVertex3f(0.5f, -0.5f, 0);
-    glVertex3f(-0.5f, 0.5f, 0);
-    glEnd();
-  }
-  glPopMatrix();
-  glPopAttrib();
-}
-
 void RenderMapView() {
   StartFrameCount();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -249,7 +214,7 @@ void RenderMapView() {
   PlaceMapCamera();
   DrawMapCells();
   DrawMarkers();
-  if (EditMode) DrawMapEditCursor();
+  DrawEditorInWorld(TWorldView::Map);
   if (ShowDebug) PrintDebugLine("");
-  DrawEditPanel();
+  DrawEditorFlat();
 }

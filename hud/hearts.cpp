@@ -2,26 +2,35 @@
 // ones up to the hero's capacity.
 #include "hud/hearts.h"
 
+#include <algorithm>
+
 #include "actors/brekdef.h"
 #include "hud/corners.h"
 #include "toolkit/kebsdlgl.h"
 
 namespace {
 
-// One icon of side 0.05, then a step right so the next one touches it.
+// The first icon's centre, and half an icon's side.
+const GLfloat RowX = -0.6f, RowY = 0.5f, RowZ = -2.0f;
+const GLfloat Half = 0.025f;
+
+// One icon, then a step right so the next one touches it.
 void DrawHeartIcon() {
   glBegin(GL_QUADS);
   glTexCoord2f(0, 0);
-  glVertex3f(-0.025f, -0.025f, 0);
+  glVertex3f(-Half, -Half, 0);
   glTexCoord2f(1, 0);
-  glVertex3f(0.025f, -0.025f, 0);
+  glVertex3f(Half, -Half, 0);
   glTexCoord2f(1, 1);
-  glVertex3f(0.025f, 0.025f, 0);
+  glVertex3f(Half, Half, 0);
   glTexCoord2f(0, 1);
-  glVertex3f(-0.025f, 0.025f, 0);
+  glVertex3f(-Half, Half, 0);
   glEnd();
-  glTranslatef(0.05f, 0, 0);
+  glTranslatef(2 * Half, 0, 0);
 }
+
+// More hearts than capacity leaves a negative difference: no empty icons.
+int EmptyIcons() { return std::max((static_cast<int>(Hero->MaxHearts) - Hero->Hearts) / 2, 0); }
 
 void DrawHeartIcons(const char* material, int count) {
   Materials->SetMaterial(material);
@@ -33,7 +42,7 @@ void DrawHeartIcons(const char* material, int count) {
 void DrawHearts() {
   BeginHudCorner(THudSide::Left);
   glLoadIdentity();
-  glTranslatef(-0.6f, 0.5f, -2.0f);
+  glTranslatef(RowX, RowY, RowZ);
   CountedDisable(GL_LIGHTING);
   CountedDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -45,10 +54,17 @@ void DrawHearts() {
   const int hearts = Hero->Hearts;
   DrawHeartIcons("heart1", hearts / 2);
   if (hearts % 2 == 1) DrawHeartIcons("heart2", 1);
-  // More hearts than capacity leaves a negative difference: no empty icons.
-  const int empty = (static_cast<int>(Hero->MaxHearts) - hearts) / 2;
-  if (empty > 0) DrawHeartIcons("heart3", empty);
+  if (EmptyIcons() > 0) DrawHeartIcons("heart3", EmptyIcons());
 
   glDepthMask(GL_TRUE);
   EndHudCorner();
+}
+
+TWindowPixel HeartsLowerRight() {
+  if (!Hero) return {0, 0, false};
+  const int icons = Hero->Hearts / 2 + Hero->Hearts % 2 + EmptyIcons();
+  BeginHudCorner(THudSide::Left);
+  const TWindowPixel corner = WindowPixelOf(RowX - Half + 2 * Half * icons, RowY - Half, RowZ);
+  EndHudCorner();
+  return corner;
 }

@@ -17,6 +17,7 @@ const int FirstCode = 32;
 const int GlyphCount = 96;
 const int PixelHeight = 24;
 const int LineAdvance = 28;  // the glyphs' height and a little space between lines
+const int Descent = PixelHeight / 4;  // below the baseline: g, p, y
 
 // One glyph as glBitmap wants it: rows bottom to top, one bit a pixel, most
 // significant bit first, rows packed to whole bytes.
@@ -115,6 +116,10 @@ bool BuildBitmapFont(const std::string& face, int /*charset: every face here cov
   return true;
 }
 
+// The first line's baseline: where the point ahead of the eye lands with the
+// current projection.
+static TWindowPixel TextStart() { return WindowPixelOf(-0.35f, 0.2f, -1.0f); }
+
 void PrintBitmapText(const std::string& text, int line) {
   if (text.empty() || BitmapFont.ListBase == 0) return;
   // Codes outside 32 to 127 would call lists beyond the font's block.
@@ -123,10 +128,9 @@ void PrintBitmapText(const std::string& text, int line) {
     unsigned char code = static_cast<unsigned char>(c);
     if (code >= FirstCode && code < FirstCode + GlyphCount) codes.push_back(code);
   }
-  // The text starts where the point ahead of the eye lands with the current
-  // projection; outside the view the raster position stays invalid and
-  // nothing is drawn.
-  const TWindowPixel start = WindowPixelOf(-0.35f, 0.2f, -1.0f);
+  // Where the start lies outside the view, the raster position stays invalid
+  // and nothing is drawn.
+  const TWindowPixel start = TextStart();
   BeginWindowPixels();
   CountedDisable(GL_BLEND);
   if (start.Valid) RasterAtPixel(start);
@@ -134,4 +138,8 @@ void PrintBitmapText(const std::string& text, int line) {
   glListBase(BitmapFont.ListBase - FirstCode);
   CountedCallLists(BitmapFont.ListBase - FirstCode, static_cast<GLsizei>(codes.size()), codes.data());
   EndWindowPixels();
+}
+
+float BitmapTextBottom(int lines) {
+  return TextStart().Y - static_cast<float>((lines - 1) * LineAdvance + Descent);
 }

@@ -102,6 +102,10 @@ extern TMaterialRec TextureFont;
 bool BuildBitmapFont(const std::string& face, int charset);
 // line counts down from the first line's place, one glyph height and a gap each.
 void PrintBitmapText(const std::string& text, int line = 0);
+// Where that many lines of PrintBitmapText end, their descenders included,
+// in window pixels up from the viewport's bottom, with the current
+// projection.
+float BitmapTextBottom(int lines);
 bool BuildTextureFont(const std::string& fileName);
 void PrintTextureText(unsigned set, const std::string& text, GLfloat x, GLfloat y, GLfloat z);
 // The glyph cell of a character code in a set (a set above 1 counts as 1),

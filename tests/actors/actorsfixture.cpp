@@ -12,6 +12,8 @@ void ActorsWorld::SetUp() {
   SDLSystem.Keys = keys;
   SDLSystem.Paused = false;
   MapView = false;
+  EditMode = false;
+  HeroPassesThrough = nullptr;
   MaxFrameTime = 0;
   Hero = &hero;
   std::memset(Map.Tiles, 5, sizeof Map.Tiles);
@@ -38,6 +40,8 @@ void ActorsWorld::TearDown() {
   SDLSystem.Keys = nullptr;
   SDLSystem.Paused = false;
   MapView = false;
+  EditMode = false;
+  HeroPassesThrough = nullptr;
   ViewDistance = 10;
 }
 

@@ -157,6 +157,30 @@ TEST_F(Movement, MonsterBlocksTheLookAheadCellWithinHalfACell) {
   }
 }
 
+bool Yes() { return true; }
+bool No() { return false; }
+
+// The step asks one question, and the edit switch alone lets nothing pass.
+TEST_F(Movement, BlocksAndMonstersStopTheHeroUnlessItsQuestionLetsItPass) {
+  AddSpindor(120.4, 6.6);
+  Fill(116, 7, 116, 7, Block);
+  struct Case {
+    const char* Name;
+    bool (*Question)();
+    bool EditSwitch, Passes;
+  } cases[] = {{"no one asked", nullptr, true, false}, {"no", No, true, false}, {"yes", Yes, false, true}};
+  for (const Case& c : cases)
+    for (float x : {116.0f, 120.0f}) {  // the block's column, the monster's
+      HeroPassesThrough = c.Question;
+      EditMode = c.EditSwitch;
+      hero.X = x;
+      hero.Z = 5.9f;  // the step reaches 6.0 and looks at (x, 7)
+      Hold({SDLK_UP});
+      MoveHero();
+      EXPECT_EQ(hero.Z != 5.9f, c.Passes) << c.Name << ", x " << x;
+    }
+}
+
 TEST_F(Movement, MonstersPastTheCountAreNotObstacles) {
   AddSpindor(116, 7);
   MonsterCount = 0;

@@ -5,7 +5,9 @@
 // and runs in a process of its own (tests/game/CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,12 +23,46 @@
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
-#include "game/game.h"
+#include "game/editor.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
+#include "toolkit/glcount.h"
 #include "world/MapWriter.h"
 #include "world/VornaTiles.h"
+
+// The GL calls the game makes, tallied as they reach GL: these definitions
+// stand in for GL's own in this test program and pass each call on.
+static TGLCounts GLCallsMade;
+
+template <class TFunction>
+static TFunction RealGL(TFunction, const char* name) {
+  return reinterpret_cast<TFunction>(dlsym(RTLD_NEXT, name));
+}
+
+extern "C" void glEnable(GLenum cap) {
+  static auto real = RealGL(&glEnable, "glEnable");
+  ++GLCallsMade.Switches;
+  real(cap);
+}
+
+extern "C" void glDisable(GLenum cap) {
+  static auto real = RealGL(&glDisable, "glDisable");
+  ++GLCallsMade.Switches;
+  real(cap);
+}
+
+extern "C" void glBindTexture(GLenum target, GLuint texture) {
+  static auto real = RealGL(&glBindTexture, "glBindTexture");
+  ++GLCallsMade.TextureBinds;
+  real(target, texture);
+}
+
+extern "C" void glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
+  static auto real = RealGL(&glCallLists, "glCallLists");
+  GLCallsMade.ListCalls += static_cast<uint32_t>(n);
+  real(n, type, lists);
+}
 
 namespace {
 
@@ -88,6 +124,9 @@ class Editing : public ::testing::Test {
 protected:
   void SetUp() override {
     BackToPlay();
+    // No autosave that another case left: where one lies decides where the
+    // next goes.
+    for (const std::string& file : AutosaveFiles()) unlink(file.c_str());
     PutHero(HeroStartX, HeroStartZ, HeroStartDir);
     // The chasers wait far off, out of the hero's way.
     for (int32_t i = 0; i < MonsterCount; ++i)
@@ -204,6 +243,49 @@ TEST_F(Editing, OutOfTheModeTheHeroStopsAtAWallJustPainted) {
   LiftKey(SDLK_UP);
   EXPECT_LT(Hero->Z, 8.5f);
   EXPECT_GT(Hero->Z, 7.0f) << "the way up to the wall was open";
+}
+
+TEST_F(Editing, InTheModeTheHeroWalksThroughAWallJustPainted) {
+  MapEdits.Paint(116, 9, codes::BrickWall);
+  HoldKey(SDLK_UP);
+  RunPasses(80);
+  LiftKey(SDLK_UP);
+  EXPECT_GT(Hero->Z, 9.5f);
+}
+
+// What the editor draws itself (the outline or the map's cursor, the panel,
+// the unsaved mark) reaches the frame's count call for call, in either view.
+TEST_F(Editing, EveryGLCallTheEditorDrawsWithIsCounted) {
+  struct Case {
+    const char* Name;
+    bool MapScreen, InMode;
+    TWorldView View;
+  } cases[] = {{"main view, edit mode", false, true, TWorldView::Main},
+               {"main view, unsaved mark and a message", false, false, TWorldView::Main},
+               {"map view, edit mode", true, true, TWorldView::Map}};
+  ASSERT_TRUE(MapEdits.Paint(121, 9, codes::Urn));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.MapScreen != MapView) {
+      ReleaseKey(SDLK_TAB);
+      RunPasses(70);
+    }
+    if (c.InMode != EditMode) Press(SDLK_F2);
+    ShowEditMessage("a message", 5);
+    PushMouse(SDL_MOUSEMOTION, 0, 512, 384);
+    GLCallsMade = {};
+    const TGLCounts before = FrameCounts;
+    DrawEditorInWorld(c.View);
+    DrawEditorFlat();
+    const TGLCounts made = GLCallsMade;
+    EXPECT_GT(made.Switches, 0u);
+    EXPECT_GT(made.ListCalls, 0u) << "the panel's text";
+    EXPECT_EQ(FrameCounts.Switches - before.Switches, made.Switches);
+    EXPECT_EQ(FrameCounts.TextureBinds - before.TextureBinds, made.TextureBinds);
+    EXPECT_EQ(FrameCounts.ListCalls - before.ListCalls, made.ListCalls);
+  }
+  if (MapView) ReleaseKey(SDLK_TAB);
+  RunPasses(1);
 }
 
 TEST_F(Editing, TheMouseInTheMapViewPaintsTakesAndStepsTheTile) {
