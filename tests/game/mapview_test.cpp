@@ -52,6 +52,22 @@ void CompileSquare(GLuint list, Rgb colour, float side) {
   glEndList();
 }
 
+// The map view draws its cells from the atlas copies with the shade baked
+// in: this one stands in for both, one texel of the colour of code c's list
+// in c's place of the 16 x 8 atlas (row 0 at the top).
+GLuint ColourAtlas(const std::vector<Rgb>& colours) {
+  std::vector<Rgb> texels(16 * 8);
+  for (int c = 0; c < TileCodeCount; ++c) texels[(7 - c / 16) * 16 + c % 16] = colours[c];
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 16, 8, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+  return texture;
+}
+
 struct Box {
   int count = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
   double CentreX() const { return (x0 + x1) / 2.0; }
@@ -70,11 +86,14 @@ protected:
     savedLists = MapTileLists;
     MapTileLists = glGenLists(TileCodeCount);
     ASSERT_NE(MapTileLists, 0u);
-    for (int c = 0; c < TileCodeCount; ++c) CompileSquare(MapTileLists + c, {90, 90, 90}, 1);
-    CompileSquare(MapTileLists + Light, {150, 150, 150}, 1);
-    CompileSquare(MapTileLists + Dark, {40, 40, 40}, 1);
-    CompileSquare(MapTileLists + HeroBeacon, {0, 0, 255}, 1);
-    CompileSquare(MapTileLists + MonsterBeacon, {255, 255, 0}, 1);
+    std::vector<Rgb> colours(TileCodeCount, Rgb{90, 90, 90});
+    colours[Light] = {150, 150, 150};
+    colours[Dark] = {40, 40, 40};
+    colours[HeroBeacon] = {0, 0, 255};
+    colours[MonsterBeacon] = {255, 255, 0};
+    for (int c = 0; c < TileCodeCount; ++c) CompileSquare(MapTileLists + c, colours[c], 1);
+    for (int k = 0; k < 2; ++k) savedShades[k] = MapShadeTextures[k];
+    MapShadeTextures[0] = MapShadeTextures[1] = ColourAtlas(colours);
     for (int32_t m : HeroMarkers) CompileSquare(MapTileLists + m, {255, 0, 0}, 0.4f);
     CompileSquare(MapTileLists + MonsterMarker, {0, 255, 0}, 0.4f);
     Map.MapOffsetX = Map.MapOffsetZ = Map.MapZoom = 0;
@@ -85,6 +104,8 @@ protected:
   void TearDown() override {
     glDeleteLists(MapTileLists, TileCodeCount);
     MapTileLists = savedLists;
+    glDeleteTextures(1, &MapShadeTextures[0]);
+    for (int k = 0; k < 2; ++k) MapShadeTextures[k] = savedShades[k];
     Map = *savedMap;
     delete savedMap;
     *Hero = savedHero;
@@ -141,6 +162,7 @@ protected:
   tbrek savedHero;
   int32_t savedCount = 0;
   GLuint savedLists = 0;
+  GLuint savedShades[2] = {0, 0};
   int width = 0, height = 0;
   std::vector<Rgb> pixels;
 };
@@ -319,9 +341,9 @@ TEST_F(MapPicture, AtAnyShapeCellsReachTheEdgesAndThePointerFindsOnlyDrawnCells)
   ResizeWindow(1024, 768);
 }
 
-// The tiles and the shade squares are drawn as two batches: beside what the
-// game's own tile lists hold, a frame switches GL state as often at any zoom.
-TEST(MapViewCost, StateSwitchesBesideTheTileListsDoNotGrowWithTheCells) {
+// The cells are one batch of squares per shade: a frame calls as many
+// lists, binds as many textures and switches state as often at any zoom.
+TEST(MapViewCost, AFrameCostsAsManyGLCallsAtAnyZoom) {
   SettleEvents();
   if (!MapView) ReleaseKey(SDLK_TAB);
   const tbrek savedHero = *Hero;
@@ -331,22 +353,100 @@ TEST(MapViewCost, StateSwitchesBesideTheTileListsDoNotGrowWithTheCells) {
   ShowDebug = false;
   Map.MapRadius = 6;
   Map.MapTransition = 180;
-  const TGLCounts tile = ListCost(MapTileLists);  // every map list holds the same calls
-  std::vector<int64_t> beside;
+  std::vector<TGLCounts> frames;
   for (int32_t zoom : {0, 3, 12}) {
     Map.MapZoom = zoom;
     RenderMapView();
-    const TGLCounts frame = FrameCounts;
-    EXPECT_GE(frame.ListCalls, static_cast<uint32_t>(MapCellsVisited)) << "zoom " << zoom;
-    EXPECT_LE(frame.ListCalls, static_cast<uint32_t>(MapCellsVisited + 1 + MonsterCount)) << "zoom " << zoom;
-    beside.push_back(int64_t{frame.Switches} - int64_t{frame.ListCalls} * tile.Switches);
-    EXPECT_EQ(frame.TextureBinds, frame.ListCalls * tile.TextureBinds) << "zoom " << zoom;
+    frames.push_back(FrameCounts);
   }
   EXPECT_GT(MapCellsVisited, 400);
-  EXPECT_EQ(beside[1], beside[0]);
-  EXPECT_EQ(beside[2], beside[0]);
+  for (const TGLCounts& f : frames) {
+    EXPECT_EQ(f.ListCalls, frames[0].ListCalls);
+    EXPECT_EQ(f.TextureBinds, frames[0].TextureBinds);
+    EXPECT_EQ(f.Switches, frames[0].Switches);
+  }
+  EXPECT_LE(frames[0].ListCalls, static_cast<uint32_t>(1 + MonsterCount)) << "only the markers come from lists";
   *Hero = savedHero;
   ShowDebug = savedDebug;
+  Map.MapZoom = savedZoom;
+  Map.MapRadius = savedRadius;
+}
+
+// What the map used to draw in two passes, a shade square of weight 0.35
+// blended over each tile in eight bits: white inside the map's radius, grey
+// beyond.
+int Blended(int tile, int shade) { return static_cast<int>(std::lround(tile * 166 / 255.0) + std::lround(shade * 89 / 255.0)); }
+
+// The one pass against the tiles drawn plain (the atlas itself in place of
+// its shaded copies): every pixel is the plain one with white or grey mixed
+// in as the blended squares did, within the rounding of the texture's
+// filtering; white near the hero, grey in the corner beyond the radius.
+TEST(MapViewShade, EachCellIsItsTileWithTheShadeOfItsDistanceMixedIn) {
+  SettleEvents();
+  if (!MapView) ReleaseKey(SDLK_TAB);
+  const tbrek savedHero = *Hero;
+  const bool savedDebug = ShowDebug;
+  const int32_t savedZoom = Map.MapZoom, savedRadius = Map.MapRadius, savedCount = MonsterCount;
+  *Hero = tbrek();
+  ShowDebug = false;
+  MonsterCount = 0;
+  Map.MapRadius = 6;
+  const int w = static_cast<int>(SDLSystem.Width), h = static_cast<int>(SDLSystem.Height);
+  auto frame = [w, h]() {
+    Map.MapTransition = 180;
+    RenderMapView();
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+  };
+  GLuint atlas = 0;
+  for (const TMaterialRec* m : Materials->Slots)
+    if (m && m->Name == "overworld") atlas = m->Texture;
+  ASSERT_NE(atlas, 0u);
+  for (int32_t zoom : {0, 20}) {
+    Map.MapZoom = zoom;
+    const std::vector<unsigned char> shaded = frame();
+    const GLuint copies[2] = {MapShadeTextures[0], MapShadeTextures[1]};
+    MapShadeTextures[0] = MapShadeTextures[1] = atlas;
+    const std::vector<unsigned char> plain = frame();
+    MapShadeTextures[0] = copies[0];
+    MapShadeTextures[1] = copies[1];
+    // 0: the pixel is the plain one with white mixed in, 1: with grey, -1: neither.
+    auto shadeAt = [&](size_t p) {
+      for (int s = 0; s < 2; ++s) {
+        bool fits = true;
+        for (size_t c = 0; c < 3; ++c)
+          fits = fits && std::abs(shaded[p * 3 + c] - Blended(plain[p * 3 + c], s == 0 ? 255 : 128)) <= 2;
+        if (fits) return s;
+      }
+      return -1;
+    };
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    auto isBackground = [&](size_t p) {
+      for (size_t c = 0; c < 3; ++c)
+        if (plain[p * 3 + c] != std::lround(clear[c] * 255) || shaded[p * 3 + c] != plain[p * 3 + c]) return false;
+      return true;
+    };
+    size_t misfits = 0, cells = 0;
+    for (size_t p = 0; p < static_cast<size_t>(w) * h; ++p) {
+      if (isBackground(p)) continue;
+      cells += 1;
+      misfits += shadeAt(p) < 0;
+    }
+    EXPECT_GT(cells, static_cast<size_t>(w) * h / 4) << "zoom " << zoom;
+    EXPECT_LT(misfits, static_cast<size_t>(w) * h / 200) << "zoom " << zoom << ": pixels neither white nor grey mixed in";
+    const size_t besideHero = static_cast<size_t>(h / 2) * w + w / 2 + w / 10, corner = static_cast<size_t>(4) * w + 4;
+    EXPECT_EQ(shadeAt(besideHero), 0) << "zoom " << zoom << ": a cell near the hero is not mixed with white";
+    if (zoom == 0) {
+      EXPECT_EQ(shadeAt(corner), 1) << "a cell beyond the radius is not mixed with grey";
+    }
+  }
+  *Hero = savedHero;
+  ShowDebug = savedDebug;
+  MonsterCount = savedCount;
   Map.MapZoom = savedZoom;
   Map.MapRadius = savedRadius;
 }
