@@ -7,7 +7,7 @@
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
 //                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
 //                  [--cpu-clock 1] [--at X,Z,HEADING] [--edit-walk ROUNDS]
-//                  [--walk SECONDS] [--with-warm-up 1]
+//                  [--walk SECONDS] [--warm-up 0] [--compare-warm-up 1]
 //
 // The two --only options narrow the main-view sweeps (for profiling one);
 // --at draws only --frames main-view frames at one cell and heading;
@@ -18,8 +18,9 @@
 // table of record). --edit-walk times only a walk with and without painting.
 // --walk first runs the game as a player meets it, twice in processes of its
 // own, every swap timed: with an empty shader cache, then with the cache the
-// first run left; --with-warm-up 1 adds the same pair with the GL warm-up
-// run after the start-up's stages.
+// first run left. The game runs its GL warm-up after the first frame;
+// --warm-up 0 leaves it out, --compare-warm-up 1 adds the walks' pair
+// without it.
 // Run it from the folder that holds the game's data, under an X server.
 #include <GL/gl.h>
 #include <sys/resource.h>
@@ -94,8 +95,8 @@ struct TOptions {
   int EditWalkRounds = 0;  // above 0: only the painting-while-walking rows
   double Walk = 0;  // above 0: only the walks, this many seconds each
   double WalkChild = 0;  // the child's side of one walk
-  bool WarmUp = false;  // the child runs the GL warm-up after the start-up's stages
-  bool WalkWithWarmUp = false;  // the walks also with the warm-up
+  bool WarmUp = true;  // the GL warm-up after the first frame, as the game runs it
+  bool CompareWarmUp = false;  // the walks also without the warm-up
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -117,7 +118,7 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--walk") o.Walk = std::max(0.0, atof(argv[i + 1]));
     if (key == "--walk-child") o.WalkChild = std::max(0.0, atof(argv[i + 1]));
     if (key == "--warm-up") o.WarmUp = atoi(argv[i + 1]) != 0;
-    if (key == "--with-warm-up") o.WalkWithWarmUp = atoi(argv[i + 1]) != 0;
+    if (key == "--compare-warm-up") o.CompareWarmUp = atoi(argv[i + 1]) != 0;
   }
   return o;
 }
@@ -354,11 +355,14 @@ void StartUpRows(const std::vector<TStage>& stages, const std::vector<TFloorRun>
   printf("\n| %-52s | %8s | %12s |\n|%s|%s|%s|\n", "start-up stage", "ms", "resident KiB", std::string(54, '-').c_str(),
          std::string(10, '-').c_str(), std::string(14, '-').c_str());
   double total = 0;
+  double ready = 0;
   for (const TStage& s : stages) {
     printf("| %-52s | %8.1f | %12ld |\n", s.Name.c_str(), s.Ms, s.Kb);
-    total += s.Ms;
+    ready += s.Ms;
+    if (s.Name != WarmUpStage) total += s.Ms;
   }
   printf("| %-52s | %8.1f | %12s |\n", "process start to first presented frame", total, "");
+  printf("| %-52s | %8.1f | %12s |\n", "process start to the second frame, warmed up", ready, "");
   std::vector<double> firsts;
   for (const TFloorRun& f : floors) firsts.push_back(f.FirstFrameMs);
   const double floor = Median(firsts);
@@ -383,7 +387,7 @@ void WalkChild(const TOptions& o, const std::vector<TStage>& stages) {
   double total = 0;
   for (const TStage& s : stages) {
     printf("%s=%.1f;", s.Name.c_str(), s.Ms);
-    total += s.Ms;
+    if (s.Name != WarmUpStage) total += s.Ms;
   }
   const std::vector<double> walk = WalkFrames(o.WalkChild);
   SDLSystem.Paused = true;
@@ -416,7 +420,7 @@ TWalkRun RunWalk(const TOptions& o, const std::string& cache, bool warmUp) {
   if (n <= 0) return run;
   self[n] = 0;
   std::string cmd = std::string("'") + self + "' --walk-child " + std::to_string(o.WalkChild > 0 ? o.WalkChild : o.Walk);
-  if (warmUp) cmd += " --warm-up 1";
+  if (!warmUp) cmd += " --warm-up 0";
   // A busy X server may refuse a connection: the child is tried again.
   std::string text;
   for (int attempt = 0; attempt < 3 && text.find('\n') == std::string::npos; ++attempt) {
@@ -466,7 +470,7 @@ void WalkRow(const std::string& what, const TWalkRun& r, double floorFirst, doub
   printf("| %-44s | %6zu | %5.2f F | %5.2f F | %6.1f ms = %5.1f F | %5.1f F | %3d | %3d | %6.2f | %6.2f | %5.2f | %7.0f | %+7.0f | %-4s | %7.0f |\n",
          what.c_str(), r.Frames.size(), med / f, p99 / f, worst, worst / f, worstLate / f, late, over6, f, r.Bare,
          r.Flat > 0 ? f / r.Flat : 0, r.StartUp, r.StartUp - floorFirst, r.StartUp - floorFirst <= startBound ? "yes" : "NO",
-         StageMs(r.Stages, "GL warm-up"));
+         StageMs(r.Stages, WarmUpStage));
   fflush(stdout);
 }
 
@@ -485,11 +489,11 @@ void WalkRows(const TOptions& o) {
          "frames", "median", "p99", "worst", "worst>1s", ">4F", ">6F", "F ms", "B ms", "F/flat", "start", "- floor",
          "met", "warm-up");
   printf("|%s|\n", std::string(170, '-').c_str());
-  for (bool warmUp : {false, true}) {
-    if (warmUp && !o.WalkWithWarmUp) break;
+  for (bool warmUp : {true, false}) {
+    if (!warmUp && !o.CompareWarmUp) break;
     char dir[] = "/tmp/vorna-shader-cache-XXXXXX";
     if (!mkdtemp(dir)) return;
-    const std::string tag = warmUp ? ", warm-up" : "";
+    const std::string tag = warmUp ? "" : ", no warm-up";
     WalkRow("first run, shader cache empty" + tag, RunWalk(o, dir, warmUp), floorFirst, 600);
     WalkRow("next run, shader cache warm" + tag, RunWalk(o, dir, warmUp), floorFirst, 150);
     const std::string remove = std::string("rm -rf '") + dir + "'";

@@ -20,10 +20,13 @@ struct TStage {
 };
 
 // Runs the game's start-up without the full-screen question and its first
-// frame, timing each stage in the game's own order, and with warmUp the GL
-// warm-up after them. mainEntry is NowMs() and processToMain
-// MsSinceProcessStart() at the top of main.
-std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, bool warmUp = false);
+// frame, timing each stage in the game's own order, and with warmUp (as the
+// game plays) its second pass, which runs the GL warm-up before it draws.
+// mainEntry is NowMs() and processToMain MsSinceProcessStart() at the top of
+// main.
+std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, bool warmUp = true);
+inline const char* const FirstFrameStage = "first frame presented";
+inline const char* const WarmUpStage = "GL warm-up and the second frame";
 
 // ---- Frames ----------------------------------------------------------------
 // One frame: the renderer, the buffer swap and a finish, in milliseconds of

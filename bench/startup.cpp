@@ -25,23 +25,18 @@ bool TimedInitApp() {
   return ok;
 }
 
-bool WithWarmUp = false;
-
 bool TimedInitGL() {
   for (const TStartStage& stage : StartStages) {
     if (!stage.Run()) return false;
     Lap(stage.Name);
   }
-  if (!WithWarmUp) return true;
-  const bool ok = WarmUpGL();
-  Lap("GL warm-up");
-  return ok;
+  return true;
 }
 
 }  // namespace
 
 std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, bool warmUp) {
-  WithWarmUp = warmUp;
+  GLWarmUpDue = warmUp;
   Stages.clear();
   Stages.push_back({"process start to main", processToMain, ResidentKb()});
   Mark = mainEntry;
@@ -54,6 +49,10 @@ std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, bool wa
   Lap("clock and events");
   SDLSystem.MainLoopPass();
   glFinish();
-  Lap("first frame presented");
+  Lap(FirstFrameStage);
+  if (!warmUp) return Stages;
+  SDLSystem.MainLoopPass();
+  glFinish();
+  Lap(WarmUpStage);
   return Stages;
 }

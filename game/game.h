@@ -32,10 +32,13 @@ extern const std::vector<TStartStage> StartStages;
 bool GameInitGL();
 // Draws once, into a corner of the back buffer cleared afterwards, what a
 // walk and the map meet, so that the renderer builds its code for them
-// before the first frame rather than mid-walk. Not yet a stage of the
-// start-up: the bench runs it after the stages (--with-warm-up 1) to weigh
-// its cost against the stalls it saves.
+// before the first step rather than mid-walk.
 bool WarmUpGL();
+// Runs the warm-up once, in the main loop's second pass: after the first
+// frame is shown, before the second. Cleared, it does nothing (the bench
+// clears it to weigh the warm-up).
+extern bool GLWarmUpDue;
+void WarmUpAfterFirstFrame();
 void GameShutdown();
 void InitLight();
 void SetFogRange();

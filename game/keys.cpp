@@ -77,6 +77,7 @@ void GameMouseDown(Uint8 button, Uint16 x, Uint16 y) { Input({TInputEvent::Mouse
 void GameMouseUp(Uint8 button, Uint16 x, Uint16 y) { Input({TInputEvent::MouseUp, 0, button, x, y}); }
 
 void GameUpdate() {
+  WarmUpAfterFirstFrame();
   const Uint8* keys = SDLSystem.Keys;
   if (!keys) return;
   if (keys[SDLK_ESCAPE]) SDLSystem.QuitApplication();

@@ -1,16 +1,21 @@
 // The GL warm-up. A software renderer builds the code that shades pixels for
 // each combination of GL state the first time a draw meets it, and that frame
-// stalls. Here what a walk and the map meet is drawn once before the first
-// frame, into a small corner of the back buffer cleared afterwards. Pieces
+// stalls. Here what a walk and the map meet is drawn once, right after the
+// first frame is shown, into a small corner of the back buffer cleared
+// afterwards: the player sees the world at once, and the renderer's building
+// is done before the first step rather than mid-walk. Pieces
 // that only a key brings in (the debug text, the edit outline and panel, the
 // other compasses, the wire frame) are left to their first use: compiling
 // them too would more than double the warm-up (docs/performance.md).
 #include <GL/gl.h>
 
+#include <string>
+
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
+#include "shell/Logger.h"
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
@@ -107,4 +112,16 @@ bool WarmUpGL() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glFinish();
   return true;
+}
+
+bool GLWarmUpDue = true;
+
+void WarmUpAfterFirstFrame() {
+  static int passes = 0;
+  if (!GLWarmUpDue || ++passes < 2) return;
+  GLWarmUpDue = false;
+  const Uint32 start = SDL_GetTicks();
+  WarmUpGL();
+  Log.LogStatus("GL warm-up after the first frame took " + std::to_string(SDL_GetTicks() - start) + " ms",
+                "[WarmUpGL]");
 }
