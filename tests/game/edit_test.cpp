@@ -575,11 +575,7 @@ TEST_F(Editing, OutOfTheModeCtrlSSavesUnsavedEditsAndAMarkShowsThem) {
   auto frame = [&] {
     SkyScrollS = SkyScrollT = 0;
     RenderMainView();
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return BackBufferRgb();
   };
   // Pixels that differ, in the lower left corner and elsewhere.
   auto differ = [&](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int& corner, int& rest) {

@@ -1,5 +1,7 @@
 #include "tests/game/game_harness.h"
 
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -102,4 +104,12 @@ void ResizeWindow(int width, int height) {
   e.resize.h = height;
   SDL_PushEvent(&e);
   SettleEvents();
+}
+
+std::vector<unsigned char> BackBufferRgb() {
+  std::vector<unsigned char> rgb(static_cast<size_t>(SDLSystem.Width) * SDLSystem.Height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, SDLSystem.Width, SDLSystem.Height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
 }

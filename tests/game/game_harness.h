@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL/SDL.h>
 #include <string>
+#include <vector>
 
 #include "tests/support/testsupport.h"
 
@@ -26,3 +27,6 @@ void BackToPlay();
 void ResizeWindow(int width, int height);
 // Passes until no event waits (a full-screen switch queues several).
 void SettleEvents();
+
+// The game window's back buffer as RGB bytes, rows from the bottom up.
+std::vector<unsigned char> BackBufferRgb();

@@ -392,14 +392,10 @@ TEST(MapViewShade, EachCellIsItsTileWithTheShadeOfItsDistanceMixedIn) {
   MonsterCount = 0;
   Map.MapRadius = 6;
   const int w = static_cast<int>(SDLSystem.Width), h = static_cast<int>(SDLSystem.Height);
-  auto frame = [w, h]() {
+  auto frame = []() {
     Map.MapTransition = 180;
     RenderMapView();
-    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
+    return BackBufferRgb();
   };
   GLuint atlas = 0;
   for (const TMaterialRec* m : Materials->Slots)

@@ -29,11 +29,7 @@ protected:
   static std::vector<unsigned char> Frame() {
     SkyScrollS = SkyScrollT = 0;
     RenderMainView();
-    std::vector<unsigned char> pixels(SDLSystem.Width * SDLSystem.Height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, SDLSystem.Width, SDLSystem.Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return BackBufferRgb();
   }
 };
 
