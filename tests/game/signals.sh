@@ -18,12 +18,14 @@ map_view_up() {
 }
 
 # ends_cleanly <what>: the game ends within the time with code 0, its log
-# framed by its two lines and nothing between them but the map file read.
+# framed by its two lines and nothing between them but the map file read and,
+# once a frame was shown, the warm-up's time.
 ends_cleanly() {
   wait_exit 30
   [ "$code" -eq 0 ] || fail "$1: exit code $code"
   check_log_clean
-  [ "$(grep -avc "MSG : Reading the world from $work/map.txt IN : \[LoadMap\]" "$log")" -eq 2 ] ||
+  [ "$(grep -avc -e "MSG : Reading the world from $work/map.txt IN : \[LoadMap\]" \
+    -e "MSG : GL warm-up after the first frame took [0-9]* ms IN : \[WarmUpGL\]" "$log")" -eq 2 ] ||
     fail "$1: the log has other lines than its two"
 }
 
