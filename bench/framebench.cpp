@@ -519,7 +519,11 @@ int main(int argc, char** argv) {
   SDLSystem.Height = 768;
   SDLSystem.Bpp = 32;
   if (o.Walk > 0) WalkRows(o);  // children of their own, before the game starts here
-  const std::vector<TStage> stages = TimedStartUp(mainEntry, processToMain, o.WarmUp);
+  // After the walks this process has run for minutes: its start-up counts
+  // from here, and the walks' rows hold the start-up from process start.
+  const bool walked = o.Walk > 0;
+  const std::vector<TStage> stages =
+      TimedStartUp(walked ? NowMs() : mainEntry, walked ? 0 : processToMain, o.WarmUp);
   if (o.WalkChild > 0) {
     WalkChild(o, stages);
     SDLSystem.QuitApplication();

@@ -88,7 +88,6 @@ extern GLuint TileLists;
 const float MapShadeWeight = 0.35f;
 extern const float MapShades[2];
 extern GLuint MapShadeTextures[2];
-uint8_t ShadeTexel(uint8_t texel, float shade);
 void BakeMapShades(GLuint atlas);
 
 void BuildWorldLists();

@@ -16,14 +16,15 @@
 GLuint MapShadeTextures[2] = {0, 0};
 const float MapShades[2] = {1.0f, 0.5f};
 
+namespace {
+
 // As eight-bit blending mixed a shade square of this weight over the tile:
 // each product rounded on its own.
 uint8_t ShadeTexel(uint8_t texel, float shade) {
-  const long weight = std::lround(MapShadeWeight * 255), tint = std::lround(std::fmin(std::fmax(shade, 0.0f), 1.0f) * 255);
+  const long weight = std::lround(MapShadeWeight * 255);
+  const long tint = std::lround(std::fmin(std::fmax(shade, 0.0f), 1.0f) * 255);
   return static_cast<uint8_t>(std::lround(texel * (255 - weight) / 255.0) + std::lround(tint * weight / 255.0));
 }
-
-namespace {
 
 struct TLevel {
   GLint Width = 0, Height = 0;
