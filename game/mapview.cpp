@@ -129,10 +129,10 @@ static void DrawMapCells() {
     CountedBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
     ForEachMapCell([shade, texture](const TMapCell& c) {
-      const uint8_t code = Map.Tiles[c.x][c.z];
-      if (MapShade(c) != shade || !HasTileList(code)) return;
-      MapCellSquare(c, code, texture != 0);
+      if (MapShade(c) != shade) return;
       MapCellsVisited += 1;
+      const uint8_t code = Map.Tiles[c.x][c.z];
+      if (HasTileList(code)) MapCellSquare(c, code, texture != 0);
     });
     glEnd();
   }
