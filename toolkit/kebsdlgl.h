@@ -51,6 +51,9 @@ public:
   int32_t AddMaterial(TMaterialRec* material);        // slot index or -1
   GLuint LoadGLTexture(int32_t index, uint32_t mipmaps);  // texture or 0
   void SetMaterial(const std::string& name);
+  // The material of that name (the last one added, should two share it), or
+  // nil.
+  TMaterialRec* Find(const std::string& name) const;
 };
 
 extern TKEBMaterial* Materials;

@@ -102,10 +102,15 @@ GLuint TKEBMaterial::LoadGLTexture(int32_t index, uint32_t mipmaps) {
   return m.Texture;
 }
 
-void TKEBMaterial::SetMaterial(const std::string& name) {
+TMaterialRec* TKEBMaterial::Find(const std::string& name) const {
   TMaterialRec* found = nullptr;
   for (int32_t i = 0; i < Count; ++i)
     if (Slots[i] && Slots[i]->Name == name) found = Slots[i];
+  return found;
+}
+
+void TKEBMaterial::SetMaterial(const std::string& name) {
+  const TMaterialRec* found = Find(name);
   if (!found) {
     Log.LogError(FormatMsg("No material with name %s.", name), "SetMaterial");
     return;

@@ -111,10 +111,8 @@ bool MakeListBlocks() {
 bool HasTileList(uint8_t code) { return code < TileCodeCount && TileLists != 0 && MapTileLists != 0; }
 
 static GLuint AtlasTexture() {
-  if (!Materials) return 0;
-  for (const TMaterialRec* m : Materials->Slots)
-    if (m && m->Name == "overworld") return m->Texture;
-  return 0;
+  const TMaterialRec* atlas = Materials ? Materials->Find("overworld") : nullptr;
+  return atlas ? atlas->Texture : 0;
 }
 
 void BuildWorldLists() {

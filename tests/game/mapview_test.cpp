@@ -397,10 +397,9 @@ TEST(MapViewShade, EachCellIsItsTileWithTheShadeOfItsDistanceMixedIn) {
     RenderMapView();
     return BackBufferRgb();
   };
-  GLuint atlas = 0;
-  for (const TMaterialRec* m : Materials->Slots)
-    if (m && m->Name == "overworld") atlas = m->Texture;
-  ASSERT_NE(atlas, 0u);
+  const TMaterialRec* material = Materials->Find("overworld");
+  ASSERT_TRUE(material && material->Texture != 0);
+  const GLuint atlas = material->Texture;
   for (int32_t zoom : {0, 20}) {
     Map.MapZoom = zoom;
     const std::vector<unsigned char> shaded = frame();
