@@ -16,7 +16,7 @@ static void ToggleMapView() {
   Map.MapTransition = 0;
   Map.MapRadius = 6;
   if (MapView) {
-    SDLSystem.Paused = true;  // the main view now flattens the world
+    SDLSystem.Paused = true;  // while the main view flattens the world into the map
   } else {
     SDLSystem.OnRender = RenderMainView;
     SDLSystem.Paused = false;

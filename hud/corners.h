@@ -1,4 +1,4 @@
-// The HUD's pieces were laid out for a 4:3 window. In a window of another
+// The HUD's pieces have their places in a 4:3 window. In a window of another
 // shape each keeps its distances from its own corner, measured in window
 // heights, as in a 4:3 window as high as this one; their size already
 // follows the height.

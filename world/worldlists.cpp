@@ -1,12 +1,13 @@
 // One 3D list and one map-view list per tile code, compiled once at start.
 #include "shell/Logger.h"
 #include "toolkit/kebsdlgl.h"
+#include "world/AtlasLayout.h"
 #include "world/VornaTiles.h"
 
 TAtlasCell AtlasCell(int code) {
-  float u = (code % 16) / 16.0f;
-  float v = (code / 16) / 8.0f;
-  return {u + 0.001f, u + 0.0625f, 1 - v - 0.125f, 0.9999f - v};
+  float u = AtlasSlot(code).Column / float(AtlasColumns);
+  float v = AtlasSlot(code).Row / float(AtlasRows);
+  return {u + 0.001f, u + 1.0f / AtlasColumns, 1 - v - 1.0f / AtlasRows, 0.9999f - v};
 }
 
 namespace {

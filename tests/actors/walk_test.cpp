@@ -9,6 +9,7 @@
 #include <string>
 
 #include "actorsfixture.h"
+#include "tests/support/buildpaths.h"
 #include "shell/Random.h"
 #include "shell/KebSdlMain.h"
 #include "world/VornaTiles.h"
@@ -86,9 +87,8 @@ class GeneratedWorld : public Walking {
 protected:
   void SetUp() override {
     Walking::SetUp();
-    const char* runDir = std::getenv("VORNA_RUN_DIR");
-    const std::string map = std::string(runDir ? runDir : ".") + "/map.txt";
-    if (access(map.c_str(), R_OK) != 0) GTEST_SKIP() << "no generated " << map;
+    const std::string map = RunFile(TDataMaker::WorldMap);
+    ASSERT_EQ(access(map.c_str(), R_OK), 0) << "no generated map " << map;
     LoadMap(map);
     ComputeViewTables();
   }

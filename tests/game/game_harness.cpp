@@ -9,12 +9,13 @@
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
+#include "tests/support/buildpaths.h"
 
 std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut) {
-  const char* run = getenv("VORNA_RUN_DIR");
+  const std::string run = RunDir();
   // An empty folder name would make the copy below take the whole root.
-  if (!run || run[0] != '/') return "";
-  std::string cmd = std::string("cp -r '") + run + "/.' '" + dir.Path + "/'";
+  if (run.empty() || run[0] != '/') return "";
+  std::string cmd = "cp -r '" + run + "/.' '" + dir.Path + "/'";
   if (system(cmd.c_str()) != 0) return "";
   if (!leaveOut.empty()) unlink(dir.File(leaveOut).c_str());
   if (chdir(dir.Path.c_str()) != 0) return "";

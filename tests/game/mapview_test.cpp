@@ -372,8 +372,8 @@ TEST(MapViewCost, AFrameCostsAsManyGLCallsAtAnyZoom) {
   Map.MapRadius = savedRadius;
 }
 
-// What the map used to draw in two passes, a shade square of weight 0.35
-// blended over each tile in eight bits: white inside the map's radius, grey
+// A tile under a shade square of weight 0.35 blended over it in eight bits,
+// as a second pass would draw it: white inside the map's radius, grey
 // beyond.
 int Blended(int tile, int shade) { return static_cast<int>(std::lround(tile * 166 / 255.0) + std::lround(shade * 89 / 255.0)); }
 

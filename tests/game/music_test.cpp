@@ -17,8 +17,11 @@
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
 #include "tests/game/songs.h"
+#include "toolkit/DataFiles.h"
 
 namespace {
+
+const std::string Song = DataFileName(TDataMaker::ThemeSong);
 
 size_t FileSize(const std::string& file) {
   struct stat info;
@@ -134,7 +137,7 @@ TEST(Music, TheThemeRepeatsWithoutAGap) {
   LogCapture log;
   ASSERT_TRUE(StartGame(320, 240));
   ASSERT_NE(Music, nullptr);
-  const TDecoded song = DecodeWhole("themesong1.mp3");
+  const TDecoded song = DecodeWhole(Song);
   ASSERT_GT(song.Samples.size(), size_t(song.Rate) * song.Channels) << "the theme is shorter than a second";
   const TQuietness own = MeasureQuiet(song.Samples.data(), song.Samples.size(), song.Channels);
   ASSERT_LT(own.AtStart + own.AtEnd, song.Samples.size() / song.Channels / 2) << "the theme is mostly silence";
@@ -152,13 +155,13 @@ TEST(Music, TheThemeRepeatsWithoutAGap) {
 
 TEST(Music, WithoutTheFileTheGameRunsSilentAndTheKeyDoesNothing) {
   TempDir dir;
-  ASSERT_FALSE(PrepareGameFolder(dir, "themesong1.mp3").empty());
+  ASSERT_FALSE(PrepareGameFolder(dir, Song).empty());
   LogCapture log;
   ASSERT_TRUE(StartGame(320, 240));
   EXPECT_EQ(Music, nullptr);
   auto errors = log.Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "MSG : Couldn't initialize SDL : themesong1.mp3: No such file or directory IN : [MyInitalize]");
+  EXPECT_EQ(errors[0], Err("Couldn't initialize SDL : " + Song + ": No such file or directory", "[MyInitalize]"));
   ReleaseKey(SDLK_b);
   EXPECT_FALSE(MusicOn);
   RunPasses(3);
@@ -214,11 +217,11 @@ TEST_P(SongLoops, WithoutAGap) {
     WriteFile(dir.File("cover.jpg"), CoverArt());
     options += " --ti '" + dir.File("cover.jpg") + "'";
   }
-  ASSERT_TRUE(EncodeWithLame(tune, options, dir.File("themesong1.mp3"), &said)) << said;
+  ASSERT_TRUE(EncodeWithLame(tune, options, dir.File(Song), &said)) << said;
 
   // The song on its own: sample for sample the tune when lame recorded its
   // delay and padding; otherwise those are heard, at most a frame each.
-  const TDecoded song = DecodeWhole(dir.File("themesong1.mp3"));
+  const TDecoded song = DecodeWhole(dir.File(Song));
   ASSERT_EQ(song.Rate, row.Rate);
   ASSERT_EQ(song.Channels, row.Channels);
   EXPECT_EQ(song.Gapless, row.Gapless);

@@ -23,7 +23,8 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
-#include "tests/game/pngfile.h"
+#include "tests/support/buildpaths.h"
+#include "tests/support/pngfile.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
@@ -147,31 +148,31 @@ void SetUpView(const TView& v) {
 
 // The view's second frame: a switch takes hold only in the frame after the
 // key (fog stays on for the rest of the frame that turns it off).
-TPicture DrawView(const TView& v) {
+TPng DrawView(const TView& v) {
   void (*render)() = v.Has(MapScreen) ? RenderMapView : RenderMainView;
   SetUpView(v);
   render();
   SetUpView(v);
   render();
-  TPicture p;
+  TPng p;
   p.Width = Width;
   p.Height = Height;
-  p.Rgb.resize(static_cast<size_t>(Width) * Height * 3);
+  p.Bytes.resize(static_cast<size_t>(Width) * Height * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, p.Rgb.data());
+  glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, p.Bytes.data());
   // GL reads bottom up; the pictures run top down.
   const size_t row = static_cast<size_t>(Width) * 3;
   for (int y = 0; y < Height / 2; ++y)
-    std::swap_ranges(p.Rgb.begin() + y * row, p.Rgb.begin() + (y + 1) * row, p.Rgb.begin() + (Height - 1 - y) * row);
+    std::swap_ranges(p.Bytes.begin() + y * row, p.Bytes.begin() + (y + 1) * row, p.Bytes.begin() + (Height - 1 - y) * row);
   return p;
 }
 
-int DifferentPixels(const TPicture& a, const TPicture& b) {
+int DifferentPixels(const TPng& a, const TPng& b) {
   if (a.Width != b.Width || a.Height != b.Height) return a.Width * a.Height;
   int n = 0;
-  for (size_t i = 0; i < a.Rgb.size(); i += 3)
-    if (a.Rgb[i] != b.Rgb[i] || a.Rgb[i + 1] != b.Rgb[i + 1] || a.Rgb[i + 2] != b.Rgb[i + 2]) ++n;
+  for (size_t i = 0; i < a.Bytes.size(); i += 3)
+    if (a.Bytes[i] != b.Bytes[i] || a.Bytes[i + 1] != b.Bytes[i + 1] || a.Bytes[i + 2] != b.Bytes[i + 2]) ++n;
   return n;
 }
 
@@ -204,17 +205,17 @@ protected:
 };
 
 TEST_F(ReferenceViews, EachViewIsPixelForPixelItsPicture) {
-  const std::string source = Env("VORNA_SOURCE_DIR", ".");
+  const std::string source = SourceDir();
   const std::string out = Env("VORNA_VIEW_OUT", "/tmp");
   const bool retake = !Env("VORNA_RETAKE_VIEWS", "").empty();
   for (const TView& v : Views) {
-    const TPicture drawn = DrawView(v);
+    const TPng drawn = DrawView(v);
     const std::string reference = source + "/tests/game/views/" + v.Name + ".png";
     if (retake) {
       EXPECT_TRUE(WritePng(reference, drawn)) << reference;
       continue;
     }
-    TPicture expected;
+    TPng expected;
     if (!ReadPng(reference, expected)) {
       ADD_FAILURE() << "no picture " << reference << "; take it with VORNA_RETAKE_VIEWS=1";
       continue;
@@ -230,7 +231,7 @@ TEST_F(ReferenceViews, EachViewIsPixelForPixelItsPicture) {
 // The pictures folder holds a picture for each view and nothing else: a view
 // dropped from the table leaves no picture behind that no one compares.
 TEST_F(ReferenceViews, ThePicturesAreTheViewsOfTheTable) {
-  const std::string folder = Env("VORNA_SOURCE_DIR", ".") + "/tests/game/views";
+  const std::string folder = SourceDir() + "/tests/game/views";
   std::set<std::string> pictures, named;
   DIR* dir = opendir(folder.c_str());
   ASSERT_NE(dir, nullptr) << folder;
@@ -247,7 +248,7 @@ TEST_F(ReferenceViews, ThePicturesAreTheViewsOfTheTable) {
 // the comparison above means something only if nothing outside the view
 // (clock, sky drift, state left by another view) reaches its pixels.
 TEST_F(ReferenceViews, AViewDrawnAgainAfterOthersIsTheSame) {
-  const TPicture first = DrawView(Views[13]);
+  const TPng first = DrawView(Views[13]);
   for (const TView& v : Views) DrawView(v);
   EXPECT_EQ(DifferentPixels(DrawView(Views[13]), first), 0);
 }

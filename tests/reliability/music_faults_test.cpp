@@ -12,21 +12,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 
 #include "game/game.h"
 #include "shell/Logger.h"
 #include "tests/game/songs.h"
+#include "tests/support/buildpaths.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/fixtures.h"
 
 namespace {
 
-std::string GeneratedSong() {
-  const char* run = getenv("VORNA_RUN_DIR");
-  return ReadFile(std::string(run ? run : ".") + "/themesong1.mp3");
-}
+const std::string Song = DataFileName(TDataMaker::ThemeSong);
+
+std::string GeneratedSong() { return ReadFile(RunFile(TDataMaker::ThemeSong)); }
 
 std::string RandomBytes(size_t size, unsigned seed) {
   std::mt19937 random(seed);
@@ -156,7 +155,7 @@ TEST(MusicFile, OnlyMpegAudioPlaysAndARefusalSaysWhy) {
   for (const SongCase& c : SongCases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const std::string song = dir.File("themesong1.mp3");
+    const std::string song = dir.File(Song);
     if (c.setup == SongFile) WriteFile(song, c.Make());
     if (c.setup == PastTheBound) SparseFile(song, MusicFileLimit + 1);
     if (c.setup == PipeInItsPlace) {
@@ -174,7 +173,7 @@ TEST(MusicFile, OnlyMpegAudioPlaysAndARefusalSaysWhy) {
     const std::vector<std::string> errors = log.Errors();
     if (c.reason) {
       // The decoder's own words may follow ours.
-      const std::string line = std::string("MSG : Couldn't initialize SDL : themesong1.mp3: ") + c.reason;
+      const std::string line = "MSG : Couldn't initialize SDL : " + Song + ": " + c.reason;
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_EQ(errors[0].substr(0, line.size()), line) << errors[0];
       const std::string where = " IN : [MyInitalize]";
@@ -228,14 +227,6 @@ TEST(MusicFile, ASongChangedWhileItPlaysFallsSilent) {
 
 // ---- Memory: a five-minute song against the theme ----------------------------
 
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
-
 // The resident memory the music adds, the song playing for a second through
 // the dummy driver, measured in a child process of its own so that neither
 // song inherits the other's heap; -1 when the music did not start.
@@ -266,12 +257,12 @@ long MusicCostKb(const std::string& song) {
 
 TEST(MusicMemory, AFiveMinuteSongCostsNoMoreThanTheTheme) {
   TempDir themeDir, longDir;
-  WriteFile(themeDir.File("themesong1.mp3"), GeneratedSong());
+  WriteFile(themeDir.File(Song), GeneratedSong());
   std::string said;
-  ASSERT_TRUE(EncodeWithLame(MakeTune(44100, 2, 300), "-b 192", longDir.File("themesong1.mp3"), &said)) << said;
-  const long fileKb = static_cast<long>(ReadFile(longDir.File("themesong1.mp3")).size() / 1024);
-  const long theme = MusicCostKb(themeDir.File("themesong1.mp3"));
-  const long five = MusicCostKb(longDir.File("themesong1.mp3"));
+  ASSERT_TRUE(EncodeWithLame(MakeTune(44100, 2, 300), "-b 192", longDir.File(Song), &said)) << said;
+  const long fileKb = static_cast<long>(ReadFile(longDir.File(Song)).size() / 1024);
+  const long theme = MusicCostKb(themeDir.File(Song));
+  const long five = MusicCostKb(longDir.File(Song));
   ASSERT_GE(theme, 0);
   ASSERT_GE(five, 0);
   RecordProperty("theme_kb", static_cast<int>(theme));
@@ -305,7 +296,7 @@ std::string StderrOf(Run run) {
 TEST(MusicDevice, WithoutASoundCardTheLogNamesTheCauseAndNothingElseIsSaid) {
   ASSERT_GT(GeneratedSong().size(), 10000u) << "no generated song in VORNA_RUN_DIR";
   TempDir dir;
-  WriteFile(dir.File("themesong1.mp3"), GeneratedSong());
+  WriteFile(dir.File(Song), GeneratedSong());
   WorkingFolder here(dir.Path);
   const struct { const char* driver; const char* device; } cases[] = {{"alsa", "hw:9,0"}, {"no-such-driver", ""}};
   for (const auto& c : cases) {

@@ -13,18 +13,16 @@
 
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
+#include "tests/support/buildpaths.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/fixtures.h"
 #include "toolkit/kebsdlgl.h"
 
 namespace {
 
-const char* const Picture = "Images/24P_Copperplate_Blue.bmp";
+const std::string Picture = DataFileName(TDataMaker::GlyphStrip);
 
-std::string GeneratedPicture() {
-  const char* run = getenv("VORNA_RUN_DIR");
-  return ReadFile(std::string(run ? run : ".") + "/" + Picture);
-}
+std::string GeneratedPicture() { return ReadFile(RunFile(TDataMaker::GlyphStrip)); }
 
 enum class Fault { Missing, Empty, Half, Random, HugeHeader };
 
@@ -51,13 +49,7 @@ void Place(const TempDir& dir, Fault fault) {
 // and again as it quits.
 std::string PeakFile;
 
-void NotePeak() {
-  std::ifstream status("/proc/self/status");
-  long kb = 0;
-  for (std::string key; status >> key;)
-    if (key == "VmPeak:" && status >> kb) break;
-  std::ofstream(PeakFile, std::ios::app) << kb << "\n";
-}
+void NotePeak() { std::ofstream(PeakFile, std::ios::app) << PeakMemoryKb() << "\n"; }
 
 class SdlFontPicture : public ::testing::TestWithParam<Fault> {};
 

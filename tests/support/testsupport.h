@@ -27,6 +27,17 @@ struct LogCapture {
   TempDir Dir;
 };
 
+// An error line as Errors() gives it.
+inline std::string Err(const std::string& message, const std::string& location) {
+  return "MSG : " + message + " IN : " + location;
+}
+
+// A field of this process's /proc/self/status in kB ("VmRSS:", "VmPeak:"),
+// -1 when it is not there.
+long ProcessStatusKb(const std::string& key);
+inline long ResidentKb() { return ProcessStatusKb("VmRSS:"); }
+inline long PeakMemoryKb() { return ProcessStatusKb("VmPeak:"); }
+
 // Opens SDL video and a GL window of the given size (default 256 x 256) with
 // a depth buffer, or keeps the one already open at that size (its GL context
 // and state carry over between tests). False when no display is available.

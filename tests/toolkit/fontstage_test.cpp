@@ -2,6 +2,7 @@
 #include "shell/KebSdlMain.h"
 #include "tests/support/fixtures.h"
 #include "tests/toolkit/gltest.h"
+#include "toolkit/DataFiles.h"
 #include "toolkit/SFont.h"
 #include "toolkit/kebsdlgl.h"
 
@@ -12,7 +13,7 @@ namespace {
 TEST(InitGLFonts, BuildsBothFontsFromFontTga) {
   OPEN_GL_WINDOW();
   TempDir dir;
-  WriteFile(dir.File("font.tga"), TgaBytes(CellFontPicture(), 32));
+  WriteFile(dir.File(DataFileName(TDataMaker::FontGrid)), TgaBytes(CellFontPicture(), 32));
   WorkingFolder here(dir.Path);
   LogCapture log;
   BitmapFont.ListBase = 0;
@@ -37,7 +38,7 @@ TEST(InitGLFonts, AMissingOrUnreadableFontTgaBuildsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    c.make(dir.File("font.tga"));
+    c.make(dir.File(DataFileName(TDataMaker::FontGrid)));
     WorkingFolder here(dir.Path);
     LogCapture log;
     BitmapFont.ListBase = 0;
@@ -53,7 +54,7 @@ TEST(InitSDLFont, ReadsTheGlyphStripInTheDisplayFormat) {
   mkdir(dir.File("Images").c_str(), 0700);
   TPicture strip = TestPicture(6, 4);
   for (int x : {0, 3, 4}) strip[0][x] = {255, 0, 255, 255};
-  WriteFile(dir.File("Images/24P_Copperplate_Blue.bmp"), Bmp24Bytes(strip));
+  WriteFile(dir.File(DataFileName(TDataMaker::GlyphStrip)), Bmp24Bytes(strip));
   WorkingFolder here(dir.Path);
   SFontInfo = TSFontInfo();
   ASSERT_TRUE(InitSDLFont());

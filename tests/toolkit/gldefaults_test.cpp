@@ -7,10 +7,6 @@
 
 namespace {
 
-std::string Err(const std::string& message, const std::string& location) {
-  return "MSG : " + message + " IN : " + location;
-}
-
 GLint Integer(GLenum name) {
   GLint v[4] = {};
   glGetIntegerv(name, v);

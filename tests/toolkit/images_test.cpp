@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string Err(const std::string& message, const std::string& location) {
-  return "MSG : " + message + " IN : " + location;
-}
-
 // The surface must hold the picture bottom row first, bytes R, G, B(, A).
 void ExpectUploadLayout(SDL_Surface* s, const TPicture& picture, int bytes) {
   ASSERT_NE(s, nullptr);

@@ -7,10 +7,6 @@
 
 namespace {
 
-std::string Err(const std::string& message, const std::string& location) {
-  return "MSG : " + message + " IN : " + location;
-}
-
 TMaterialRec* Material(const std::string& name, const std::string& file = "", float red = 1) {
   TMaterialRec* m = new TMaterialRec;
   m->Name = name;

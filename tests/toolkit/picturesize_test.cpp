@@ -3,7 +3,6 @@
 // allocates or fills anything; pictures of the same kind within bounds load.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "shell/Logger.h"
 #include "tests/support/testsupport.h"
@@ -57,16 +56,6 @@ std::string CoreBmpHeader(int width, int height, int bits) {
 
 // Zero bytes for the rows of a 24-bit BMP, each padded to 4 bytes.
 std::string BmpRows(int width, int height) { return std::string(static_cast<size_t>((width * 3 + 3) / 4 * 4) * height, '\0'); }
-
-// The process's peak of virtual memory, in kB.
-long PeakMemoryKb() {
-  std::ifstream status("/proc/self/status");
-  for (std::string key; status >> key;) {
-    long kb = 0;
-    if (key == "VmPeak:" && status >> kb) return kb;
-  }
-  return 0;
-}
 
 struct SizeCase {
   const char* name;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/buildpaths.h"
 #include "tests/support/testsupport.h"
 #include "world/MapWriter.h"
 #include "world/VornaTiles.h"
@@ -96,9 +97,8 @@ TEST(MapWriter, ASaveKeepsTheValuesOfLinesLongerThanTheLast) {
 }
 
 TEST(MapWriter, TheShippedWorldComesBackByteForByte) {
-  const char* run = getenv("VORNA_RUN_DIR");
-  ASSERT_NE(run, nullptr);
-  const std::string shipped = std::string(run) + "/map.txt";
+  const std::string shipped = RunFile(TDataMaker::WorldMap);
+  ASSERT_FALSE(shipped.empty());
   auto map = Read(shipped);
   EXPECT_EQ(MapTextOf(*map), ReadFile(shipped));
 }

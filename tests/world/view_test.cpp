@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "tests/support/buildpaths.h"
 #include "tests/world/worldfixture.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
@@ -94,8 +95,8 @@ TEST_F(WorldView, EveryTileKindDrawsOnTheFixtureTextures) {
 }
 
 TEST_F(WorldView, EveryTileKindDrawsOnTheGeneratedTextures) {
-  const std::string data = GeneratedDataDir();
-  if (data.empty()) GTEST_SKIP() << "no generated game data yet";
+  const std::string data = RunDir();
+  ASSERT_FALSE(data.empty());
   WorldFrom world(data);
   EXPECT_EQ(DrawTileKinds(), 16);
   SaveScreenshot(ScreenshotPath("world-tile-kinds"), ViewWidth, ViewHeight);
@@ -104,10 +105,10 @@ TEST_F(WorldView, EveryTileKindDrawsOnTheGeneratedTextures) {
 // The main view's drawing of the cells around the start cell (116, 5),
 // heading 90, with the sky and the game's fog.
 TEST_F(WorldView, WorldAroundTheStartCell) {
-  const std::string data = GeneratedDataDir();
-  if (data.empty()) GTEST_SKIP() << "no generated game data yet";
+  const std::string data = RunDir();
+  ASSERT_FALSE(data.empty());
   TTileMap saved = Map;
-  ASSERT_EQ(ReadMapFile(data + "/map.txt", Map), "");
+  ASSERT_EQ(ReadMapFile(RunFile(TDataMaker::WorldMap), Map), "");
   WorldFrom world(data);
   ViewDistance = 10;
   ComputeViewTables();

@@ -1,17 +1,17 @@
 #include "tests/world/worldfixture.h"
 
 #include <GL/glu.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 #include "shell/KebSdlMain.h"
+#include "tests/support/buildpaths.h"
 #include "toolkit/kebsdlgl.h"
+#include "world/AtlasLayout.h"
 #include "world/VornaTiles.h"
 
 Rgba AtlasColour(int code) {
@@ -20,6 +20,8 @@ Rgba AtlasColour(int code) {
 }
 
 namespace {
+
+using M = TDataMaker;
 
 Rgba Solid(int r, int g, int b) {
   return Rgba{static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b), 255};
@@ -31,9 +33,9 @@ PixelFn Checked(int r, int g, int b) {
 }
 
 void WriteAtlas(const std::string& dir) {
-  // 16 x 8 cells of 8 x 8 texels; a dark frame marks each cell's edge.
-  WriteTga(dir + "/world.tga", 128, 64, true, [](int x, int y) {
-    int code = (y / 8) * 16 + x / 8;
+  // Cells of 8 x 8 texels; a dark frame marks each cell's edge.
+  WriteTga(dir + "/" + DataFileName(M::WorldAtlas), AtlasColumns * 8, AtlasRows * 8, true, [](int x, int y) {
+    int code = (y / 8) * AtlasColumns + x / 8;
     bool edge = x % 8 == 0 || y % 8 == 0;
     Rgba c = AtlasColour(code);
     return edge ? Solid(c.r / 2, c.g / 2, c.b / 2) : c;
@@ -44,52 +46,35 @@ void WriteAtlas(const std::string& dir) {
 
 void WriteFixtureTextures(const std::string& dir, bool withAtlas) {
   const struct {
-    const char* File;
+    TDataMaker Maker;
     PixelFn Pixel;
   } pictures[] = {
-      {"sky1.tga", Checked(120, 170, 255)},       {"heart1.tga", Checked(255, 0, 0)},
-      {"heart2.tga", Checked(255, 90, 90)},       {"heart3.tga", Checked(90, 0, 0)},
-      {"sun.tga", Checked(255, 255, 0)},          {"compass1.tga", Checked(0, 200, 0)},
-      {"compass2.tga", Checked(0, 0, 200)},       {"compass4.tga", Checked(200, 200, 0)},
-      {"lightmap1.tga", Checked(128, 128, 128)},  {"groundbrown.tga", Checked(150, 100, 50)},
-      {"groundwhite.tga", Checked(235, 235, 245)}, {"treebarkwhite.tga", Checked(240, 240, 240)},
-      {"treewhite.tga", Checked(250, 250, 250)},  {"greenrock1.tga", Checked(90, 160, 90)},
-      {"brownrock1.tga", Checked(140, 110, 80)},  {"waterc.tga", Checked(40, 90, 220)},
-      {"watert.tga", Checked(40, 90, 200)},       {"watertr.tga", Checked(40, 90, 180)},
-      {"sand.tga", Checked(230, 210, 140)},
+      {M::Sky, Checked(120, 170, 255)},          {M::HeartFull, Checked(255, 0, 0)},
+      {M::HeartHalf, Checked(255, 90, 90)},      {M::HeartEmpty, Checked(90, 0, 0)},
+      {M::Sun, Checked(255, 255, 0)},            {M::CompassBand, Checked(0, 200, 0)},
+      {M::CompassRound, Checked(0, 0, 200)},     {M::CompassSquare, Checked(200, 200, 0)},
+      {M::Lightmap, Checked(128, 128, 128)},     {M::GroundBrown, Checked(150, 100, 50)},
+      {M::GroundWhite, Checked(235, 235, 245)},  {M::TreeBark, Checked(240, 240, 240)},
+      {M::TreeLeaves, Checked(250, 250, 250)},   {M::GreenRock, Checked(90, 160, 90)},
+      {M::BrownRock, Checked(140, 110, 80)},     {M::WaterSphereMap, Checked(40, 90, 220)},
+      {M::WaterTile, Checked(40, 90, 200)},      {M::WaterShore, Checked(40, 90, 180)},
+      {M::Sand, Checked(230, 210, 140)},
       // Dark shadow blob in the middle of an otherwise white picture.
-      {"groundshadow1.tga",
+      {M::GroundShadow,
        [](int x, int y) {
          double d = std::hypot(x - 7.5, y - 7.5) / 8;
          int v = static_cast<int>(255 * std::min(1.0, 0.3 + d));
          return Solid(v, v, v);
        }},
       // Planks across, the left end red: turned bridges show it.
-      {"bridgewoodlr.tga",
+      {M::BridgeWood,
        [](int x, int y) { return x < 3 ? Solid(200, 0, 0) : (y % 4 == 0 ? Solid(80, 50, 20) : Solid(170, 120, 60)); }},
   };
-  for (const auto& p : pictures) WriteTga(dir + "/" + p.File, 16, 16, false, p.Pixel);
+  for (const auto& p : pictures) WriteTga(dir + "/" + DataFileName(p.Maker), 16, 16, false, p.Pixel);
   if (withAtlas) WriteAtlas(dir);
 }
 
-std::string GeneratedDataDir() {
-  std::vector<std::string> candidates;
-  if (const char* run = getenv("VORNA_RUN_DIR")) candidates.push_back(run);
-  candidates.push_back("/work/main/build-assets/run");
-  candidates.push_back("/work/main/build/run");
-  for (const std::string& dir : candidates) {
-    struct stat info;
-    if (stat((dir + "/world.tga").c_str(), &info) == 0 && stat((dir + "/map.txt").c_str(), &info) == 0) return dir;
-  }
-  return "";
-}
-
-std::string ScreenshotPath(const std::string& name) {
-  const char* run = getenv("VORNA_RUN_DIR");
-  std::string dir = std::string(run ? run : "/tmp") + "/../screens";
-  mkdir(dir.c_str(), 0755);
-  return dir + "/" + name + ".ppm";
-}
+std::string ScreenshotPath(const std::string& name) { return ScreensDir() + "/" + name + ".ppm"; }
 
 namespace {
 std::unique_ptr<TempDir> FixtureDir;

@@ -20,9 +20,6 @@ Rgba AtlasColour(int code);
 // Writes every catalogue picture into dir; the atlas only when asked.
 void WriteFixtureTextures(const std::string& dir, bool withAtlas);
 
-// The folder holding the generated game data, or "" when there is none.
-std::string GeneratedDataDir();
-
 // Where screenshots go: the build's screens folder.
 std::string ScreenshotPath(const std::string& name);
 

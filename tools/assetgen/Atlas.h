@@ -1,7 +1,8 @@
-// The world atlas "world.tga": 16 x 8 pictures of 32 x 32 pixels, one per
-// tile code, row 0 at the top. Each picture is the code's map symbol.
+// The world atlas (world/AtlasLayout.h) in pictures of 32 x 32 pixels.
+// Each picture is the code's map symbol.
 #pragma once
 #include "tools/assetgen/Image.h"
+#include "world/AtlasLayout.h"
 
 constexpr int kAtlasCell = 32;
 

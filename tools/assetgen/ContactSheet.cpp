@@ -63,8 +63,8 @@ int DrawTextures(Image& sheet, const TextFace& label, const std::vector<TextureF
 int DrawAtlas(Image& sheet, const TextFace& label, const Image& atlas, int y0) {
   const int factor = 2, cell = kAtlasCell * factor;
   PasteOnChecks(sheet, Enlarged(atlas, factor), 16, y0);
-  for (int code = 0; code < 112; ++code) {
-    int cx = 16 + (code % 16) * cell, cy = y0 + (code / 16) * cell;
+  for (int code = 0; code < TileCodeCount; ++code) {
+    int cx = 16 + AtlasSlot(code).Column * cell, cy = y0 + AtlasSlot(code).Row * cell;
     std::string text = std::to_string(code);
     int w = label.Width(text);
     for (int y = cy; y < cy + 14; ++y)
@@ -77,13 +77,13 @@ int DrawAtlas(Image& sheet, const TextFace& label, const Image& atlas, int y0) {
 // The map as the map view shows it: x to the right, z upwards.
 int DrawMap(Image& sheet, const TextFace& label, const Image& atlas, const WorldMap& map, int y0) {
   const int px = 8;
-  Image small = Resize(atlas, 16 * px, 8 * px);
+  Image small = Resize(atlas, AtlasColumns * px, AtlasRows * px);
   for (int z = 1; z <= WorldMap::Lines; ++z)
     for (int x = 0; x < WorldMap::Width; ++x) {
       int code = map.Get(x, z), sx = 16 + x * px, sy = y0 + (WorldMap::Lines - z) * px;
       for (int y = 0; y < px; ++y)
         for (int i = 0; i < px; ++i) {
-          Color c = small.At((code % 16) * px + i, (code / 16) * px + y);
+          Color c = small.At(AtlasSlot(code).Column * px + i, AtlasSlot(code).Row * px + y);
           c.a = 1;
           sheet.At(sx + i, sy + y) = c;
         }
@@ -94,9 +94,9 @@ int DrawMap(Image& sheet, const TextFace& label, const Image& atlas, const World
     FillShape(sheet, sx - 14, sy - 14, sx + 14, sy + 14,
               [=](float fx, float fy) { return std::fabs(SdCircle(fx, fy, sx, sy, 10)) - 1.5f; },
               Rgb(255, 40, 40));
-    Image marker = Resize(atlas, 16 * 24, 8 * 24);
+    Image marker = Resize(atlas, AtlasColumns * 24, AtlasRows * 24);
     for (int y = 0; y < 24; ++y)
-      for (int i = 0; i < 24; ++i) Blend(sheet, sx - 12 + i, sy - 12 + y, marker.At((code % 16) * 24 + i, (code / 16) * 24 + y), 1);
+      for (int i = 0; i < 24; ++i) Blend(sheet, sx - 12 + i, sy - 12 + y, marker.At(AtlasSlot(code).Column * 24 + i, AtlasSlot(code).Row * 24 + y), 1);
     label.Draw(sheet, text, float(sx + 14), float(sy + 4), Rgb(255, 255, 255));
   };
   mark(HeroStartX, HeroStartZ, codes::HeroUp, "hero start");

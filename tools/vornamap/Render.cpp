@@ -7,14 +7,16 @@
 
 #include "tools/vornamap/Palette.h"
 #include "tools/vornamap/Vornamap.h"
+#include "toolkit/DataFiles.h"
 #include "toolkit/kebsdlgl.h"
+#include "world/AtlasLayout.h"
 #include "world/WorldCells.h"
 
 namespace {
 
 const int SpindorReach[2] = {-6, 4};  // the chasers start this far from the hero
 
-// The atlas's 16 x 8 pictures, each shrunk to side x side pixels.
+// The atlas's pictures, each shrunk to side x side pixels.
 struct TTilePictures {
   int Side = 0;
   std::vector<TPicture> Tiles;
@@ -22,8 +24,8 @@ struct TTilePictures {
 
 // Mean of the atlas pixels under one output pixel.
 void ShrinkPicture(const TPicture& atlas, int code, int side, TPicture& tile) {
-  const int pw = atlas.Width / 16, ph = atlas.Height / 8;
-  const int left = (code % 16) * pw, top = (code / 16) * ph;
+  const int pw = atlas.Width / AtlasColumns, ph = atlas.Height / AtlasRows;
+  const int left = AtlasSlot(code).Column * pw, top = AtlasSlot(code).Row * ph;
   tile = TPicture(side, side);
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
@@ -156,8 +158,9 @@ void PrintCodeNames() {
 
 bool LoadAtlas(const std::string& atlasFile, TPicture& atlas) {
   SDL_Surface* image = LoadImage(atlasFile);
-  if (!image || image->w < 16 || image->h < 8 || image->format->BytesPerPixel < 3) {
-    fprintf(stderr, "vornamap: %s: cannot read the world atlas (a TGA of 16 x 8 tile pictures)\n", atlasFile.c_str());
+  if (!image || image->w < AtlasColumns || image->h < AtlasRows || image->format->BytesPerPixel < 3) {
+    fprintf(stderr, "vornamap: %s: cannot read the world atlas (a TGA of %d x %d tile pictures)\n", atlasFile.c_str(),
+            AtlasColumns, AtlasRows);
     if (image) SDL_FreeSurface(image);
     return false;
   }
@@ -176,8 +179,9 @@ bool LoadAtlas(const std::string& atlasFile, TPicture& atlas) {
 std::string FindAtlas(const std::string& mapFile, std::string atlas) {
   if (!atlas.empty()) return atlas;
   size_t slash = mapFile.rfind('/');
-  std::string beside = (slash == std::string::npos ? "" : mapFile.substr(0, slash + 1)) + "world.tga";
-  return FileExists(beside) ? beside : "world.tga";
+  const std::string file = DataFileName(TDataMaker::WorldAtlas);
+  std::string beside = (slash == std::string::npos ? "" : mapFile.substr(0, slash + 1)) + file;
+  return FileExists(beside) ? beside : file;
 }
 
 int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas) {
@@ -208,7 +212,7 @@ int LegendCommand(const std::string& out, const std::string& atlasFile, bool tex
   }
   const int side = 24, columns = 8, cellW = 2 * side + 4 * 3 * 2 + 6 * 4 * 2 + 24, cellH = side + 6;
   std::vector<TTilePictures> sized;
-  if (!LoadTilePictures(atlasFile.empty() ? "world.tga" : atlasFile, {side}, sized)) return 1;
+  if (!LoadTilePictures(atlasFile.empty() ? DataFileName(TDataMaker::WorldAtlas) : atlasFile, {side}, sized)) return 1;
   const TTilePictures& pictures = sized[0];
   TPicture legend(columns * cellW, (256 / columns) * cellH);
   Fill(legend, 0, 0, legend.Width, legend.Height, {32, 32, 32});

@@ -185,7 +185,7 @@ int ToTiledCommand(const std::string& fileName, const std::string& out, const st
             "%s: warning: Tiled gets the world as the game reads it, %d x %d values, and from-tiled writes that back "
             "in place of this file's text (vornamap check tells where the two differ)\n",
             fileName.c_str(), map.ColumnCount, map.LineCount);
-  const int tileW = atlas.Width / 16, tileH = atlas.Height / 8;
+  const int tileW = atlas.Width / AtlasColumns, tileH = atlas.Height / AtlasRows;
   std::string error;
   bool written = WritePng(Folder(out) + TilesetImage, TilesetPicture(atlas, tileW, tileH), error) &&
                  WriteTextFile(Folder(out) + TilesetFile, TilesetXml(tileW, tileH), error) &&

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "world/AtlasLayout.h"
+
 // The world's tileset: the atlas in code order, tile id = tile code.
 const char* const TilesetName = "world tiles";
 const char* const TilesetFile = "world-tiles.tsx";
 const char* const TilesetImage = "world-tiles.png";
-const int TilesetColumns = 16;
+const int TilesetColumns = AtlasColumns;
 
 // A refusal and where it stands: Line and Column from 1, or 0 for the file.
 struct TTmxMessage {

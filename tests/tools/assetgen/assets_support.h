@@ -1,17 +1,11 @@
-// Where the tests find the generated data, and reading it back.
+// Reading the generated data back (tests/support/buildpaths.h finds it).
 #pragma once
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
 
-#include <cstdlib>
 #include <string>
 
-inline std::string RunDir() {
-  const char* dir = std::getenv("VORNA_RUN_DIR");
-  return dir ? dir : "build/run";
-}
-
-inline std::string DataFile(const std::string& name) { return RunDir() + "/" + name; }
+#include "tests/support/buildpaths.h"
 
 // Pixel (x, y) of a surface, row 0 at the top of the picture, as RGBA.
 struct Pixel {

@@ -54,7 +54,7 @@ TEST(Generator, TwoRunsWriteIdenticalFiles) {
 // generator writes it only when it is missing or still its own last output.
 TEST(Generator, WritesTheMapOnlyWhenMissingOrStillItsOwn) {
   TempDir dir;
-  const std::string map = dir.File("map.txt");
+  const std::string map = dir.File(DataFileName(TDataMaker::WorldMap));
   ASSERT_TRUE(RunGenerator(dir.Path));
   const std::string generated = ReadFile(map);
   ASSERT_FALSE(generated.empty());
@@ -75,14 +75,14 @@ TEST(Generator, WritesTheMapOnlyWhenMissingOrStillItsOwn) {
       std::remove(map.c_str());
     else
       WriteFile(map, s.Before);
-    if (s.DropStamp) std::remove(dir.File("map.txt.stamp").c_str());
+    if (s.DropStamp) std::remove((map + ".stamp").c_str());
     ASSERT_TRUE(RunGenerator(dir.Path)) << s.What;
     EXPECT_EQ(ReadFile(map), s.After) << s.What;
   }
 }
 
 TEST(Generator, TheBuildPutEveryFileInTheGameFolder) {
-  for (const TDataFile& file : DataFiles) EXPECT_FALSE(ReadFile(DataFile(file.File)).empty()) << file.File;
+  for (const TDataFile& file : DataFiles) EXPECT_FALSE(ReadFile(RunFile(file.File)).empty()) << file.File;
 }
 
 // The generator writes the table's files and no others: a file the table
@@ -90,7 +90,7 @@ TEST(Generator, TheBuildPutEveryFileInTheGameFolder) {
 TEST(Generator, WritesOnlyTheFilesOfTheTable) {
   TempDir dir;
   ASSERT_TRUE(RunGenerator(dir.Path));
-  std::set<std::string> written, named = {"map.txt.stamp"};
+  std::set<std::string> written, named = {DataFileName(TDataMaker::WorldMap) + std::string(".stamp")};
   for (const TDataFile& file : DataFiles) named.insert(file.File);
   ListFiles(dir.Path, "", written);
   EXPECT_EQ(written, named);

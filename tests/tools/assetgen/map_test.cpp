@@ -28,7 +28,7 @@ struct Grid {
 class WorldMapFile : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Text = new std::string(ReadFile(DataFile("map.txt")));
+    Text = new std::string(ReadFile(RunFile(TDataMaker::WorldMap)));
     Map = new Grid;
     std::istringstream in(*Text);
     std::string line;

@@ -49,7 +49,7 @@ double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
 TEST(ThemeSong, DecodesToMusicOfTheIntendedLength) {
   long rate = 0;
   int channels = 0;
-  std::vector<int16_t> samples = DecodeOnce(DataFile("themesong1.mp3"), &rate, &channels);
+  std::vector<int16_t> samples = DecodeOnce(RunFile(TDataMaker::ThemeSong), &rate, &channels);
   ASSERT_EQ(rate, kThemeRate);
   ASSERT_EQ(channels, 2);
   ASSERT_FALSE(samples.empty());

@@ -9,27 +9,31 @@
 
 #include "tests/tools/assetgen/assets_support.h"
 #include "toolkit/DataFiles.h"
+#include "world/AtlasLayout.h"
 
 namespace {
 
+using M = TDataMaker;
+
 struct Expected {
-  const char* Name;
+  TDataMaker Maker;
   int Width, Height, Bits;
+  std::string Name() const { return DataFileName(Maker); }
 };
 
 const Expected kTextures[] = {
-    {"sky1.tga", 256, 256, 32},        {"heart1.tga", 64, 64, 32},
-    {"heart2.tga", 64, 64, 32},        {"heart3.tga", 64, 64, 32},
-    {"sun.tga", 64, 64, 24},           {"compass1.tga", 256, 64, 32},
-    {"compass2.tga", 128, 128, 32},    {"compass4.tga", 128, 128, 32},
-    {"lightmap1.tga", 64, 64, 24},     {"world.tga", 512, 256, 32},
-    {"groundbrown.tga", 128, 128, 24}, {"groundwhite.tga", 128, 128, 24},
-    {"groundshadow1.tga", 128, 128, 24}, {"treebarkwhite.tga", 128, 128, 24},
-    {"treewhite.tga", 128, 128, 24},   {"greenrock1.tga", 128, 128, 24},
-    {"brownrock1.tga", 128, 128, 24},  {"waterc.tga", 128, 128, 24},
-    {"watert.tga", 128, 128, 24},      {"watertr.tga", 128, 128, 24},
-    {"bridgewoodlr.tga", 128, 128, 24}, {"sand.tga", 128, 128, 24},
-    {"font.tga", 256, 256, 32},
+    {M::Sky, 256, 256, 32},           {M::HeartFull, 64, 64, 32},
+    {M::HeartHalf, 64, 64, 32},       {M::HeartEmpty, 64, 64, 32},
+    {M::Sun, 64, 64, 24},             {M::CompassBand, 256, 64, 32},
+    {M::CompassRound, 128, 128, 32},  {M::CompassSquare, 128, 128, 32},
+    {M::Lightmap, 64, 64, 24},        {M::WorldAtlas, 512, 256, 32},
+    {M::GroundBrown, 128, 128, 24},   {M::GroundWhite, 128, 128, 24},
+    {M::GroundShadow, 128, 128, 24},  {M::TreeBark, 128, 128, 24},
+    {M::TreeLeaves, 128, 128, 24},    {M::GreenRock, 128, 128, 24},
+    {M::BrownRock, 128, 128, 24},     {M::WaterSphereMap, 128, 128, 24},
+    {M::WaterTile, 128, 128, 24},     {M::WaterShore, 128, 128, 24},
+    {M::BridgeWood, 128, 128, 24},    {M::Sand, 128, 128, 24},
+    {M::FontGrid, 256, 256, 32},
 };
 
 int Difference(const Pixel& a, const Pixel& b) {
@@ -55,7 +59,7 @@ double RowStep(const Picture& p, int y) {
 struct Cell {
   const Picture& Atlas;
   int Code;
-  Pixel At(int x, int y) const { return Atlas.At((Code % 16) * 32 + x, (Code / 16) * 32 + y); }
+  Pixel At(int x, int y) const { return Atlas.At(AtlasSlot(Code).Column * 32 + x, AtlasSlot(Code).Row * 32 + y); }
 };
 
 int OpaqueIn(const Cell& c, int x0, int y0, int x1, int y1) {
@@ -69,11 +73,11 @@ int OpaqueIn(const Cell& c, int x0, int y0, int x1, int y1) {
 
 TEST(Pictures, EveryTextureHasItsSizeAndDepth) {
   for (const Expected& e : kTextures) {
-    Picture p(DataFile(e.Name));
-    ASSERT_NE(p.Surface, nullptr) << e.Name << ": " << IMG_GetError();
-    EXPECT_EQ(p.Surface->w, e.Width) << e.Name;
-    EXPECT_EQ(p.Surface->h, e.Height) << e.Name;
-    EXPECT_EQ(p.Surface->format->BitsPerPixel, e.Bits) << e.Name;
+    Picture p(RunFile(e.Maker));
+    ASSERT_NE(p.Surface, nullptr) << e.Name() << ": " << IMG_GetError();
+    EXPECT_EQ(p.Surface->w, e.Width) << e.Name();
+    EXPECT_EQ(p.Surface->h, e.Height) << e.Name();
+    EXPECT_EQ(p.Surface->format->BitsPerPixel, e.Bits) << e.Name();
   }
 }
 
@@ -83,21 +87,22 @@ TEST(Pictures, EveryPictureOfTheTableHasItsSizeHere) {
     const std::string name = file.File;
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".tga") != 0) continue;
     bool listed = false;
-    for (const Expected& e : kTextures) listed |= name == e.Name;
+    for (const Expected& e : kTextures) listed |= name == e.Name();
     EXPECT_TRUE(listed) << name;
   }
 }
 
 TEST(Pictures, BlendedPicturesAreClearOutsideTheirShape) {
-  for (const char* name : {"heart1.tga", "heart2.tga", "heart3.tga", "compass2.tga", "compass4.tga"}) {
-    Picture p(DataFile(name));
+  for (TDataMaker maker : {M::HeartFull, M::HeartHalf, M::HeartEmpty, M::CompassRound, M::CompassSquare}) {
+    const std::string name = DataFileName(maker);
+    Picture p(RunFile(maker));
     ASSERT_NE(p.Surface, nullptr) << name;
     int w = p.Surface->w, h = p.Surface->h;
     EXPECT_EQ(p.At(0, 0).A, 0) << name;
     EXPECT_EQ(p.At(w - 1, h - 1).A, 0) << name;
     EXPECT_GT(p.At(w / 2, h / 2).A, 0) << name;
   }
-  Picture full(DataFile("heart1.tga")), half(DataFile("heart2.tga"));
+  Picture full(RunFile(M::HeartFull)), half(RunFile(M::HeartHalf));
   EXPECT_GT(full.At(20, 28).R, 150);   // left lobe red in the full heart
   EXPECT_GT(half.At(20, 28).R, 150);   // and in the half heart
   EXPECT_LT(half.At(44, 28).A, 128);   // whose right lobe is see-through
@@ -105,9 +110,10 @@ TEST(Pictures, BlendedPicturesAreClearOutsideTheirShape) {
 }
 
 TEST(Pictures, RepeatingGroundsHaveNoSeam) {
-  for (const char* name : {"groundbrown.tga", "groundwhite.tga", "sand.tga", "treebarkwhite.tga",
-                           "treewhite.tga", "greenrock1.tga", "brownrock1.tga", "watert.tga"}) {
-    Picture p(DataFile(name));
+  for (TDataMaker maker : {M::GroundBrown, M::GroundWhite, M::Sand, M::TreeBark, M::TreeLeaves, M::GreenRock,
+                           M::BrownRock, M::WaterTile}) {
+    const std::string name = DataFileName(maker);
+    Picture p(RunFile(maker));
     ASSERT_NE(p.Surface, nullptr) << name;
     double inner = 0, innerRows = 0;
     for (int i = 1; i < 128; ++i) {
@@ -120,7 +126,7 @@ TEST(Pictures, RepeatingGroundsHaveNoSeam) {
 }
 
 TEST(Pictures, TreeShadowDarkensTheMiddleOnly) {
-  Picture p(DataFile("groundshadow1.tga"));
+  Picture p(RunFile(M::GroundShadow));
   ASSERT_NE(p.Surface, nullptr);
   for (int i = 0; i < 128; i += 9) {
     EXPECT_GE(p.At(i, 0).R, 250);
@@ -130,7 +136,7 @@ TEST(Pictures, TreeShadowDarkensTheMiddleOnly) {
 }
 
 TEST(Pictures, HeroMarkersPointTheirWayOnAClearBackground) {
-  Picture atlas(DataFile("world.tga"));
+  Picture atlas(RunFile(M::WorldAtlas));
   ASSERT_NE(atlas.Surface, nullptr);
   struct Way {
     int Code;
@@ -156,7 +162,7 @@ TEST(Pictures, HeroMarkersPointTheirWayOnAClearBackground) {
 }
 
 TEST(Pictures, MapPicturesAreOpaque) {
-  Picture atlas(DataFile("world.tga"));
+  Picture atlas(RunFile(M::WorldAtlas));
   ASSERT_NE(atlas.Surface, nullptr);
   for (int code = 0; code < 103; ++code) {
     Cell c{atlas, code};
@@ -165,7 +171,7 @@ TEST(Pictures, MapPicturesAreOpaque) {
 }
 
 TEST(Pictures, FontGridHoldsTwoFacesOfPrintableCharacters) {
-  Picture font(DataFile("font.tga"));
+  Picture font(RunFile(M::FontGrid));
   ASSERT_NE(font.Surface, nullptr);
   auto ink = [&](int cell) {
     int n = 0;
@@ -190,7 +196,7 @@ TEST(Pictures, FontGridHoldsTwoFacesOfPrintableCharacters) {
 }
 
 TEST(Pictures, GlyphStripMarksEachGlyphInItsTopRow) {
-  SDL_Surface* s = SDL_LoadBMP(DataFile("Images/24P_Copperplate_Blue.bmp").c_str());
+  SDL_Surface* s = SDL_LoadBMP(RunFile(M::GlyphStrip).c_str());
   ASSERT_NE(s, nullptr) << SDL_GetError();
   auto magenta = [&](int x, int y) {
     Pixel p = PixelAt(s, x, y);

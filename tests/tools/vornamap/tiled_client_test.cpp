@@ -70,7 +70,7 @@ struct TWorld {
 };
 
 std::vector<TWorld> Worlds() {
-  const std::string shipped = ReadFile(RunDir() + "/map.txt");
+  const std::string shipped = ReadFile(RunFile(TDataMaker::WorldMap));
   std::string painted;
   size_t at = 0;
   for (int line = 0; at < shipped.size(); ++line) {
@@ -96,7 +96,7 @@ TEST(VornamapTiledClient, TiledsOwnSavesReadBackToTheSameMapFile) {
     SCOPED_TRACE(world.Name);
     TempDir dir;
     WriteFile(dir.File("map.txt"), world.Text);
-    Ran to = Vornamap("to-tiled " + dir.File("map.txt") + " " + dir.File("world.tmx") + " --atlas " + RunDir() + "/world.tga");
+    Ran to = Vornamap("to-tiled " + dir.File("map.txt") + " " + dir.File("world.tmx") + " --atlas " + RunFile(TDataMaker::WorldAtlas));
     ASSERT_EQ(to.Code, 0) << to.Err;
     EXPECT_EQ(to.Err, "");
     auto readsBack = [&](const std::string& tmx, const std::string& says) {
@@ -129,7 +129,7 @@ TEST(VornamapTiledClient, TiledsOwnSavesReadBackToTheSameMapFile) {
 // colour is then the same in both, where the drawing is the atlas's alone.
 TEST(VornamapTiledClient, TmxRasterizerDrawsEachCellAsRenderDoes) {
   TempDir dir;
-  const std::string map = RunDir() + "/map.txt";
+  const std::string map = RunFile(TDataMaker::WorldMap);
   ASSERT_EQ(Vornamap("to-tiled " + map + " " + dir.File("world.tmx")).Code, 0);
   ASSERT_TRUE(RunTiled("tmxrasterizer --no-smoothing --hide-layer markers " + dir.File("world.tmx") + " " +
                        dir.File("tiled.png"), dir));

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/buildpaths.h"
 #include "tests/support/testsupport.h"
 #include "tools/vornamap/Palette.h"
 #include "tools/vornamap/Png.h"
+#include "world/AtlasLayout.h"
 
 struct Ran {
   int Code;
@@ -24,11 +26,6 @@ inline Ran Vornamap(const std::string& args) {
   std::string command = std::string(VORNAMAP_PATH) + " " + args + " >" + dir.File("out") + " 2>" + dir.File("err");
   int status = system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir.File("out")), ReadFile(dir.File("err"))};
-}
-
-inline std::string RunDir() {
-  const char* dir = getenv("VORNA_RUN_DIR");
-  return dir ? dir : "build/run";
 }
 
 // A map of width x lines cells, all code fill, changed by edit(x, z) where
@@ -54,13 +51,13 @@ inline void SavePicture(const std::string& file, const TPicture& picture) {
   ASSERT_TRUE(WritePng(file, picture, error)) << error;
 }
 
-// An atlas of 16 x 8 pictures of 4 x 4 pixels, picture c a flat colour made
-// from c, as a 24-bit TGA.
+// An atlas of pictures of 4 x 4 pixels, picture c a flat colour made from
+// c, as a 24-bit TGA.
 inline TRgb AtlasColour(int code) { return {uint8_t(code * 2), uint8_t(255 - code), uint8_t(code * 7 % 256)}; }
 
 inline void WriteAtlas(const std::string& file) {
-  WriteTga(file, 64, 32, false, [](int x, int y) {
-    const TRgb c = AtlasColour((y / 4) * 16 + x / 4);
+  WriteTga(file, AtlasColumns * 4, AtlasRows * 4, false, [](int x, int y) {
+    const TRgb c = AtlasColour((y / 4) * AtlasColumns + x / 4);
     return Rgba{c.R, c.G, c.B, 255};
   });
 }

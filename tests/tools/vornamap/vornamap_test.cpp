@@ -11,7 +11,7 @@
 
 TEST(Vornamap, RoundTripsTheGeneratedWorldByteForByte) {
   TempDir dir;
-  const std::string map = RunDir() + "/map.txt";
+  const std::string map = RunFile(TDataMaker::WorldMap);
   Ran to = Vornamap(map + " -o " + dir.File("w.png"));
   EXPECT_EQ(to.Code, 2) << "a command is needed";
   ASSERT_EQ(Vornamap("to-image " + map + " -o " + dir.File("w.png")).Code, 0);

@@ -1,32 +1,9 @@
+// The desktop icon the generator draws, written as PNG and read back.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cmath>
-#include <vector>
-
+#include "tests/support/pngfile.h"
 #include "tests/support/testsupport.h"
 #include "tools/assetgen/Icon.h"
-
-namespace {
-
-struct Png {
-  int W = 0, H = 0;
-  std::vector<unsigned char> Rgba;
-  const unsigned char* At(int x, int y) const { return &Rgba[(size_t(y) * W + x) * 4]; }
-};
-
-bool ReadPng(const std::string& path, Png* out) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGBA;
-  out->W = png.width;
-  out->H = png.height;
-  out->Rgba.resize(PNG_IMAGE_SIZE(png));
-  return png_image_finish_read(&png, nullptr, out->Rgba.data(), 0, nullptr) != 0;
-}
-
-}  // namespace
 
 // Each installed size, written and read back: a rounded square on a
 // transparent background, sky at the top and ground at the foot.
@@ -38,10 +15,10 @@ TEST(Icon, EachSizeIsARoundedLandscapeRightWayUp) {
     ASSERT_EQ(icon.W, size);
     ASSERT_EQ(icon.H, size);
     ASSERT_TRUE(WritePng(file, icon)) << size;
-    Png png;
-    ASSERT_TRUE(ReadPng(file, &png)) << size;
-    ASSERT_EQ(png.W, size);
-    ASSERT_EQ(png.H, size);
+    TPng png;
+    ASSERT_TRUE(ReadPng(file, png, 4)) << size;
+    ASSERT_EQ(png.Width, size);
+    ASSERT_EQ(png.Height, size);
 
     int last = size - 1, mid = size / 2;
     for (auto corner : {png.At(0, 0), png.At(last, 0), png.At(0, last), png.At(last, last)})
