@@ -176,8 +176,13 @@ bool LoadAtlas(const std::string& atlasFile, TPicture& atlas) {
 std::string FindAtlas(const std::string& mapFile, std::string atlas) {
   if (!atlas.empty()) return atlas;
   size_t slash = mapFile.rfind('/');
-  std::string beside = (slash == std::string::npos ? "" : mapFile.substr(0, slash + 1)) + "world.tga";
-  return FileExists(beside) ? beside : "world.tga";
+  std::vector<std::string> places = {(slash == std::string::npos ? "" : mapFile.substr(0, slash + 1)) + "world.tga",
+                                      "world.tga"};
+  const std::string program = ProgramFolder();
+  if (!program.empty()) places.insert(places.end(), {program + "world.tga", program + InstalledDataFolder + "world.tga"});
+  for (const std::string& place : places)
+    if (FileExists(place)) return place;
+  return "world.tga";
 }
 
 int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas) {
