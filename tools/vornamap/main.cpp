@@ -29,7 +29,8 @@ const TCommand Commands[] = {
      "at most 16) with its picture from the world atlas; marks where the hero\n"
      "starts, the still monster and the square the chasers start in. --grid\n"
      "adds cell lines and a coordinate every ten cells. The atlas is world.tga\n"
-     "beside FILE, else in the working folder."},
+     "beside FILE, else in the working folder, beside vornamap or in the\n"
+     "installed game's data."},
     {"to-image", "to-image FILE -o OUT.png",
      "One pixel per value, one colour per tile code, the file's first line at the\n"
      "top. Paint it, then turn it back with from-image."},
