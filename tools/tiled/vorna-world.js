@@ -38,9 +38,9 @@
   }
 
   function notFound(world) {
-    return "Cannot find vornamap, which turns " + nameOf(world) + " into a Tiled map and back: it is neither beside the " +
-      "world (in " + folderOf(world) + ") nor on PATH (" + environment("PATH") + "). Put it in one of them; the game " +
-      "installs it in its games folder.";
+    return "Cannot find vornamap, which turns " + nameOf(world) + " into a Tiled map and back: it is neither " +
+      "beside the world (in " + folderOf(world) + ") nor on PATH (" + environment("PATH") + "). Put it in one of " +
+      "them; the game installs it in its games folder.";
   }
 
   // Reasons are kept, the last ones, in the folder where the game keeps its
@@ -72,7 +72,8 @@
   // A name beside the world that no file has yet.
   function temporaryTmx(world, purpose) {
     for (;;) {
-      var name = folderOf(world) + "/." + nameOf(world) + "." + purpose + "-" + Math.random().toString(36).substring(2, 10) + ".tmx";
+      var mark = Math.random().toString(36).substring(2, 10);
+      var name = folderOf(world) + "/." + nameOf(world) + "." + purpose + "-" + mark + ".tmx";
       if (!File.exists(name)) return name;
     }
   }
