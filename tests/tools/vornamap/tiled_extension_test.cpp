@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <regex>
 #include <set>
 
 #include "tests/tools/vornamap/vornamap_support.h"
@@ -22,6 +21,17 @@ std::set<std::string> FolderNames(const std::string& folder) {
 }
 
 bool Exists(const std::string& file) { return access(file.c_str(), F_OK) == 0; }
+
+// The reason stands after vornamap's position in the map Tiled handed it,
+// as .tmx:LINE:COLUMN: error: reason.
+bool HasPlacedError(const std::string& text, const std::string& reason) {
+  const size_t at = text.find(": error: " + reason), tmx = text.rfind(".tmx:", at);
+  if (at == std::string::npos || tmx == std::string::npos) return false;
+  const std::string place = text.substr(tmx + 5, at - tmx - 5);
+  const size_t colon = place.find(':');
+  return colon > 0 && colon + 1 < place.size() && place.find_first_not_of("0123456789:") == std::string::npos &&
+         place.find(':', colon + 1) == std::string::npos;
+}
 
 std::string ShippedExtension() { return std::string(getenv("VORNA_SOURCE_DIR")) + "/tools/tiled/vorna-world.js"; }
 
@@ -150,7 +160,7 @@ TEST(VornamapTiledExtension, RefusedMapLeavesTheWorldAndKeepsTheReason) {
   } cases[] = {
       {"a flipped tile",
        [&](std::string& tmx) { tmx.replace(tmx.find(firstCell), firstCell.size(), "<data encoding=\"csv\">\n2147483697,"); },
-       "Tiled's cell \\(0, 0\\) is flipped or rotated"},
+       "Tiled's cell (0, 0) is flipped or rotated"},
       {"a tile of another tileset",
        [&](std::string& tmx) {
          tmx.replace(tmx.find(firstCell), firstCell.size(), "<data encoding=\"csv\">\n113,");
@@ -159,7 +169,7 @@ TEST(VornamapTiledExtension, RefusedMapLeavesTheWorldAndKeepsTheReason) {
              "columns=\"16\"><image source=\"world-tiles.png\" width=\"512\" height=\"224\"/></tileset>\n";
          tmx.insert(tmx.find("<layer"), other);
        },
-       "Tiled's cell \\(0, 0\\) has a tile of the tileset .other."},
+       "Tiled's cell (0, 0) has a tile of the tileset 'other'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -173,8 +183,7 @@ TEST(VornamapTiledExtension, RefusedMapLeavesTheWorldAndKeepsTheReason) {
     player.ExpectWorldFolder({"map.txt", "small.tmx", "world-tiles.tsx", "world-tiles.png"});
     const std::string reasons = player.KeptReasons();
     EXPECT_NE(reasons.find("Not saved: nothing was written to " + map + "."), std::string::npos) << reasons;
-    EXPECT_TRUE(std::regex_search(reasons, std::regex(std::string("\\.tmx:[0-9]+:[0-9]+: error: ") + c.Reason)))
-        << reasons;
+    EXPECT_TRUE(HasPlacedError(reasons, c.Reason)) << reasons;
   }
 }
 
