@@ -8,6 +8,9 @@ set(VORNA_DATA_DESTINATION share/games/vorna)
 install(TARGETS vornaSDL RUNTIME DESTINATION games)
 if(TARGET vornamap)
   install(TARGETS vornamap RUNTIME DESTINATION games)
+  # Tiled's extension for map.txt; vornamap install-tiled-extension copies it
+  # to the player's Tiled.
+  install(FILES ${CMAKE_SOURCE_DIR}/tools/tiled/vorna-world.js DESTINATION ${VORNA_DATA_DESTINATION}/tiled)
 endif()
 
 foreach(file IN LISTS VORNA_ASSET_FILES)

@@ -35,7 +35,7 @@ installed_files() { (cd "$1" && find . ! -type d | sed 's|^\./||' | sort); }
 
 # Only these belong to an installed game: never a test or a benchmark.
 metainfo=share/metainfo/org.example.vorna.metainfo.xml
-allowed='^(games/(vornaSDL\.bin|vornamap)|share/games/vorna/.+\.(tga|txt|mp3|bmp)|share/applications/vorna\.desktop|share/icons/hicolor/(48x48|256x256)/apps/vorna\.png|share/man/man6/(vornaSDL\.bin|vornamap)\.6\.gz|share/doc/vorna/(copyright|changelog\.gz)|share/metainfo/org\.example\.vorna\.metainfo\.xml)$'
+allowed='^(games/(vornaSDL\.bin|vornamap)|share/games/vorna/.+\.(tga|txt|mp3|bmp)|share/games/vorna/tiled/vorna-world\.js|share/applications/vorna\.desktop|share/icons/hicolor/(48x48|256x256)/apps/vorna\.png|share/man/man6/(vornaSDL\.bin|vornamap)\.6\.gz|share/doc/vorna/(copyright|changelog\.gz)|share/metainfo/org\.example\.vorna\.metainfo\.xml)$'
 required=(games/vornaSDL.bin share/applications/vorna.desktop
   share/icons/hicolor/48x48/apps/vorna.png share/icons/hicolor/256x256/apps/vorna.png
   share/man/man6/vornaSDL.bin.6.gz share/doc/vorna/copyright share/doc/vorna/changelog.gz "$metainfo"
@@ -71,6 +71,19 @@ check_tree() {
     [ "$(png_size "$tree/share/icons/hicolor/${size}x$size/apps/vorna.png")" = "$size $size" ] ||
       die "the $size icon is not a $size x $size PNG"
   done
+  if [ -x "$tree/games/vornamap" ]; then check_tiled_extension "$tree"; fi
+}
+
+# check_tiled_extension <tree>: the installed vornamap gives a fresh user
+# Tiled's extension from the installed tree.
+check_tiled_extension() {
+  local tree=$1 home said shipped="$1/share/games/vorna/tiled/vorna-world.js"
+  [ -s "$shipped" ] || die "no Tiled extension in $shipped"
+  make_scratch home tiled-home
+  said=$(env -u XDG_CONFIG_HOME HOME="$home" "$tree/games/vornamap" install-tiled-extension 2>&1) ||
+    die "vornamap install-tiled-extension: $said"
+  cmp -s "$home/.config/tiled/extensions/vorna-world.js" "$shipped" ||
+    die "install-tiled-extension did not copy $shipped: $said"
 }
 
 # play_from_entry <root> <desktop file>: starts the game from the entry's

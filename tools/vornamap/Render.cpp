@@ -180,8 +180,12 @@ std::string FindAtlas(const std::string& mapFile, std::string atlas) {
   if (!atlas.empty()) return atlas;
   size_t slash = mapFile.rfind('/');
   const std::string file = DataFileName(TDataMaker::WorldAtlas);
-  std::string beside = (slash == std::string::npos ? "" : mapFile.substr(0, slash + 1)) + file;
-  return FileExists(beside) ? beside : file;
+  std::vector<std::string> places = {(slash == std::string::npos ? "" : mapFile.substr(0, slash + 1)) + file, file};
+  const std::string program = ProgramFolder();
+  if (!program.empty()) places.insert(places.end(), {program + file, program + InstalledDataFolder + file});
+  for (const std::string& place : places)
+    if (FileExists(place)) return place;
+  return file;
 }
 
 int RenderCommand(const std::string& fileName, const std::string& out, int scale, bool grid, const std::string& atlas) {

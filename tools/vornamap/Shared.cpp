@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "tools/vornamap/Vornamap.h"
@@ -25,4 +27,12 @@ int SavePicture(const std::string& out, const TPicture& picture) {
   if (WritePng(out, picture, error)) return 0;
   fprintf(stderr, "vornamap: %s\n", error.c_str());
   return 1;
+}
+
+std::string ProgramFolder() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  std::string program(path, size_t(length));
+  return program.substr(0, program.rfind('/') + 1);
 }

@@ -33,13 +33,22 @@ int RenderCommand(const std::string& fileName, const std::string& out, int scale
 int LegendCommand(const std::string& out, const std::string& atlas, bool textOnly);
 int ToTiledCommand(const std::string& fileName, const std::string& out, const std::string& atlas);
 int FromTiledCommand(const std::string& in, const std::string& out);
+int InstallTiledExtensionCommand();
+
+// The folder of the running vornamap, with its trailing slash; empty when
+// the system does not say.
+std::string ProgramFolder();
+
+// Where vornamap's data lies when installed: the game's data folder, seen
+// from the program's own folder.
+const char* const InstalledDataFolder = "../share/games/vorna/";
 
 // The world atlas as an RGBA picture, rows top to bottom; false after
 // saying why it cannot be read.
 bool LoadAtlas(const std::string& atlasFile, TPicture& atlas);
 
-// The atlas asked for, else world.tga beside the map file, else in the
-// working folder.
+// The atlas asked for, else world.tga beside the map file, in the working
+// folder, beside vornamap or in the installed game's data, the first there.
 std::string FindAtlas(const std::string& mapFile, std::string atlas);
 
 // Writes the picture or says why not; the exit code of the command.

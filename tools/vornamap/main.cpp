@@ -29,7 +29,8 @@ const TCommand Commands[] = {
      "at most 16) with its picture from the world atlas; marks where the hero\n"
      "starts, the still monster and the square the chasers start in. --grid\n"
      "adds cell lines and a coordinate every ten cells. The atlas is world.tga\n"
-     "beside FILE, else in the working folder."},
+     "beside FILE, else in the working folder, beside vornamap or in the\n"
+     "installed game's data."},
     {"to-image", "to-image FILE -o OUT.png",
      "One pixel per value, one colour per tile code, the file's first line at the\n"
      "top. Paint it, then turn it back with from-image."},
@@ -54,6 +55,15 @@ const TCommand Commands[] = {
      "Draws each code's colour beside its atlas picture, number and colour in hex\n"
      "(#RRGGBB), and lists each code's number, name, whether the hero can walk on\n"
      "it and its colour. With --text only the list is printed."},
+    {"install-tiled-extension", "install-tiled-extension",
+     "Copies the extension vorna-world.js, shipped with the game, into the folder\n"
+     "Tiled loads extensions from, $XDG_CONFIG_HOME/tiled/extensions (else\n"
+     "~/.config/tiled/extensions), replacing an older copy. From then on Tiled opens\n"
+     "map.txt and saves it (format \"Vorna world\", short name vorna) with this\n"
+     "tool's to-tiled and from-tiled: it runs the vornamap beside the world, else the\n"
+     "first on PATH. A world it refuses to save stays as it was; Tiled shows why, and\n"
+     "the reasons are kept in $XDG_STATE_HOME/vorna/tiled.log (else\n"
+     "~/.local/state/vorna/tiled.log)."},
 };
 
 void PrintUsage(FILE* to) {
@@ -108,6 +118,10 @@ bool ParseArgs(const std::vector<std::string>& words, TArgs& args, std::string& 
 
 int Run(const TCommand& command, const TArgs& args) {
   const std::string name = command.Name;
+  if (name == "install-tiled-extension") {
+    bool plain = args.Files.empty() && args.Out.empty() && args.Atlas.empty() && !args.Grid && args.Scale == 8 && !args.Text;
+    return plain ? InstallTiledExtensionCommand() : Usage(&command, "no file or option is taken");
+  }
   const bool tiled = name == "to-tiled" || name == "from-tiled";
   const size_t files = name == "legend" ? 0 : 1;
   if (tiled && args.Files.size() == 2 && args.Out.empty()) {

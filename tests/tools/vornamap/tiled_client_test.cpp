@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "tests/tools/vornamap/vornamap_support.h"
-#include "world/TileCodes.h"
 
 namespace {
 
@@ -62,37 +61,10 @@ std::string WithBase64Data(std::string json, const std::string& compression) {
                                                   Base64(Packed(bytes, compression)) + "\"");
 }
 
-// The shipped world, and the same world painted over with every code in a
-// row, each of its first 112 lines starting at another code.
-struct TWorld {
-  const char* Name;
-  std::string Text;
-};
-
-std::vector<TWorld> Worlds() {
-  const std::string shipped = ReadFile(RunFile(TDataMaker::WorldMap));
-  std::string painted;
-  size_t at = 0;
-  for (int line = 0; at < shipped.size(); ++line) {
-    size_t end = shipped.find('\n', at);
-    std::string text = shipped.substr(at, end + 1 - at);
-    if (line < TileCodeCount) {
-      std::string codes;
-      for (int k = 0; k < TileCodeCount; ++k) codes += std::to_string((line + k) % TileCodeCount) + ",";
-      size_t cut = 0;
-      for (int k = 0; k < TileCodeCount; ++k) cut = text.find(',', cut) + 1;
-      text.replace(0, cut, codes);
-    }
-    painted += text;
-    at = end + 1;
-  }
-  return {{"the shipped world", shipped}, {"a painted world", painted}};
-}
-
 }  // namespace
 
 TEST(VornamapTiledClient, TiledsOwnSavesReadBackToTheSameMapFile) {
-  for (const TWorld& world : Worlds()) {
+  for (const TWorld& world : ShippedAndPaintedWorlds()) {
     SCOPED_TRACE(world.Name);
     TempDir dir;
     WriteFile(dir.File("map.txt"), world.Text);

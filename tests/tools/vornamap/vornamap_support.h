@@ -14,18 +14,48 @@
 #include "tools/vornamap/Palette.h"
 #include "tools/vornamap/Png.h"
 #include "world/AtlasLayout.h"
+#include "world/TileCodes.h"
 
 struct Ran {
   int Code;
   std::string Out, Err;
 };
 
-// Runs the tool with the arguments (already quoted as the shell needs).
-inline Ran Vornamap(const std::string& args) {
+// Runs a shell command line, its output kept apart.
+inline Ran RunShell(const std::string& command) {
   TempDir dir;
-  std::string command = std::string(VORNAMAP_PATH) + " " + args + " >" + dir.File("out") + " 2>" + dir.File("err");
-  int status = system(command.c_str());
+  int status = system((command + " >" + dir.File("out") + " 2>" + dir.File("err")).c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir.File("out")), ReadFile(dir.File("err"))};
+}
+
+// Runs the tool with the arguments (already quoted as the shell needs).
+inline Ran Vornamap(const std::string& args) { return RunShell(std::string(VORNAMAP_PATH) + " " + args); }
+
+// The shipped world, and the same world painted over with every code in a
+// row, each of its first 112 lines starting at another code.
+struct TWorld {
+  const char* Name;
+  std::string Text;
+};
+
+inline std::vector<TWorld> ShippedAndPaintedWorlds() {
+  const std::string shipped = ReadFile(RunFile(TDataMaker::WorldMap));
+  std::string painted;
+  size_t at = 0;
+  for (int line = 0; at < shipped.size(); ++line) {
+    size_t end = shipped.find('\n', at);
+    std::string text = shipped.substr(at, end + 1 - at);
+    if (line < TileCodeCount) {
+      std::string codes;
+      for (int k = 0; k < TileCodeCount; ++k) codes += std::to_string((line + k) % TileCodeCount) + ",";
+      size_t cut = 0;
+      for (int k = 0; k < TileCodeCount; ++k) cut = text.find(',', cut) + 1;
+      text.replace(0, cut, codes);
+    }
+    painted += text;
+    at = end + 1;
+  }
+  return {{"the shipped world", shipped}, {"a painted world", painted}};
 }
 
 // A map of width x lines cells, all code fill, changed by edit(x, z) where

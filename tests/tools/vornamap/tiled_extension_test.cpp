@@ -1,0 +1,212 @@
+// Tiled's extension for map.txt as a player has it: installed by vornamap
+// into a fresh home, loaded by the real Tiled, headless, which opens and
+// saves the world through the vornamap beside it or on PATH.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "tests/tools/vornamap/vornamap_support.h"
+
+namespace {
+
+std::set<std::string> FolderNames(const std::string& folder) {
+  std::set<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  while (dirent* e = dir ? readdir(dir) : nullptr)
+    if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+  if (dir) closedir(dir);
+  return names;
+}
+
+bool Exists(const std::string& file) { return access(file.c_str(), F_OK) == 0; }
+
+// The reason stands after vornamap's position in the map Tiled handed it,
+// as .tmx:LINE:COLUMN: error: reason.
+bool HasPlacedError(const std::string& text, const std::string& reason) {
+  const size_t at = text.find(": error: " + reason), tmx = text.rfind(".tmx:", at);
+  if (at == std::string::npos || tmx == std::string::npos) return false;
+  const std::string place = text.substr(tmx + 5, at - tmx - 5);
+  const size_t colon = place.find(':');
+  return colon > 0 && colon + 1 < place.size() && place.find_first_not_of("0123456789:") == std::string::npos &&
+         place.find(':', colon + 1) == std::string::npos;
+}
+
+std::string ShippedExtension() { return SourceDir() + "/tools/tiled/vorna-world.js"; }
+
+// A player: a home with the extension installed by vornamap, a world folder,
+// and a folder that is all of PATH, holding vornamap or not.
+struct TPlayer {
+  TempDir Dir;
+  const std::string Home = Dir.File("home"), World = Dir.File("world"), Bin = Dir.File("bin");
+
+  TPlayer() {
+    for (const std::string& folder : {Home, World, Bin, Dir.File("xdg")}) mkdir(folder.c_str(), 0700);
+    Ran installed = RunShell(Environment() + " " + VORNAMAP_PATH + " install-tiled-extension");
+    EXPECT_EQ(installed.Code, 0) << installed.Err;
+  }
+
+  std::string Environment() const {
+    return "env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME=" + Home + " PATH=" + Bin +
+           " QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + Dir.File("xdg");
+  }
+
+  // vornamap as a link, so that it still finds the atlas beside itself.
+  void PutVornamapIn(const std::string& folder) const {
+    ASSERT_EQ(symlink(VORNAMAP_PATH, (folder + "/vornamap").c_str()), 0);
+  }
+
+  // Tiled found on the test's own PATH, run with the player's.
+  Ran Tiled(const std::string& args) const {
+    return RunShell(Environment() + " \"$(command -v tiled)\" " + args);
+  }
+
+  std::string KeptReasons() const { return ReadFile(Home + "/.local/state/vorna/tiled.log"); }
+
+  // The world's folder holds only these: no temporary map is left.
+  void ExpectWorldFolder(const std::set<std::string>& names) const { EXPECT_EQ(FolderNames(World), names); }
+};
+
+// A small world of sand as a Tiled map in the world's folder, made by
+// vornamap itself, then changed by edit.
+std::string SmallTiledMap(const TPlayer& player, const std::function<void(std::string&)>& edit) {
+  const std::string map = player.Dir.File("small.txt"), tmx = player.World + "/small.tmx";
+  WriteFile(map, GridText(8, 6, codes::Sand, [](int, int, int fill) { return fill; }));
+  Ran to = Vornamap("to-tiled " + map + " " + tmx + " --atlas " + RunFile(TDataMaker::WorldAtlas));
+  EXPECT_EQ(to.Code, 0) << to.Err;
+  std::string text = ReadFile(tmx);
+  edit(text);
+  WriteFile(tmx, text);
+  return tmx;
+}
+
+}  // namespace
+
+// Tiled reads its extensions from $XDG_CONFIG_HOME/tiled/extensions, else
+// ~/.config/tiled/extensions: the command puts the shipped file there,
+// whole, over an older copy, and Tiled lists the format.
+TEST(VornamapTiledExtension, InstallsWhereTiledLoadsIt) {
+  TempDir dir;
+  mkdir(dir.File("xdg").c_str(), 0700);
+  const std::string tiledEnv = " QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + dir.File("xdg");
+  const struct {
+    const char* Name;
+    std::string Environment, Folder;
+  } cases[] = {
+      {"home", "env -u XDG_CONFIG_HOME HOME=" + dir.File("home"), dir.File("home") + "/.config/tiled/extensions"},
+      {"XDG_CONFIG_HOME", "env HOME=" + dir.File("home2") + " XDG_CONFIG_HOME=" + dir.File("config"),
+       dir.File("config") + "/tiled/extensions"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ran first = RunShell(c.Environment + " " + VORNAMAP_PATH + " install-tiled-extension");
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    EXPECT_NE(first.Out.find(c.Folder + "/vorna-world.js"), std::string::npos) << first.Out;
+    WriteFile(c.Folder + "/vorna-world.js", "// an older copy\n");
+    Ran again = RunShell(c.Environment + " " + VORNAMAP_PATH + " install-tiled-extension");
+    ASSERT_EQ(again.Code, 0) << again.Err;
+    EXPECT_TRUE(ReadFile(c.Folder + "/vorna-world.js") == ReadFile(ShippedExtension()));
+    EXPECT_EQ(FolderNames(c.Folder), std::set<std::string>{"vorna-world.js"});
+    Ran formats = RunShell(c.Environment + tiledEnv + " tiled --export-formats");
+    ASSERT_EQ(formats.Code, 0) << formats.Err;
+    EXPECT_NE(formats.Out.find("\n vorna\n"), std::string::npos) << formats.Out;
+  }
+  Ran homeless = RunShell("env -u XDG_CONFIG_HOME HOME=relative " + std::string(VORNAMAP_PATH) + " install-tiled-extension");
+  EXPECT_EQ(homeless.Code, 1);
+  EXPECT_NE(homeless.Err.find("no folder for Tiled's extensions"), std::string::npos) << homeless.Err;
+  Ran extra = Vornamap("install-tiled-extension " + dir.File("somewhere"));
+  EXPECT_EQ(extra.Code, 2) << extra.Err;
+}
+
+// Tiled opens the world, and saving what it opened gives the file back byte
+// for byte: the shipped world with vornamap on PATH, a painted one with it
+// beside the world. Tiled's map reads back with from-tiled to the same
+// world too, so it is the world Tiled shows.
+TEST(VornamapTiledExtension, OpensAndSavesTheWorldByteForByte) {
+  const std::vector<TWorld> worlds = ShippedAndPaintedWorlds();
+  for (size_t i = 0; i < worlds.size(); ++i) {
+    const TWorld& world = worlds[i];
+    SCOPED_TRACE(world.Name);
+    TPlayer player;
+    const bool beside = i == 1;
+    player.PutVornamapIn(beside ? player.World : player.Bin);
+    const std::string map = player.World + "/map.txt", opened = player.Dir.File("opened.tmx");
+    WriteFile(map, world.Text);
+    Ran open = player.Tiled("--export-map tmx " + map + " " + opened);
+    ASSERT_EQ(open.Code, 0) << open.Out << open.Err;
+    Ran back = Vornamap("from-tiled " + opened + " " + player.Dir.File("back.txt"));
+    ASSERT_EQ(back.Code, 0) << back.Err;
+    EXPECT_TRUE(ReadFile(player.Dir.File("back.txt")) == world.Text) << "Tiled did not open the world as it is";
+    Ran save = player.Tiled("--export-map vorna " + opened + " " + player.World + "/saved.txt");
+    ASSERT_EQ(save.Code, 0) << save.Out << save.Err;
+    EXPECT_TRUE(ReadFile(player.World + "/saved.txt") == world.Text) << "the saved world differs from map.txt";
+    std::set<std::string> names = {"map.txt", "saved.txt", "world-tiles.tsx", "world-tiles.png"};
+    if (beside) names.insert("vornamap");
+    player.ExpectWorldFolder(names);
+    EXPECT_FALSE(Exists(player.Home + "/.local/state/vorna/tiled.log")) << player.KeptReasons();
+  }
+}
+
+// A map the game cannot show is not saved: the world stays as it was, and
+// the reason Tiled is given (its command line prints only that the export
+// failed) is kept with vornamap's position of the cell.
+TEST(VornamapTiledExtension, RefusedMapLeavesTheWorldAndKeepsTheReason) {
+  const std::string firstCell = "<data encoding=\"csv\">\n49,";
+  const struct {
+    const char* Name;
+    std::function<void(std::string&)> Edit;
+    const char* Reason;
+  } cases[] = {
+      {"a flipped tile",
+       [&](std::string& tmx) { tmx.replace(tmx.find(firstCell), firstCell.size(), "<data encoding=\"csv\">\n2147483697,"); },
+       "Tiled's cell (0, 0) is flipped or rotated"},
+      {"a tile of another tileset",
+       [&](std::string& tmx) {
+         tmx.replace(tmx.find(firstCell), firstCell.size(), "<data encoding=\"csv\">\n113,");
+         const std::string other =
+             "<tileset firstgid=\"113\" name=\"other\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"112\" "
+             "columns=\"16\"><image source=\"world-tiles.png\" width=\"512\" height=\"224\"/></tileset>\n";
+         tmx.insert(tmx.find("<layer"), other);
+       },
+       "Tiled's cell (0, 0) has a tile of the tileset 'other'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPlayer player;
+    player.PutVornamapIn(player.Bin);
+    const std::string refused = SmallTiledMap(player, c.Edit), map = player.World + "/map.txt";
+    WriteFile(map, "1,2,3,\n");
+    Ran save = player.Tiled("--export-map vorna " + refused + " " + map);
+    EXPECT_NE(save.Code, 0) << save.Out << save.Err;
+    EXPECT_EQ(ReadFile(map), "1,2,3,\n");
+    player.ExpectWorldFolder({"map.txt", "small.tmx", "world-tiles.tsx", "world-tiles.png"});
+    const std::string reasons = player.KeptReasons();
+    EXPECT_NE(reasons.find("Not saved: nothing was written to " + map + "."), std::string::npos) << reasons;
+    EXPECT_TRUE(HasPlacedError(reasons, c.Reason)) << reasons;
+  }
+}
+
+// Neither beside the world nor on PATH: opening fails with a message naming
+// both places, saving writes nothing and keeps the same message.
+TEST(VornamapTiledExtension, WithoutVornamapSaysWhereItLookedAndWritesNothing) {
+  TPlayer player;
+  const std::string map = player.World + "/map.txt", opened = player.Dir.File("opened.tmx");
+  WriteFile(map, ReadFile(RunFile(TDataMaker::WorldMap)));
+  const std::string where = "neither beside the world (in " + player.World + ") nor on PATH (" + player.Bin + ")";
+  Ran open = player.Tiled("--export-map tmx " + map + " " + opened);
+  EXPECT_NE(open.Code, 0);
+  EXPECT_NE((open.Out + open.Err).find("Cannot find vornamap"), std::string::npos) << open.Out << open.Err;
+  EXPECT_NE((open.Out + open.Err).find(where), std::string::npos) << open.Out << open.Err;
+  EXPECT_FALSE(Exists(opened));
+
+  ASSERT_EQ(Vornamap("to-tiled " + map + " " + opened).Code, 0);
+  Ran save = player.Tiled("--export-map vorna " + opened + " " + player.World + "/saved.txt");
+  EXPECT_NE(save.Code, 0);
+  EXPECT_FALSE(Exists(player.World + "/saved.txt"));
+  player.ExpectWorldFolder({"map.txt"});
+  const std::string reasons = player.KeptReasons();
+  EXPECT_NE(reasons.find("Not saved: nothing was written to " + player.World + "/saved.txt."), std::string::npos)
+      << reasons;
+  EXPECT_NE(reasons.find(where), std::string::npos) << reasons;
+}

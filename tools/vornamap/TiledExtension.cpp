@@ -1,0 +1,75 @@
+// vornamap install-tiled-extension: puts the extension that lets Tiled open
+// and save map.txt where Tiled loads its extensions for this user.
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/Logger.h"
+#include "tools/vornamap/Vornamap.h"
+#include "toolkit/kebsdlgl.h"
+
+namespace {
+
+const char* const ExtensionFile = "vorna-world.js";
+const long MaxExtensionBytes = 1L << 20;
+
+// Beside vornamap in the build's run folder, else in the installed game's
+// data.
+std::string ShippedExtension() {
+  const std::string program = ProgramFolder();
+  const std::string places[] = {program + ExtensionFile, program + InstalledDataFolder + "tiled/" + ExtensionFile};
+  for (const std::string& place : places)
+    if (!program.empty() && FileExists(place)) return place;
+  return "";
+}
+
+// Tiled takes its settings folder from Qt: $XDG_CONFIG_HOME/tiled, else
+// ~/.config/tiled; its extensions are in the folder extensions there.
+std::string ExtensionsFolder() {
+  const char* config = getenv("XDG_CONFIG_HOME");
+  const char* home = getenv("HOME");
+  if (config && config[0] == '/') return std::string(config) + "/tiled/extensions/";
+  if (home && home[0] == '/') return std::string(home) + "/.config/tiled/extensions/";
+  return "";
+}
+
+bool ReadWhole(const std::string& fileName, std::string& text) {
+  FILE* file = fopen(fileName.c_str(), "rb");
+  if (!file) return false;
+  char buffer[65536];
+  for (size_t got; (got = fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    text.append(buffer, got);
+    if (long(text.size()) > MaxExtensionBytes) break;
+  }
+  bool whole = !ferror(file) && long(text.size()) <= MaxExtensionBytes;
+  fclose(file);
+  return whole;
+}
+
+}  // namespace
+
+int InstallTiledExtensionCommand() {
+  const std::string shipped = ShippedExtension();
+  if (shipped.empty()) {
+    fprintf(stderr, "vornamap: %s is neither beside vornamap (%s) nor in the installed game's data (%s%stiled/)\n",
+            ExtensionFile, ProgramFolder().c_str(), ProgramFolder().c_str(), InstalledDataFolder);
+    return 1;
+  }
+  const std::string folder = ExtensionsFolder();
+  if (folder.empty()) {
+    fprintf(stderr, "vornamap: neither XDG_CONFIG_HOME nor HOME is an absolute path: no folder for Tiled's extensions\n");
+    return 1;
+  }
+  std::string text, error;
+  if (!ReadWhole(shipped, text)) {
+    fprintf(stderr, "vornamap: %s: cannot read the extension\n", shipped.c_str());
+    return 1;
+  }
+  MakeFolders(folder);
+  if (!WriteTextFile(folder + ExtensionFile, text, error)) {
+    fprintf(stderr, "vornamap: %s\n", error.c_str());
+    return 1;
+  }
+  printf("Installed %s%s: Tiled started from now on opens and saves map.txt as \"Vorna world\".\n", folder.c_str(),
+         ExtensionFile);
+  return 0;
+}
