@@ -72,9 +72,7 @@ static bool DriverGivesOpenGL(const char* driver) {
   return false;
 }
 
-static void EndWithoutDisplay(TSDL_System& system) {
-  char driver[64] = "none";
-  SDL_VideoDriverName(driver, sizeof driver);
+static void EndWithoutDisplay(TSDL_System& system, const char* driver) {
   Log.LogError(FormatMsg("No display that can show the game: SDL chose its %s video driver, which gives no OpenGL "
                          "window; set DISPLAY or start the game from the desktop", driver),
                "WinMain");
@@ -100,7 +98,8 @@ void TSDL_System::StartUp() {
     QuitApplication();
   }
   char driver[64] = "";
-  if (!SDL_VideoDriverName(driver, sizeof driver) || !DriverGivesOpenGL(driver)) EndWithoutDisplay(*this);
+  if (!SDL_VideoDriverName(driver, sizeof driver)) strcpy(driver, "unnamed");
+  if (!DriverGivesOpenGL(driver)) EndWithoutDisplay(*this, driver);
   VideoInfo = SDL_GetVideoInfo();
   if (!VideoInfo) {
     LogSDL("Video query failed : %s", "Main");
