@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/herostep.h"
 #include "actors/monsterdef.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-const double StepLength = 0.1;
-const int32_t TurnStep = 2;
 const int32_t BobStep = 10;
 // At a zoom of -10 or less the map camera reaches the map plane.
 const int32_t LowestMapZoom = -9;
@@ -84,12 +83,13 @@ void ScrollMapView(float now) {
 void Step(tbrek& hero, double sign) {
   const double c = SDLSystem.CosTable[hero.Dir];
   const double s = SDLSystem.SinTable[hero.Dir];
-  hero.X = static_cast<float>(hero.X - sign * StepLength * c);
-  hero.Z = static_cast<float>(hero.Z + sign * StepLength * s);
+  hero.X = static_cast<float>(hero.X - sign * HeroStepLength * c);
+  hero.Z = static_cast<float>(hero.Z + sign * HeroStepLength * s);
   hero.BobPhase += BobStep;
   if (hero.BobPhase > 360) hero.BobPhase -= 360;
-  hero.NextX = StandingCell(hero.X - sign * c);
-  hero.NextZ = StandingCell(hero.Z + sign * s);
+  const TLookAhead ahead = LookAheadCell(hero.X, hero.Z, -sign * c, sign * s);
+  hero.NextX = ahead.X;
+  hero.NextZ = ahead.Z;
   CheckMove();
 }
 
@@ -109,11 +109,7 @@ bool BlockedByMonster(const tbrek& hero) {
   return false;
 }
 
-// A look-ahead cell beyond the grid's array has no tile: it counts as a wall.
-bool BlockedByTile(const tbrek& hero) {
-  if (hero.NextX < 0 || hero.NextX >= MapSize || hero.NextZ < 0 || hero.NextZ >= MapSize) return true;
-  return !IsPassableCode(Map.Tiles[hero.NextX][hero.NextZ]);
-}
+bool BlockedByTile(const tbrek& hero) { return !HeroMayLookInto(Map, {hero.NextX, hero.NextZ}); }
 
 void UpdateCell(tbrek& hero) {
   hero.CellX = static_cast<int32_t>(hero.X);
@@ -121,8 +117,6 @@ void UpdateCell(tbrek& hero) {
 }
 
 }  // namespace
-
-int32_t StandingCell(double v) { return static_cast<int32_t>(std::lrint(v)); }
 
 int32_t MapZoomCap() {
   const double aspect = static_cast<double>(SDLSystem.Width) / std::max<Uint32>(SDLSystem.Height, 1);
@@ -153,8 +147,8 @@ void MoveHeroAt(float now) {
   // Both steps use the heading the frame began with; turns count next frame.
   if (KeyDown(SDLK_UP)) Step(hero, +1);
   if (KeyDown(SDLK_DOWN)) Step(hero, -1);
-  if (KeyDown(SDLK_LEFT)) Turn(hero, -TurnStep);
-  if (KeyDown(SDLK_RIGHT)) Turn(hero, +TurnStep);
+  if (KeyDown(SDLK_LEFT)) Turn(hero, -HeroTurnStep);
+  if (KeyDown(SDLK_RIGHT)) Turn(hero, +HeroTurnStep);
 }
 
 void CheckMove() {

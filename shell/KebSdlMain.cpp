@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <ctime>
 
 #include "shell/Logger.h"
@@ -61,6 +62,24 @@ static void LogSDL(const char* format, const char* location = "WinMain") {
   Log.LogError(FormatMsg(format, SDL_GetError()), location);
 }
 
+// The game draws with OpenGL, which only a windowing system's driver gives.
+// Without a display the classic SDL 1.2 falls back to drawing characters in
+// the terminal (caca, aalib), where a player who started the game from a
+// menu would never see it.
+static bool DriverGivesOpenGL(const char* driver) {
+  for (const char* windowing : {"x11", "wayland", "kmsdrm"})
+    if (strcasecmp(driver, windowing) == 0) return true;
+  return false;
+}
+
+static void EndWithoutDisplay(TSDL_System& system, const char* driver) {
+  Log.LogError(FormatMsg("No display that can show the game: SDL chose its %s video driver, which gives no OpenGL "
+                         "window; set DISPLAY or start the game from the desktop", driver),
+               "WinMain");
+  system.EndApplication();
+  exit(1);
+}
+
 void TSDL_System::WinMain() {
   StartUp();
   Running = true;
@@ -71,10 +90,16 @@ void TSDL_System::WinMain() {
 void TSDL_System::StartUp() {
   InstallTerminationHandlers();
   // OpenGL and GLU are linked with the program: there is nothing to load.
+  // Should SDL fall back to its libcaca driver for want of a display, its
+  // terminal output goes nowhere until the game sees that driver and ends.
+  setenv("CACA_DRIVER", "null", 1);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     LogSDL("Unable to open SDL: %s");
     QuitApplication();
   }
+  char driver[64] = "";
+  if (!SDL_VideoDriverName(driver, sizeof driver)) strcpy(driver, "unnamed");
+  if (!DriverGivesOpenGL(driver)) EndWithoutDisplay(*this, driver);
   VideoInfo = SDL_GetVideoInfo();
   if (!VideoInfo) {
     LogSDL("Video query failed : %s", "Main");

@@ -1,9 +1,13 @@
 // vornamap check: the game's verdict on a map file, then what would spoil
 // the walk in it.
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <vector>
 
+#include "actors/brekdef.h"
+#include "actors/herostep.h"
+#include "shell/KebSdlMain.h"
 #include "tools/vornamap/FileNotes.h"
 #include "tools/vornamap/Vornamap.h"
 #include "world/WorldCells.h"
@@ -14,30 +18,74 @@ const size_t MaxErrors = 50;
 const int ShutInBelow = 100;  // fewer reachable cells than this is shut in
 const int MaxListed = 10;     // warnings of one kind listed before a count
 
-bool Inside(const TTileMap& map, int x, int z) {
+bool InGrid(const TTileMap& map, int x, int z) {
   return x >= 0 && z >= 0 && x <= map.ColumnCount && z <= map.LineCount;
 }
 
-// Cells the hero can walk to from the start over walkable tiles, stepping
-// to the four neighbours; the start counts only when walkable.
-std::vector<bool> Reachable(const TTileMap& map, TCell start) {
-  std::vector<bool> seen(MapSize * MapSize, false);
-  if (!Inside(map, start.X, start.Z)) return seen;
+// A rectangle of positions, open on each side.
+struct TSpan {
+  double X0, Z0, X1, Z1;
+  bool Empty() const { return X0 >= X1 || Z0 >= Z1; }
+  TSpan Meet(const TSpan& o) const {
+    return {std::max(X0, o.X0), std::max(Z0, o.Z0), std::min(X1, o.X1), std::min(Z1, o.Z1)};
+  }
+  TSpan Moved(double dx, double dz) const { return {X0 + dx, Z0 + dz, X1 + dx, Z1 + dz}; }
+};
+
+TSpan CellSpan(int x, int z) { return {x - 0.5, z - 0.5, x + 0.5, z + 0.5}; }
+
+// Nudged inside, so that a side shared with the next cell is not taken for it.
+const double Inside = 1e-9;
+
+}  // namespace
+
+// Cells the hero can walk to from the start by the game's own step: from a
+// point of a cell it reaches, a step along any heading stands when the cell
+// it looks into is walkable, and the step's end lies in the cell it reaches
+// next. Turning costs nothing, so a point reached is left along any heading.
+// Counted are the walkable cells it stands on and those its steps look
+// into; the start counts only when walkable.
+std::vector<bool> ReachableCells(const TTileMap& map, TCell start) {
+  std::vector<bool> seen(MapSize * MapSize, false), stood(MapSize * MapSize, false);
+  if (!InGrid(map, start.X, start.Z)) return seen;
+  // The movement keeps the hero's position within the grid's bounds.
+  const TSpan bounds = {0, 0, double(map.ColumnCount), double(map.LineCount)};
   std::deque<TCell> queue{start};
-  seen[start.X * MapSize + start.Z] = true;
+  stood[start.X * MapSize + start.Z] = true;
+  auto standOn = [&](int x, int z) {
+    if (!InGrid(map, x, z) || stood[x * MapSize + z]) return;
+    stood[x * MapSize + z] = true;
+    queue.push_back({x, z});
+  };
   while (!queue.empty()) {
-    TCell c = queue.front();
+    const TCell c = queue.front();
     queue.pop_front();
-    const TCell next[] = {{c.X + 1, c.Z}, {c.X - 1, c.Z}, {c.X, c.Z + 1}, {c.X, c.Z - 1}};
-    for (TCell n : next) {
-      if (!Inside(map, n.X, n.Z) || seen[n.X * MapSize + n.Z] || !IsPassableCode(map.Tiles[n.X][n.Z])) continue;
-      seen[n.X * MapSize + n.Z] = true;
-      queue.push_back(n);
+    const TSpan from = CellSpan(c.X, c.Z).Meet(bounds);
+    for (int32_t dir = 0; dir < 360; dir += HeroTurnStep) {
+      const double dx = -SDLSystem.CosTable[dir], dz = SDLSystem.SinTable[dir];
+      const TSpan ends = from.Moved(HeroStepLength * dx, HeroStepLength * dz).Meet(bounds);
+      if (ends.Empty()) continue;
+      const TLookAhead first = LookAheadCell(ends.X0 + Inside, ends.Z0 + Inside, dx, dz);
+      const TLookAhead last = LookAheadCell(ends.X1 - Inside, ends.Z1 - Inside, dx, dz);
+      for (int32_t x = first.X; x <= last.X; ++x)
+        for (int32_t z = first.Z; z <= last.Z; ++z) {
+          if (!HeroMayLookInto(map, {x, z})) continue;
+          if (InGrid(map, x, z)) seen[x * MapSize + z] = true;
+          // The ends of the steps that look into this cell, and their cells.
+          const TSpan here = ends.Meet(CellSpan(x, z).Moved(-dx, -dz));
+          if (here.Empty()) continue;
+          for (int32_t ex = StandingCell(here.X0 + Inside); ex <= StandingCell(here.X1 - Inside); ++ex)
+            for (int32_t ez = StandingCell(here.Z0 + Inside); ez <= StandingCell(here.Z1 - Inside); ++ez) standOn(ex, ez);
+        }
     }
   }
-  if (!IsPassableCode(map.Tiles[start.X][start.Z])) seen[start.X * MapSize + start.Z] = false;
+  for (int x = 0; x <= map.ColumnCount; ++x)
+    for (int z = 0; z <= map.LineCount; ++z)
+      if (stood[x * MapSize + z] && IsPassableCode(map.Tiles[x][z])) seen[x * MapSize + z] = true;
   return seen;
 }
+
+namespace {
 
 struct TChecker {
   const std::string& FileName;
@@ -58,14 +106,14 @@ struct TChecker {
   // The fixed start, then the cell the hero will stand on (the start, or
   // the walkable cell nearest to it) and what it can reach from there.
   void CheckStart(TCell start, TCell stand, int reachable) {
-    const bool walkable = Inside(Map, start.X, start.Z) && IsPassableCode(Map.Tiles[start.X][start.Z]);
+    const bool walkable = InGrid(Map, start.X, start.Z) && IsPassableCode(Map.Tiles[start.X][start.Z]);
     if (!walkable && !IsFileCell(Map, start.X, start.Z))
       Warn(-1, "the hero's start cell " + Cell(start) + " lies outside the map's cells (" + FileCellsText(Map) + ")");
     else if (!walkable)
       Warn(start.Z, "the hero's start cell " + Cell(start) + " has code " +
                         std::to_string(Map.Tiles[start.X][start.Z]) + ", which the hero cannot walk on");
     const bool atStart = stand.X == start.X && stand.Z == start.Z;
-    if (Inside(Map, stand.X, stand.Z) && reachable < ShutInBelow)
+    if (InGrid(Map, stand.X, stand.Z) && reachable < ShutInBelow)
       Warn(stand.Z, std::string(atStart ? "the hero's start cell " : "the hero's cell ") + Cell(stand) +
                         " is shut in: only " + std::to_string(reachable) + " cells are reachable");
   }
@@ -74,8 +122,8 @@ struct TChecker {
     const TCell around[] = {monster, {monster.X + 1, monster.Z}, {monster.X - 1, monster.Z},
                             {monster.X, monster.Z + 1}, {monster.X, monster.Z - 1}};
     for (TCell c : around)
-      if (Inside(Map, c.X, c.Z) && seen[c.X * MapSize + c.Z]) return;
-    Warn(Inside(Map, monster.X, monster.Z) ? monster.Z : -1,
+      if (InGrid(Map, c.X, c.Z) && seen[c.X * MapSize + c.Z]) return;
+    Warn(InGrid(Map, monster.X, monster.Z) ? monster.Z : -1,
          "the still monster's cell " + Cell(monster) + " cannot be reached from the hero's start");
   }
 
@@ -158,7 +206,7 @@ int CheckCommand(const std::string& fileName) {
   }
   const THeroPlace place = HeroPlaceIn(map);
   const TCell start = HeroStartCell, stand = {place.X, place.Z};
-  std::vector<bool> seen = Reachable(map, stand);
+  std::vector<bool> seen = ReachableCells(map, stand);
   long cells = 0, walkable = 0, reached = 0;
   for (int z = 1; z <= map.LineCount; ++z)
     for (int x = 0; x < map.ColumnCount; ++x) {

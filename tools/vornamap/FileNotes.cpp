@@ -6,7 +6,7 @@
 namespace {
 
 const size_t MaxShown = 24;
-const size_t MaxKept = 4096;  // enough for any field the game takes, leading zeros and all
+const size_t MaxKept = 4096;  // enough for any field the game takes once its run of leading zeros is cut
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -29,6 +29,16 @@ int64_t FieldValue(const std::string& text) {
     magnitude = magnitude * uint64_t(base) + uint64_t(HexDigit(text[i]));
   if (base == 16) return int32_t(negative ? 0u - uint32_t(magnitude) : uint32_t(magnitude));
   return negative ? -int64_t(magnitude) : int64_t(magnitude);
+}
+
+// Only zeros so far after the sign and a hexadecimal mark: one more adds
+// nothing to the value, and what is kept already fills what a warning shows.
+bool ZeroRunToCut(const std::string& text) {
+  if (text.size() <= MaxShown) return false;
+  size_t i = text[0] == '+' || text[0] == '-';
+  if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') ++i;
+  else if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0) i += 2;
+  return text.find_first_not_of('0', i) == std::string::npos;
 }
 
 std::string Shown(std::string text) {
@@ -60,7 +70,7 @@ TFileNotes ReadFileNotes(const std::string& fileName) {
     if (!inField) field = {line, column, "", 0};
     inField = true;
     if (c != ',') {
-      if (field.Text.size() < MaxKept) field.Text.push_back(char(c));
+      if (field.Text.size() < MaxKept && !(c == '0' && ZeroRunToCut(field.Text))) field.Text.push_back(char(c));
       continue;
     }
     inField = false;

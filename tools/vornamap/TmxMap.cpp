@@ -1,5 +1,6 @@
 // from-tiled's reading of a TMX map: the map element, its tilesets, and the
 // one tile layer with tiles in it, each gid turned into a tile code.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@ namespace {
 
 const long MaxSide = 256;        // the lines and values a map file may hold
 const long MaxFirstGid = 1L << 28;
+const long LastPlainGid = (1L << 28) - 1;  // Tiled's flip and rotation bits begin above it
 const long MaxTsxBytes = 4L << 20;
 const size_t MaxTilesets = 16;
 const size_t MaxTileLayers = 64;  // each may unpack to 256 KiB: bounded work
@@ -71,27 +73,37 @@ struct TTmxReader {
     return true;
   }
 
+  // The file a tileset's source names, wherever it lies: of a file that is
+  // not a tileset nothing is said but that, neither its lines nor its text.
+  bool ReadExternal(const pugi::xml_node& node, TXmlFile& external) {
+    TTmxMessage error;
+    const std::string path = Beside(Map.Name, node.attribute("source").value());
+    const bool loaded = LoadXml(path, external, error, MaxTsxBytes);
+    const bool tileset = strcmp(external.Doc.document_element().name(), "tileset") == 0;
+    if (loaded && tileset) return true;
+    if (!tileset && !external.Bytes.empty())
+      return Fail(node, "the tileset " + Quoted(path) + " is not a Tiled tileset");
+    Fail(node, "cannot read the tileset " + Quoted(path));
+    return Fail(error);
+  }
+
   bool ReadTileset(const pugi::xml_node& node) {
     if (Tilesets.size() == MaxTilesets)
       return Fail(node, "more than " + std::to_string(MaxTilesets) + " tilesets; the world uses one");
     long firstGid;
-    if (!ReadCount(node, "firstgid", MaxFirstGid, firstGid) || firstGid < 1)
-      return Fail(node, "the tileset's firstgid is no whole number from 1 to 2^28");
+    if (!ReadCount(node, "firstgid", LastPlainGid, firstGid) || firstGid < 1)
+      return Fail(node, "the tileset's firstgid is no whole number from 1 to " + std::to_string(LastPlainGid));
     pugi::xml_node sheet = node;
     TXmlFile external;
-    if (node.attribute("source")) {
-      TTmxMessage error;
-      std::string path = Beside(Map.Name, node.attribute("source").value());
-      if (!LoadXml(path, external, error, MaxTsxBytes)) {
-        Fail(Map.At(node, "cannot read the tileset " + Quoted(path)));
-        return Fail(error);
-      }
-      sheet = external.Doc.document_element();
-      if (strcmp(sheet.name(), "tileset") != 0)
-        return Fail(external.At(sheet, "not a Tiled tileset: its root element is <" + std::string(sheet.name()) + ">"));
-    }
+    if (node.attribute("source") && !ReadExternal(node, external)) return false;
+    if (node.attribute("source")) sheet = external.Doc.document_element();
     long count, columns;
     bool counted = ReadCount(sheet, "tilecount", MaxFirstGid, count, 0) && ReadCount(sheet, "columns", MaxFirstGid, columns, 0);
+    const long lastGid = firstGid + (counted ? std::max(count, 1L) : 1L) - 1;
+    if (lastGid > LastPlainGid)
+      return Fail(node, "the tileset's firstgid " + std::to_string(firstGid) + " puts its last tile at gid " +
+                            std::to_string(lastGid) + ", where Tiled's flip bits begin (the last plain gid is " +
+                            std::to_string(LastPlainGid) + "): give it a smaller firstgid");
     std::string name = sheet.attribute("name").value();
     Tilesets.push_back({firstGid, count, columns, name,
                         counted && name == TilesetName && count == TileCodeCount && columns == TilesetColumns});

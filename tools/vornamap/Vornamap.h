@@ -25,6 +25,10 @@ bool ReadMapOrSay(const std::string& fileName, TTileMap& map, TMapReading& readi
 // The map file's line holding grid row z, from 1; 0 for the empty row 0.
 inline int FileLineOfRow(const TTileMap& map, int z) { return z >= 1 ? map.LineCount - z + 1 : 0; }
 
+// The cells the hero can walk to from the start, [x * MapSize + z]: the
+// walkable cells it can stand on or step towards by the game's own step.
+std::vector<bool> ReachableCells(const TTileMap& map, TCell start);
+
 int CheckCommand(const std::string& fileName);
 int ToImageCommand(const std::string& fileName, const std::string& out);
 int FromImageCommand(const std::string& in, const std::string& out);

@@ -1,8 +1,11 @@
 // vornamap to-tiled and from-tiled on small fixtures: what the Tiled map
 // holds, every layer format Tiled writes read back, and each refusal placed
 // in its file with nothing written.
+#include <sys/stat.h>
 #include <zlib.h>
 #include <zstd.h>
+
+#include <algorithm>
 
 #include "tests/tools/vornamap/vornamap_support.h"
 #include "toolkit/kebsdlgl.h"
@@ -243,6 +246,11 @@ TEST(VornamapTiled, FromTiledRefusesWhatCannotBecomeAWorldWithItsPlace) {
        "error: the data unpacks to more than the layer's 6 cells"},
       {"broken zlib", Map(External(1) + Layer("w", " encoding=\"base64\" compression=\"zlib\"", Base64("not zlib"))), "error: the zlib data is broken"},
       {"no such tileset", Map(" <tileset firstgid=\"1\" source=\"gone.tsx\"/>\n" + CsvLayer(gids)), "in.tmx:3:2: error: cannot read the tileset"},
+      {"the world's last tile in the flip bits", Map(External(268435345) + CsvLayer(gids)),
+       "in.tmx:3:2: error: the tileset's firstgid 268435345 puts its last tile at gid 268435456, where Tiled's flip bits "
+       "begin (the last plain gid is 268435455)"},
+      {"a firstgid with the flip bit", Map(External(268435456) + CsvLayer(gids)),
+       "in.tmx:3:2: error: the tileset's firstgid is no whole number from 1 to 268435455"},
       {"not XML", "5,6,7,\n48,9,111,\n", "in.tmx:3:1: error: not well-formed XML: No document element found"},
       {"no tile layer", Map(External(1)), "error: the map has no tile layer"},
   };
@@ -253,10 +261,54 @@ TEST(VornamapTiled, FromTiledRefusesWhatCannotBecomeAWorldWithItsPlace) {
     EXPECT_NE(ran.Err.find(c.Said), std::string::npos) << c.Said << "\n" << ran.Err;
     EXPECT_FALSE(FileExists(tiled.Dir.File("out.txt")));
   }
+  // The world's last tile just below the flip bits is still a plain tile.
+  std::vector<uint32_t> high;
+  for (int code : Codes) high.push_back(uint32_t(code + 268435344));
+  Ran highest = tiled.FromTiled(Map(External(268435344) + CsvLayer(high)));
+  EXPECT_EQ(highest.Code, 0) << highest.Err;
+  EXPECT_EQ(ReadFile(tiled.Dir.File("out.txt")), MapFile);
   // A file larger than any world's map is refused before it is read.
   WriteFile(tiled.Dir.File("huge.tmx"), "");
   ASSERT_EQ(truncate(tiled.Dir.File("huge.tmx").c_str(), 40L << 20), 0);
   Ran huge = Vornamap("from-tiled " + tiled.Dir.File("huge.tmx") + " " + tiled.Dir.File("out.txt"));
   EXPECT_EQ(huge.Code, 1);
   EXPECT_NE(huge.Err.find("huge.tmx: error: larger than 8 MiB"), std::string::npos) << huge.Err;
+}
+
+// A tileset's source may lie anywhere, as Tiled writes it when the maker put
+// the tileset there; a file there that is not a tileset is named, and
+// nothing of what it holds is said.
+TEST(VornamapTiled, FromTiledSaysNothingOfAFileNamedAsATilesetButTheFact) {
+  TiledDir tiled;
+  TempDir elsewhere;
+  WriteFile(elsewhere.File("secret.txt"), "alpha:x:1:\nbeta:x:2:\n<gamma>\n");
+  WriteFile(elsewhere.File("notes.xml"), "<?xml version=\"1.0\"?>\n\n<memo owner=\"delta\">epsilon</memo>\n");
+  WriteFile(elsewhere.File("broken.tsx"), "<?xml version=\"1.0\"?>\n<tileset name=\"world tiles\">\n<tile id=\"1\">\n");
+  ASSERT_EQ(mkfifo(elsewhere.File("pipe.tsx").c_str(), 0600), 0);
+  std::string tsx = ReadFile(tiled.Dir.File("world-tiles.tsx"));
+  WriteFile(elsewhere.File("world-tiles.tsx"), tsx);
+  auto from = [&](const std::string& source) {
+    return tiled.FromTiled(Map(" <tileset firstgid=\"1\" source=\"" + source + "\"/>\n" + CsvLayer(Gids(1))));
+  };
+  const std::string climbing = "../../../../../../../../.." + elsewhere.Path;  // from the map's folder, past the root
+  for (const std::string& source : {elsewhere.File("secret.txt"), climbing + "/notes.xml"}) {
+    SCOPED_TRACE(source);
+    Ran ran = from(source);
+    EXPECT_EQ(ran.Code, 1);
+    EXPECT_EQ(ran.Err.rfind(tiled.Dir.File("in.tmx:3:2: error: the tileset '"), 0), 0u) << ran.Err;
+    EXPECT_NE(ran.Err.find("' is not a Tiled tileset\n"), std::string::npos) << ran.Err;
+    EXPECT_EQ(std::count(ran.Err.begin(), ran.Err.end(), '\n'), 1) << ran.Err;
+    for (const char* inside : {"alpha", "gamma", "memo", "delta", "epsilon", "XML", "element"})
+      EXPECT_EQ(ran.Err.find(inside), std::string::npos) << inside << "\n" << ran.Err;
+  }
+  Ran pipe = from(elsewhere.File("pipe.tsx"));
+  EXPECT_EQ(pipe.Code, 1);
+  EXPECT_NE(pipe.Err.find("no such file (or not a regular file)"), std::string::npos) << pipe.Err;
+  // A tileset's own faults keep their place.
+  Ran broken = from(elsewhere.File("broken.tsx"));
+  EXPECT_EQ(broken.Code, 1);
+  EXPECT_NE(broken.Err.find("broken.tsx:3:14: error: not well-formed XML"), std::string::npos) << broken.Err;
+  Ran far = from(climbing + "/world-tiles.tsx");
+  EXPECT_EQ(far.Code, 0) << far.Err;
+  EXPECT_EQ(ReadFile(tiled.Dir.File("out.txt")), MapFile);
 }

@@ -134,7 +134,8 @@ TEST(Vornamap, CheckPlacesEachErrorAndExitsOne) {
 
 TEST(Vornamap, CheckWarnsAboutAWorldThatSpoilsTheWalk) {
   // 140 x 45 cells of brown ground hold the hero's start (116, 5) and the
-  // still monster (133, 42).
+  // still monster (133, 42). Walls are two cells thick along both axes: the
+  // hero slips through thinner ones (reach_test).
   const struct {
     const char* Name;
     std::function<int(int, int, int)> Edit;
@@ -143,9 +144,13 @@ TEST(Vornamap, CheckWarnsAboutAWorldThatSpoilsTheWalk) {
       {"an open world", [](int, int, int fill) { return fill; }, {"0 warnings"}, {"warning:"}},
       {"start on a rock", [](int x, int z, int fill) { return x == 116 && z == 5 ? 8 : fill; },
        {":41: warning: the hero's start cell (116, 5) has code 8"}, {"shut in"}},
-      {"start walled in", [](int x, int z, int fill) { return std::abs(x - 116) + std::abs(z - 5) == 3 ? 16 : fill; },
-       {"(116, 5) is shut in: only 13 cells", "still monster's cell (133, 42) cannot be reached"}, {"has code"}},
-      {"monster behind a river", [](int x, int, int fill) { return x == 125 ? 9 : fill; },
+      {"start walled in",
+       [](int x, int z, int fill) {
+         const int far = std::max(std::abs(x - 116), std::abs(z - 5));
+         return far == 3 || far == 4 ? 16 : fill;
+       },
+       {"(116, 5) is shut in: only 25 cells", "still monster's cell (133, 42) cannot be reached"}, {"has code"}},
+      {"monster behind a river", [](int x, int, int fill) { return x == 125 || x == 126 ? 9 : fill; },
        {":4: warning: the still monster's cell (133, 42) cannot be reached"}, {"shut in"}},
       {"codes that draw nothing", [](int x, int z, int fill) { return x == 3 && z == 7 ? 112 : x == 4 && z == 7 ? -1 : fill; },
        {":39: warning: cell (3, 7) has code 112", "cell (4, 7) has code 255"}, {}},
@@ -219,6 +224,7 @@ TEST(Vornamap, CheckGivesTheFilesCellsAndWhereTheHeroWillStand) {
 TEST(Vornamap, CheckWarnsWhereTheGameChangesOrDropsAValue) {
   std::string tiledExport;  // Tiled's CSV: no comma after a line's last value
   for (int line = 0; line < 12; ++line) tiledExport += "5,7\n";
+  const std::string zeros(5000, '0');  // more than the longest field a reader might keep
   const struct {
     const char* Name;
     std::string Text;
@@ -230,6 +236,11 @@ TEST(Vornamap, CheckWarnsWhereTheGameChangesOrDropsAValue) {
        {":1:3: warning: the value $FFFFFFFF is kept as 255:", ":2:1: warning: the value $1FF is kept as 255:",
         ":2:6: warning: the value 0x100 is kept as 0:"}, {}},
       {"every value a byte", "$FF,+7,0,255,-0,\n", {}, {"kept as"}},
+      {"past a long run of leading zeros", "5," + zeros + "300,\n-" + zeros + "1,0x" + zeros + "1FF,\n",
+       {":1:3: warning: the value " + zeros.substr(0, 24) + "... is kept as 44:",
+        ":2:1: warning: the value -" + zeros.substr(0, 23) + "... is kept as 255:",
+        ":2:5004: warning: the value 0x" + zeros.substr(0, 22) + "... is kept as 255:"}, {}},
+      {"a byte after a long run of leading zeros", zeros + "7," + zeros + "0,\n", {}, {"kept as"}},
       {"a line without its last comma",
        "5,5,5,\n5,5,7\n5,5,5,\n",
        {":2:5: warning: the game ignores '7' after the line's last comma, so the line has 2 values, the last line "
