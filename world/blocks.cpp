@@ -12,7 +12,7 @@ namespace {
 // Each face, seen from outside, runs counter-clockwise from its top-left
 // corner, so culling keeps the outside; on the sides the picture stands
 // upright. Side is the bit of the neighbour the face looks at (see
-// BlockSide), -1 for the top.
+// BlockSideXPlus and the others), -1 for the top.
 struct TBlockFace {
   int Side;
   float Corner[4][3];
