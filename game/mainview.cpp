@@ -42,6 +42,10 @@ static void DrawCellLabel(int32_t dx, int32_t dz, int32_t x, int32_t z, uint8_t 
   if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 }
 
+// The cells within the near plane's reach of the eye, which stands inside
+// the cell (0, 0) towards (1, 1) from its centre.
+static bool NearEye(int32_t dx, int32_t dz) { return dx >= 0 && dx <= 1 && dz >= 0 && dz <= 1; }
+
 // Draws the visible cells of the hero's heading, nearest first: the depth
 // test then turns away most of what the far cells would paint over again.
 // The wire frame keeps the far cells first: there neighbours' shared edges
@@ -59,15 +63,14 @@ static bool DrawCells() {
     const int32_t dx = cells.Cells[i].dx, dz = cells.Cells[i].dz;
     const int32_t x = Hero->CellX + dx, z = Hero->CellZ + dz;
     if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount) continue;
-    const uint8_t code = Map.Tiles[x][z];
     TilesDrawn += 1;
-    if (HasTileList(code)) {
+    if (const GLuint list = CellList(Map, x, z, NearEye(dx, dz))) {
       glPushMatrix();
       glTranslatef(static_cast<GLfloat>(dx), static_cast<GLfloat>(dz), 0.0f);
-      CountedCallList(TileLists + code);
+      CountedCallList(list);
       glPopMatrix();
     }
-    if (ShowDebug) DrawCellLabel(dx, dz, x, z, code, wire);
+    if (ShowDebug) DrawCellLabel(dx, dz, x, z, Map.Tiles[x][z], wire);
   }
   if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   return true;

@@ -145,6 +145,7 @@ void GameShutdown() {
   bool haveGL = SDLSystem.Screen != nullptr;
   if (haveGL && MapTileLists && glIsList(MapTileLists)) glDeleteLists(MapTileLists, TileCodeCount);
   if (haveGL && TileLists && glIsList(TileLists)) glDeleteLists(TileLists, TileCodeCount);
+  if (haveGL) DeleteBlockLists();
   if (haveGL && SunList && glIsList(SunList)) glDeleteLists(SunList, 1);
   if (haveGL) FreeMonsters();
   delete Hero;

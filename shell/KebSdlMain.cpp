@@ -1,6 +1,7 @@
 #include "shell/KebSdlMain.h"
 
 #include <GL/glu.h>
+#include <malloc.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -87,7 +88,14 @@ void TSDL_System::WinMain() {
   QuitApplication();
 }
 
+// The software renderer takes a buffer of some megabytes for each display
+// list it plays and gives it back afterwards. With the C library's default,
+// the freed top of the heap goes back to the system every time and the next
+// list faults it in page by page again: in a forest that doubled the frame.
+static void KeepFreedHeap() { mallopt(M_TRIM_THRESHOLD, 64 << 20); }
+
 void TSDL_System::StartUp() {
+  KeepFreedHeap();
   InstallTerminationHandlers();
   // OpenGL and GLU are linked with the program: there is nothing to load.
   // Should SDL fall back to its libcaca driver for want of a display, its

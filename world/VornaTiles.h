@@ -90,7 +90,30 @@ extern const float MapShades[2];
 extern GLuint MapShadeTextures[2];
 void BakeMapShades(GLuint atlas);
 
-void BuildWorldLists();
+void BuildWorldLists();  // the block lists too
+
+// ---- Blocks ----------------------------------------------------------------
+// A block's sides as bit numbers: the face toward the cell at x + 1, x - 1,
+// z - 1, z + 1.
+const int BlockSideXPlus = 0, BlockSideXMinus = 1, BlockSideZMinus = 2, BlockSideZPlus = 3;
+const unsigned AllBlockSides = 15;
+// One list for each set of open sides, culled, and the whole block drawn
+// from both sides: a block within the near plane's reach of the eye may
+// hold the eye, and from inside it still shows as a wall.
+const unsigned BlockTwoSided = 16, BlockVariants = 17;
+// The top and the sides named in open, into the list being compiled.
+void DrawBlock(const TAtlasCell& a, unsigned open);
+// BlockLists + code * BlockVariants + variant: the lists of a block code; 0
+// when GL gave no names (blocks then use TileLists).
+extern GLuint BlockLists;
+void BuildBlockLists();
+void DeleteBlockLists();
+// The sides of cell (x, z) whose neighbour is not a block of the grid.
+unsigned OpenBlockSides(const TTileMap& map, int32_t x, int32_t z);
+// The list that draws cell (x, z) as the grid holds it now, 0 for a cell
+// that shows nothing: painting or reloading the grid needs nothing rebuilt.
+// nearEye: the cell may hold the eye (see BlockTwoSided).
+GLuint CellList(const TTileMap& map, int32_t x, int32_t z, bool nearEye);
 
 // ---- View distance, sky and sun --------------------------------------------
 const int MaxVisibleCells = 1350;

@@ -4,6 +4,7 @@
 TTileMap Map;
 GLuint MapTileLists = 0;
 GLuint TileLists = 0;
+GLuint BlockLists = 0;
 int32_t ViewDistance = 10;
 TVisibleList VisibleCells[361];
 float LookX[361];

@@ -25,38 +25,10 @@ void AtlasSquare(const TAtlasCell& a, float height) {
   glEnd();
 }
 
-// Each face runs top-left, top-right, bottom-right, bottom-left: the picture
-// stands upright on the sides.
-void BlockFaces(const TAtlasCell& a) {
-  static const float Faces[5][4][3] = {
-      {{-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}},
-      {{0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}},
-      {{-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f}},
-      {{-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f}},
-      {{-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}},
-  };
-  const float st[4][2] = {{a.s0, a.t1}, {a.s1, a.t1}, {a.s1, a.t0}, {a.s0, a.t0}};
-  glBegin(GL_QUADS);
-  for (const auto& face : Faces)
-    for (int corner = 0; corner < 4; ++corner) {
-      glTexCoord2f(st[corner][0], st[corner][1]);
-      glVertex3fv(face[corner]);
-    }
-  glEnd();
-}
-
 void FlatTile(const TAtlasCell& a) {
   CountedDisable(GL_LIGHTING);
   Materials->SetMaterial("overworld");
   AtlasSquare(a, -0.5f);
-}
-
-void Block(const TAtlasCell& a) {
-  CountedDisable(GL_LIGHTING);
-  CountedDisable(GL_CULL_FACE);
-  Materials->SetMaterial("overworld");
-  BlockFaces(a);
-  CountedEnable(GL_CULL_FACE);
 }
 
 void TileShape(int c, const TAtlasCell& a) {
@@ -71,7 +43,7 @@ void TileShape(int c, const TAtlasCell& a) {
     case TTileShape::Tree: DrawTree(c, 0.5f); break;
     case TTileShape::Bridge: DrawBridge(c, 0.5); break;
     case TTileShape::Block:
-    case TTileShape::None: Block(a); break;
+    case TTileShape::None: DrawBlock(a, AllBlockSides); break;
   }
 }
 
@@ -130,4 +102,5 @@ void BuildWorldLists() {
     CompileMapViewList(c, atlas);
     CompileTileList(c, atlas);
   }
+  BuildBlockLists();
 }

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -71,7 +72,9 @@ struct TView {
 };
 
 // The start is the hero's cell at (116, 5); the forest is the open cell with
-// the most trees around it, the Madusa stands at (133, 42).
+// the most trees around it, the Madusa stands at (133, 42); the long wall
+// runs along z = 124 from x = 138 to 168, one block thick, two cells from
+// the eye at (145, 122).
 const TView Views[] = {
     {"start-000", 116, 5, 0, 10, 0},
     {"start-090", 116, 5, 90, 10, 0},
@@ -92,7 +95,14 @@ const TView Views[] = {
     {"map-start-spindors-debug", 116, 5, 90, 10, Debug | Spindors | MapScreen, 0, 3, 0},
     {"map-village-zoom20", 153, 109, 200, 10, MapScreen, 0, 20, -4},
     {"map-madusa-zoom-in", 133, 40, 300, 10, MapScreen, 0, -5, 0},
+    {"longwall-150", 145, 122, 150, 15, 0},
 };
+
+const TView& ViewNamed(const std::string& name) {
+  for (const TView& v : Views)
+    if (name == v.Name) return v;
+  return Views[0];
+}
 
 Tmadusa* TheMadusa() {
   for (int32_t i = 0; i < MonsterCount; ++i)
@@ -114,7 +124,8 @@ void PlaceSpindors(const TView& v) {
   }
 }
 
-void SetUpView(const TView& v) {
+// farFirst: the view's cells are drawn from the far end in.
+void SetUpView(const TView& v, bool farFirst) {
   *Hero = tbrek();
   Hero->X = Hero->OldX = v.X + 0.5f;
   Hero->Z = Hero->OldZ = v.Z + 0.5f;
@@ -124,6 +135,10 @@ void SetUpView(const TView& v) {
   AimCamera();
   ViewDistance = v.Distance;
   ComputeViewTables();
+  if (farFirst) {
+    TVisibleList& cells = VisibleCells[v.Dir];
+    std::reverse(cells.Cells, cells.Cells + cells.Count);
+  }
   SetFogRange();
   if (Fog.FogEnabled == v.Has(NoFog)) GameKeyUp(SDLK_f);
   SDLSystem.PolygonMode = v.Has(Wire) ? GL_LINE : GL_FILL;
@@ -148,11 +163,11 @@ void SetUpView(const TView& v) {
 
 // The view's second frame: a switch takes hold only in the frame after the
 // key (fog stays on for the rest of the frame that turns it off).
-TPng DrawView(const TView& v) {
+TPng DrawView(const TView& v, bool farFirst = false) {
   void (*render)() = v.Has(MapScreen) ? RenderMapView : RenderMainView;
-  SetUpView(v);
+  SetUpView(v, farFirst);
   render();
-  SetUpView(v);
+  SetUpView(v, farFirst);
   render();
   TPng p;
   p.Width = Width;
@@ -251,6 +266,20 @@ TEST_F(ReferenceViews, AViewDrawnAgainAfterOthersIsTheSame) {
   const TPng first = DrawView(Views[13]);
   for (const TView& v : Views) DrawView(v);
   EXPECT_EQ(DifferentPixels(DrawView(Views[13]), first), 0);
+}
+
+// Nothing in a view lies in the plane of something else it shows: drawn far
+// to near instead of near to far, a view is the same picture. Faces that
+// fight for their pixels (neighbouring blocks' shared sides) would give the
+// pixels to whichever came last. The long wall close up, heading by heading.
+TEST_F(ReferenceViews, AViewIsTheSameDrawnInEitherOrder) {
+  const TView& wall = ViewNamed("longwall-150");
+  TView v = wall;
+  for (int dir = wall.Dir - 60; dir <= wall.Dir + 30; dir += 6) {
+    v.Dir = dir;
+    EXPECT_EQ(DifferentPixels(DrawView(v), DrawView(v, true)), 0) << "heading " << dir;
+  }
+  ComputeViewTables();
 }
 
 }  // namespace

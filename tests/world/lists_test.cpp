@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <GL/glu.h>
+
+#include <memory>
+
 #include "shell/KebSdlMain.h"
 #include "tests/world/worldfixture.h"
 #include "toolkit/kebsdlgl.h"
+#include "world/TileEdits.h"
 #include "world/VornaTiles.h"
 
 namespace {
@@ -158,4 +163,129 @@ TEST_F(WorldLists, TurnedBridgeShowsThePlanksTheOtherWay) {
       EXPECT_TRUE(top || bottom);
     }
   }
+}
+
+namespace {
+
+const int WallCode = 16;
+
+// The five faces of a block by their outward direction, the top first, each
+// with its side's bit (-1 for the top).
+const struct {
+  const char* Name;
+  double Out[3];
+  int Side;
+} BlockFaces[] = {
+    {"top", {0, 0, 1}, -1},
+    {"x + 0.5", {1, 0, 0}, BlockSideXPlus},
+    {"x - 0.5", {-1, 0, 0}, BlockSideXMinus},
+    {"y - 0.5", {0, -1, 0}, BlockSideZMinus},
+    {"y + 0.5", {0, 1, 0}, BlockSideZPlus},
+};
+
+// The camera at distance from the block's centre along out, looking at the
+// centre; z is up, except from above.
+void LookAtFaceFrom(const double (&out)[3], double distance) {
+  glLoadIdentity();
+  const bool above = out[2] > 0;
+  gluLookAt(out[0] * distance, out[1] * distance, out[2] * distance, 0, 0, 0, 0, above ? 1 : 0, above ? 0 : 1);
+}
+
+// Code's block with the sides in open, culled as the main view draws it.
+void DrawBlockWith(unsigned open, int code = WallCode) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_CULL_FACE);
+  glPushMatrix();
+  glCallList(BlockLists + code * BlockVariants + open);
+  glPopMatrix();
+}
+
+Rgba CentrePixel() { return ReadPixel(ViewWidth / 2, ViewHeight / 2); }
+
+// The window pixel of the tile-frame point p.
+Rgba PixelAt(double x, double y, double z) {
+  GLdouble model[16], projection[16], wx, wy, wz;
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
+  return ReadPixel(static_cast<int>(wx), static_cast<int>(wy));
+}
+
+}  // namespace
+
+// Culling on, each face of a block shows its picture from outside and
+// nothing from inside the block: all five are wound one way. On the four
+// sides the picture stands the same way up: the atlas cell's dark frame row
+// lies at the same end of each.
+TEST_F(WorldLists, BlockFacesShowFromOutsideOnlyAndStandTheSameWayUp) {
+  ASSERT_NE(BlockLists, 0u);
+  const Rgba picture = AtlasColour(WallCode);
+  int framedAtTop = 0, framedAtBottom = 0;
+  for (const auto& face : BlockFaces) {
+    SCOPED_TRACE(face.Name);
+    LookAtFaceFrom(face.Out, 3);
+    DrawBlockWith(AllBlockSides);
+    EXPECT_TRUE(SameColour(CentrePixel(), picture));
+    if (face.Side >= 0) {
+      const double* o = face.Out;
+      const Rgba top = PixelAt(o[0] * 0.5, o[1] * 0.5, 0.4), bottom = PixelAt(o[0] * 0.5, o[1] * 0.5, -0.4);
+      framedAtTop += !SameColour(top, picture, 8);
+      framedAtBottom += !SameColour(bottom, picture, 8);
+    }
+    LookAtFaceFrom(face.Out, -0.2);  // inside, looking out through the face
+    DrawBlockWith(AllBlockSides);
+    EXPECT_TRUE(SameColour(CentrePixel(), Rgba{0, 0, 0, 0}, 0));
+  }
+  EXPECT_EQ(framedAtTop + framedAtBottom, 4);
+  EXPECT_TRUE(framedAtTop == 0 || framedAtBottom == 0) << framedAtTop << " framed at the top";
+}
+
+// Each culled list of a block draws the top and exactly the sides it is
+// named for; the two-sided one shows every face from inside too.
+TEST_F(WorldLists, ABlockListDrawsTheTopAndOnlyItsOpenSides) {
+  ASSERT_NE(BlockLists, 0u);
+  for (const auto& face : BlockFaces) {
+    SCOPED_TRACE(face.Name);
+    LookAtFaceFrom(face.Out, -0.2);
+    DrawBlockWith(BlockTwoSided);
+    EXPECT_TRUE(SameColour(CentrePixel(), AtlasColour(WallCode)));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  }
+  for (unsigned open = 0; open <= AllBlockSides; ++open)
+    for (const auto& face : BlockFaces) {
+      SCOPED_TRACE(testing::Message() << "open " << open << ", " << face.Name);
+      LookAtFaceFrom(face.Out, 3);
+      DrawBlockWith(open);
+      const bool shown = face.Side < 0 || (open & (1u << face.Side));
+      EXPECT_EQ(SameColour(CentrePixel(), AtlasColour(WallCode)), shown);
+    }
+}
+
+// A cell's list follows the grid as it is: a painted neighbour changes which
+// sides of a block are drawn with nothing rebuilt.
+TEST_F(WorldLists, ACellsListFollowsTheGridAsPainted) {
+  ASSERT_NE(BlockLists, 0u);
+  auto map = std::make_unique<TTileMap>();
+  memset(map.get(), 0, sizeof *map);
+  map->ColumnCount = map->LineCount = 4;
+  for (int x = 0; x < 4; ++x) map->Tiles[x][2] = WallCode;
+  map->Tiles[1][1] = 200;  // no tile
+  map->Tiles[2][1] = 5;
+  const GLuint wall = BlockLists + WallCode * BlockVariants;
+  const unsigned sideways = (1u << BlockSideZMinus) | (1u << BlockSideZPlus);
+  for (bool nearEye : {false, true}) {
+    EXPECT_EQ(CellList(*map, 1, 1, nearEye), 0u);
+    EXPECT_EQ(CellList(*map, 2, 1, nearEye), TileLists + 5);
+    EXPECT_EQ(CellList(*map, -1, 2, nearEye), 0u);
+    EXPECT_EQ(CellList(*map, MapSize, 2, nearEye), 0u);
+  }
+  EXPECT_EQ(CellList(*map, 2, 2, true), wall + BlockTwoSided);
+  EXPECT_EQ(CellList(*map, 2, 2, false), wall + sideways);
+  TTileEdits edits(*map);
+  ASSERT_TRUE(edits.Paint(3, 2, 5));
+  EXPECT_EQ(CellList(*map, 2, 2, false), wall + (sideways | (1u << BlockSideXPlus)));
+  ASSERT_TRUE(edits.Undo());
+  EXPECT_EQ(CellList(*map, 2, 2, false), wall + sideways);
 }

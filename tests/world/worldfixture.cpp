@@ -128,7 +128,8 @@ void WorldGL::Ortho() {
 }
 
 WorldFrom::WorldFrom(const std::string& dir)
-    : SavedMaterials(Materials), SavedTileLists(TileLists), SavedMapTileLists(MapTileLists) {
+    : SavedMaterials(Materials), SavedTileLists(TileLists), SavedMapTileLists(MapTileLists),
+      SavedBlockLists(BlockLists) {
   char previous[4096];
   SavedDir = getcwd(previous, sizeof previous) ? previous : "/tmp";
   Materials = new TKEBMaterial();
@@ -140,9 +141,11 @@ WorldFrom::WorldFrom(const std::string& dir)
 WorldFrom::~WorldFrom() {
   if (TileLists) glDeleteLists(TileLists, TileCodeCount);
   if (MapTileLists) glDeleteLists(MapTileLists, TileCodeCount);
+  DeleteBlockLists();
   delete Materials;
   Materials = SavedMaterials;
   TileLists = SavedTileLists;
   MapTileLists = SavedMapTileLists;
+  BlockLists = SavedBlockLists;
   if (chdir(SavedDir.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << SavedDir;
 }

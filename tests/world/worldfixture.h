@@ -42,7 +42,7 @@ public:
 
 private:
   TKEBMaterial* SavedMaterials;
-  unsigned SavedTileLists, SavedMapTileLists;
+  unsigned SavedTileLists, SavedMapTileLists, SavedBlockLists;
   std::string SavedDir;
 };
 
