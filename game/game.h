@@ -6,20 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/musicfile.h"
+#include "music/music.h"
 
 // ---- Start-up and shutdown -------------------------------------------------
-extern TSong* Music;  // the theme song; nil when audio or the file failed
-extern TSongInfo MusicInfo;  // its format, as the file gave it
-extern const char* const MusicFile;
 extern const char* const MapFile;
-
-// The theme repeats without end; b stops and starts it. Failures are logged
-// and leave Music nil, and the game goes on silent.
-void StartMusic();
-void PlayMusic();
-void StopMusic();
-void FreeMusic();
 
 bool MyInitalize();
 // The GL start-up, stage by stage: a name and its step, false to stop.

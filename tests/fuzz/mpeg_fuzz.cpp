@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/musicfile.h"
+#include "music/musicfile.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

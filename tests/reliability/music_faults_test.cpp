@@ -15,8 +15,10 @@
 #include <random>
 
 #include "game/game.h"
+#include "music/music.h"
+#include "music/musicfile.h"
 #include "shell/Logger.h"
-#include "tests/game/songs.h"
+#include "tests/music/songs.h"
 #include "tests/support/buildpaths.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/fixtures.h"

@@ -1,6 +1,7 @@
 // The theme song as outside input: any MPEG audio file a player puts in the
 // game's folder, read through a bounded reader of our own and decoded a
-// little at a time by libmpg123, round and round without a gap.
+// little at a time by libmpg123, round and round without a gap. Only the
+// player beside it (and the tests) include this header.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,13 +1,17 @@
 // The theme song: decoded a frame at a time in SDL's audio callback and
 // played round and round, the last sample of a pass followed by the first of
 // the next.
+#include "music/music.h"
+
+#include <SDL/SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "game/game.h"
+#include "music/musicfile.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
 #include "toolkit/DataFiles.h"

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "game/game.h"
+#include "music/music.h"
+#include "music/musicfile.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
-#include "tests/game/songs.h"
+#include "tests/music/songs.h"
 #include "toolkit/DataFiles.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/game/songs.h"
+#include "tests/music/songs.h"
 
 #include <mpg123.h>
 

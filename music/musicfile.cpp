@@ -1,5 +1,5 @@
 // The song file's reader and its decoder.
-#include "game/musicfile.h"
+#include "music/musicfile.h"
 
 #include <fcntl.h>
 #include <mpg123.h>
