@@ -447,7 +447,9 @@ TEST_F(Editing, AStartRestoresTheNewestAutosaveOfThisWorldAndKeepsTheOthers) {
   enum TWorld { NoWorld, ThisWorld, OtherWorld };
   auto note = [](const std::string& autosave, TWorld world) {
     std::string error;
-    if (world != NoWorld) ASSERT_TRUE(NoteAutosaveWorld(autosave, MapIdentity + (world == OtherWorld), error)) << error;
+    if (world != NoWorld) {
+      ASSERT_TRUE(NoteAutosaveWorld(autosave, MapIdentity + (world == OtherWorld), error)) << error;
+    }
   };
   struct Case {
     const char* Name;
@@ -790,9 +792,14 @@ TEST_F(Editing, OutOfTheModeCtrlSSavesUnsavedEditsAndAMarkShowsThem) {
   EXPECT_EQ(back->Tiles[3][100], codes::Well);
   differ(clean, frame(), corner, rest);
   EXPECT_EQ(corner, 0) << "saved, the mark goes";
-  WriteFile(map, "untouched");
+  struct stat before, after;
+  ASSERT_EQ(stat(map.c_str(), &before), 0);
+  SDL_Delay(20);
   Press(SDLK_s, KMOD_LCTRL);
-  EXPECT_EQ(ReadFile(map), "untouched") << "nothing to save, nothing written";
+  ASSERT_EQ(stat(map.c_str(), &after), 0);
+  EXPECT_TRUE(before.st_ino == after.st_ino && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+              before.st_mtim.tv_sec == after.st_mtim.tv_sec)
+      << "nothing to save, nothing written";
   // The shipped world back on disk: undone and saved the same way.
   MapEdits.Undo();
   Press(SDLK_s, KMOD_LCTRL);
