@@ -85,7 +85,7 @@ void ShowWorld(const TTileMap& fresh, const TMapReading& reading, const std::str
   const std::string hero = PlaceHero();
   Log.LogStatus(log + hero, "[LoadMap]");
   if (!both.empty()) {
-    Log.LogStatus(Plural(both.size(), "cell", "cells") + " changed on both sides keep the game's code: " +
+    Log.LogStatus("The game's code stands on " + Plural(both.size(), "cell", "cells") + " changed on both sides: " +
                       BothSidesLine(both) + "; the other program's world is kept as " + ShownPath(outside),
                   "[LoadMap]");
     shown += "; " + Plural(both.size(), "cell", "cells") + " changed on both sides: their other codes are in " +

@@ -563,7 +563,7 @@ TEST_F(Editing, AWorldAnotherProgramSavesIsShownWithTheUnsavedEditsOnTop) {
     if (c.Unsaved) {
       EXPECT_EQ(ReadCell(outside[0], 121, 10), codes::Barrel) << c.Name << ": the other side's code is kept";
       const std::string lines = Joined(log.Lines());
-      EXPECT_NE(lines.find("1 cell changed on both sides keep the game's code: (121, 10) " +
+      EXPECT_NE(lines.find("The game's code stands on 1 cell changed on both sides: (121, 10) " +
                            std::to_string(codes::Urn) + " here, " + std::to_string(codes::Barrel) + " there"),
                 std::string::npos)
           << c.Name << lines;

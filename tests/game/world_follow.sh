@@ -15,7 +15,9 @@ exe=$1 vornamap=$2 mapcell=$3 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/game_driver.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-mkdir -p "$shots"
+pictures="$shots/world-follow"     # every picture the checks read, kept for a look
+rm -rf "$pictures"
+mkdir -p "$pictures"
 map="$work/map.txt"
 cp "$map" "$work/shipped.txt"
 lines=$(wc -l <"$map")
@@ -26,7 +28,7 @@ cell() { "$mapcell" "$1" "$2" "$3"; }
 cell_is() { [ "$("$mapcell" "$1" "$2" "$3" 2>/dev/null)" = "$4" ]; }
 now() { date +%s.%N; }
 # sleep_until <time>: sleeps until then (no time when it has passed).
-sleep_until() { sleep "$(awk -v t="$1" -v n="$(now)" 'BEGIN { d = t - n; printf "%.3f", d > 0 ? d : 0 }')"; }
+sleep_until() { sleep "$(awk -v t="$1" -v n="$(now)" 'BEGIN { d = t - n; printf "%.3f", (d > 0 ? d : 0) }')"; }
 
 # tiled_walls <world> <out>: the world through Tiled's file: the walls from
 # x 100 to 133 on the row, and <code> on (116, 5) when given, written into
@@ -46,11 +48,13 @@ tiled_walls() {
   "$vornamap" from-tiled "$tmx" "$2" >/dev/null || fail "vornamap from-tiled refused the painted TMX"
 }
 
-# The map view's picture: the hero's surroundings, the wall row among them.
-view="512x300+0+200"
-shot() { window_shot "$work/$1.png" 1024x768 || fail "no screenshot $1"; }
-changed() { above "$(differing_share "$work/$1.png" "$work/$2.png" "$view")" 0.02; }
-same() { ! above "$(differing_share "$work/$1.png" "$work/$2.png" "$view")" 0.005; }
+# The map view's band where the wall row lies, four cells north of the hero
+# (the panel's message line above it): the walls change about half of it, a monster
+# walking through a twentieth.
+view="1024x60+0+75"
+shot() { window_shot "$pictures/$1.png" 1024x768 || fail "no screenshot $1"; }
+changed() { above "$(differing_share "$pictures/$1.png" "$pictures/$2.png" "$view")" 0.3; }
+same() { ! above "$(differing_share "$pictures/$1.png" "$pictures/$2.png" "$view")" 0.15; }
 
 launch
 tap Tab 2                          # the map view, the map lying flat
@@ -71,8 +75,7 @@ for how in tiled in-place; do
       xdotool mousemove --window "$id" 512 384
       sleep 0.3
       xdotool click 1                 # the hero's cell, (116, 5), unsaved
-      sleep 0.5
-      tap F2
+      sleep 0.5                       # the mode stays on: the hero stays on the cell
     fi
     outside=$((wall + 1))             # the other side's code for (116, 5)
     tiled_walls "$work/shipped.txt" "$work/next.txt" ${painted:+$outside}
@@ -83,14 +86,13 @@ for how in tiled in-place; do
       cat "$work/next.txt" >"$map"    # the same file, rewritten in place
     fi
     landed=$(now)
-    sleep_until "$(awk -v t="$landed" 'BEGIN { print t + 0.9 }')"
+    sleep_until "$(awk -v t="$landed" 'BEGIN { printf "%.3f", t + 0.9 }')"
     shot "round$round-after"
     changed "round$round-before" "round$round-after" ||
       fail "round $round ($how, unsaved $unsaved): the map view did not show the walls within a second"
     grep -aq "The world changed on disk: showing $map" "$log" || fail "round $round: no log line"
-    [ $round -eq 1 ] && cp "$work/round1-after.png" "$shots/world-follow-walls.png"
     if [ $unsaved = yes ]; then
-      grep -aq "1 cell changed on both sides keep the game's code: (116, 5) $painted here, $outside there" "$log" ||
+      grep -aq "The game's code stands on 1 cell changed on both sides: (116, 5) $painted here, $outside there" "$log" ||
         fail "round $round: the log does not name the cell both sides changed"
       kept=$(grep -ao "the other program's world is kept as [^ ]*" "$log" | tail -1 | sed 's/.* kept as //')
       [ -f "$kept" ] || fail "round $round: no file $kept"
@@ -107,8 +109,8 @@ for how in tiled in-place; do
     # Back to the shipped world for the next round, shown by the game too.
     cp "$work/shipped.txt" "$work/back.txt"
     mv "$work/back.txt" "$map"
-    wait_until 10 grep -aqc "The world changed on disk" "$log"
-    sleep 1
+    sleep 1.5
+    [ $unsaved = yes ] && tap F2
   done
 done
 echo "four landings: ok"
@@ -127,7 +129,7 @@ done
 tail -c +$((size / 2 + 1)) "$work/next.txt" >&3
 exec 3>&-
 finished=$(now)
-sleep_until "$(awk -v t="$finished" 'BEGIN { print t + 0.9 }')"
+sleep_until "$(awk -v t="$finished" 'BEGIN { printf "%.3f", t + 0.9 }')"
 shot half-after
 changed half-before half-after || fail "the finished world was not shown within a second"
 quit_game 30
