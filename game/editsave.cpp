@@ -252,7 +252,8 @@ void RestoreUnsavedEdits() {
 // The new world as the save writes it, unless the world on disk is no
 // longer the one the edits were made on: then the other program's world is
 // taken in first and the save tries again.
-bool WriteWorld(const std::string& target, std::string& error) {
+bool WriteWorld(const std::string& target, std::string& error, bool& merged) {
+  merged = false;
   for (int tries = 0; tries < SaveTries; ++tries) {
     const std::string text = MapTextOf(Map, MapLineValues);
     bool moved = false;
@@ -271,8 +272,12 @@ bool WriteWorld(const std::string& target, std::string& error) {
     }
     if (!moved) return false;
     error.clear();
-    if (!TakeWorldFrom(target, error)) {
-      if (!error.empty()) return false;
+    if (TakeWorldFrom(target, error)) {
+      merged = true;
+    } else if (!error.empty()) {
+      error = target + " was changed by another program and cannot be read (" + error + "): saved nowhere";
+      return false;
+    } else {
       SDL_Delay(100);  // another program is still writing it
     }
   }
@@ -313,7 +318,8 @@ bool SaveMap() {
     return false;
   }
   BackupKept = true;
-  if (!WriteWorld(target, error)) {
+  bool merged = false;
+  if (!WriteWorld(target, error, merged)) {
     Failed("Cannot save", error);
     return false;
   }
@@ -324,7 +330,8 @@ bool SaveMap() {
   AutosavedVersion = MapEdits.Version();
   PendingSince = -1;
   FollowWorldFile(target);
-  ShowEditMessage("Saved " + ShownPath(target), 4);
+  ShowEditMessage("Saved " + ShownPath(target) + (merged ? ", another program's save taken in first" : ""),
+                  merged ? NoticeSeconds : 4);
   return true;
 }
 
