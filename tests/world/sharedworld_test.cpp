@@ -305,7 +305,7 @@ TEST(WorldLock, ALockFileTheGameMayNotWriteIsLockedReadOnlyAndNoLockIsNeverBelie
       EXPECT_EQ(ReadFile(dir.File("elsewhere")), "keep") << c.Name;
     }
     if (c.Held) {
-      // While that process held it, this one could not: its lock was real.
+      // The system dropped it with its process: the next game takes it.
       TWorldLock after = LockWorldFile(world);
       EXPECT_TRUE(after.Held) << c.Name << ": released when its process ended";
       ReleaseWorldLock(after);
