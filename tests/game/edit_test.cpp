@@ -499,6 +499,10 @@ TEST_F(Editing, AStartRestoresTheNewestAutosaveOfThisWorldAndKeepsTheOthers) {
 }
 
 // Runs passes until done() holds or the time is up; true when it held.
+// A world another program saved is shown within a second (world_follow
+// measures it on the real program, from the picture); the cases here wait
+// up to ShownWithinMs, as a loaded machine runs fewer passes a second.
+const Uint32 ShownWithinMs = 3000;
 template <class TDone>
 bool PassesUntil(Uint32 ms, TDone done) {
   const Uint32 start = SDL_GetTicks();
@@ -535,7 +539,7 @@ void BackToShippedWorld() {
 }
 
 // While the game runs another program saves its world: the game shows it
-// within a second, the unsaved edits on top, the game's code where both
+// (within ShownWithinMs here), the unsaved edits on top, the game's code where both
 // sides changed a cell and the other code in the file the log names; Ctrl+S
 // then writes both sides' cells.
 TEST_F(Editing, AWorldAnotherProgramSavesIsShownWithTheUnsavedEditsOnTop) {
@@ -554,7 +558,7 @@ TEST_F(Editing, AWorldAnotherProgramSavesIsShownWithTheUnsavedEditsOnTop) {
       ASSERT_TRUE(MapEdits.Paint(121, 10, codes::Urn));
     }
     LandWorld(outsideWorld, c.InPlace);
-    ASSERT_TRUE(PassesUntil(1000, [] { return Cell(122, 10) == codes::Crate; })) << c.Name << ": not shown in a second";
+    ASSERT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(122, 10) == codes::Crate; })) << c.Name << ": not shown";
     EXPECT_EQ(Cell(120, 10), c.Unsaved ? codes::Well : ReadCell(Game->Shipped, 120, 10)) << c.Name;
     EXPECT_EQ(Cell(121, 10), c.Unsaved ? codes::Urn : codes::Barrel) << c.Name;
     EXPECT_EQ(MapEdits.Unsaved(), c.Unsaved ? 2 : 0) << c.Name;
@@ -620,12 +624,12 @@ TEST_F(Editing, AHalfWrittenOrBrokenWorldIsNeverShown) {
       << "the half was shown";
   ASSERT_EQ(fwrite(world.data() + half, 1, world.size() - half, writer), world.size() - half);
   fclose(writer);
-  EXPECT_TRUE(PassesUntil(1000, [] { return Cell(120, 3) == codes::Crate; })) << "the whole was not shown";
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(120, 3) == codes::Crate; })) << "the whole was not shown";
   EXPECT_EQ(Map.LineCount, lines);
 
   LandWorld("5,x,\n", true);
   RunPasses(1);
-  EXPECT_TRUE(PassesUntil(1000, [&] { return !log.Errors().empty(); }));
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [&] { return !log.Errors().empty(); }));
   EXPECT_EQ(Cell(120, 3), codes::Crate) << "the world stays on screen";
   ASSERT_FALSE(log.Errors().empty());
   EXPECT_NE(log.Errors()[0].find("The world on disk cannot be read ('x' is not a valid integer value): the game "
@@ -633,8 +637,32 @@ TEST_F(Editing, AHalfWrittenOrBrokenWorldIsNeverShown) {
             std::string::npos)
       << log.Errors()[0];
   LandWorld(Game->Shipped, false);
-  EXPECT_TRUE(PassesUntil(1000, [] { return Cell(120, 3) == ReadCell(Game->Shipped, 120, 3); }))
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(120, 3) == ReadCell(Game->Shipped, 120, 3); }))
       << "the next change is shown";
+  BackToShippedWorld();
+}
+
+// map.txt resolved at start is checked again at each save: a map.txt that
+// leads elsewhere since then is not saved to, and says so.
+TEST_F(Editing, ASaveRefusesAMapTxtThatLeadsElsewhereSinceTheStart) {
+  LogCapture log;
+  const std::string map = Game->Dir.File("map.txt"), world = Game->Dir.File("world-aside.txt");
+  const std::string other = Game->Dir.File("other.txt");
+  WriteFile(other, "5,5,\n");
+  ASSERT_EQ(rename(map.c_str(), world.c_str()), 0);
+  ASSERT_EQ(symlink(other.c_str(), map.c_str()), 0);
+  ASSERT_TRUE(MapEdits.Paint(120, 12, codes::Well));
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(MapEdits.Unsaved(), 1) << "the edit stays unsaved";
+  EXPECT_EQ(ReadFile(other), "5,5,\n");
+  EXPECT_EQ(ReadFile(world), Game->Shipped);
+  ASSERT_FALSE(log.Errors().empty());
+  EXPECT_NE(log.Errors()[0].find(map + " now leads to " + other + ", not to " + map + " the game started on"),
+            std::string::npos)
+      << log.Errors()[0];
+  ASSERT_EQ(unlink(map.c_str()), 0);
+  ASSERT_EQ(rename(world.c_str(), map.c_str()), 0);
+  unlink(other.c_str());
   BackToShippedWorld();
 }
 
@@ -645,7 +673,7 @@ TEST_F(Editing, AWallOnTheHerosCellPutsItOnTheNearestWalkableOne) {
   ASSERT_FALSE(EditMode);
   const int32_t x = HeroStartX, z = HeroStartZ;
   LandWorld(WorldWith({{{x, z}, codes::BrickWall}}), false);
-  ASSERT_TRUE(PassesUntil(1000, [&] { return Cell(x, z) == codes::BrickWall; }));
+  ASSERT_TRUE(PassesUntil(ShownWithinMs, [&] { return Cell(x, z) == codes::BrickWall; }));
   EXPECT_TRUE(IsPassableCode(Cell(Hero->CellX, Hero->CellZ)));
   EXPECT_EQ(std::abs(Hero->CellX - x) + std::abs(Hero->CellZ - z), 1) << "a neighbour";
   EXPECT_EQ(Hero->NextX, Hero->CellX);
