@@ -246,5 +246,6 @@ void EditorTick(float now) {
       PaintAhead();
     }
   }
+  FollowWorldTick(now);
   AutosaveIfDue(now);
 }

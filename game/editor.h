@@ -21,6 +21,16 @@ bool HeroPassesInEditMode();
 bool SaveMap();
 void AutosaveIfDue(float now);
 
+// The game follows its world file (game/worldfollow.cpp): from now on the
+// resolved file is watched, and a change another program has finished
+// writing is shown within a second, the unsaved edits on top of it.
+void FollowWorldFile(const std::string& resolvedFile);
+void FollowWorldTick(float now);
+// Reads the world file and, when it is not the world the edits were made
+// on, shows it with the edits on top. False when it was not taken: error
+// says why the reader refused it, or is empty when the file was busy.
+bool TakeWorldFrom(const std::string& file, std::string& error);
+
 // The panel's line on the outlined cell: ahead of the hero, or under the
 // pointer on the map; it says when the cell takes no paint.
 std::string OutlinedCellLine();

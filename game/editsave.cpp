@@ -1,9 +1,10 @@
 // Saving the edited world: Ctrl+S writes map.txt (keeping the file as loaded
-// as map.txt.bak first), unsaved edits go to map.autosave.txt within two
-// seconds and at the end of the program, and come back at the next start.
-// Every file is written whole through a temporary file, so a killed game
-// leaves each one old or new, never torn. An autosave this run has not
-// loaded is never written over nor removed: it is restored or kept aside.
+// as map.txt.bak first), unsaved edits go to map.autosave.txt within a
+// second and at the end of the program, and come back at the next start on
+// the world they were made on. Every file is written whole through a
+// temporary file, so a killed game leaves each one old or new, never torn.
+// An autosave this run has not loaded is never written over nor removed: it
+// is restored or kept aside, or left where it is and not touched again.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,12 +15,14 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <set>
 
 #include "actors/brekdef.h"
 #include "game/editor.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "world/MapWriter.h"
+#include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
 
 const char* const AutosaveFile = "map.autosave.txt";
@@ -36,6 +39,11 @@ uint64_t AutosavedVersion = 0;  // the edits the autosave (or the file) holds
 float PendingSince = -1;        // when the first edit not yet autosaved came
 std::string AutosaveAt;         // the file holding this run's unsaved edits
 bool AutosaveFailed = false;    // the last try found no place for them
+// Autosaves of other runs that could not be set aside: never written over
+// nor removed by this run.
+std::set<std::string> LeftInPlace;
+// A save tries again this often when the world changes under it.
+const int SaveTries = 5;
 
 // The world's backup and autosave hold the world: a new one may be read by
 // no more people than the world file itself.
@@ -52,7 +60,7 @@ bool WriteLikeWorld(const std::string& fileName, const std::string& text, std::s
         KeepWorldPrivacy(out);
         return fwrite(text.data(), 1, text.size(), out) == text.size();
       },
-      error);
+      error, TLinks::Refuse);
 }
 
 // Copies the file piece by piece: a map file may be any size.
@@ -71,14 +79,15 @@ bool CopyWhole(const std::string& from, const std::string& to, std::string& erro
           if (fwrite(buffer, 1, n, out) != n) return false;
         return !ferror(in);
       },
-      error);
+      error, TLinks::Refuse);
   fclose(in);
   return copied;
 }
 
+// A file, or a link, in the name's own place.
 bool ModifiedAt(const std::string& fileName, timespec& when) {
   struct stat st;
-  if (stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (lstat(fileName.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
   when = st.st_mtim;
   return true;
 }
@@ -111,8 +120,17 @@ void Failed(const std::string& what, const std::string& error) {
 
 // The edits moved to another file: the one left behind holds fewer.
 void MoveAutosaveTo(const std::string& file) {
-  if (!AutosaveAt.empty() && AutosaveAt != file) RemoveFile(AutosaveAt);
+  if (!AutosaveAt.empty() && AutosaveAt != file && !LeftInPlace.count(AutosaveAt)) RemoveAutosave(AutosaveAt);
   AutosaveAt = file;
+}
+
+// The autosave, then the world it was made on.
+bool WriteAutosaveAt(const std::string& file, const std::string& text, std::string& error) {
+  if (LeftInPlace.count(file)) {
+    error = file + " holds another game's unsaved edits";
+    return false;
+  }
+  return WriteLikeWorld(file, text, error) && NoteAutosaveWorld(file, MapIdentity, error);
 }
 
 // Beside the map, else in the data folder, else in the state folder.
@@ -122,7 +140,7 @@ bool WriteAutosaveSomewhere(const std::string& text) {
   for (const std::string& file : files) {
     std::string error;
     if (file != files.front()) MakeFolders(file);
-    if (WriteLikeWorld(file, text, error)) {
+    if (WriteAutosaveAt(file, text, error)) {
       if (file != files.front() && (file != AutosaveAt || AutosaveFailed)) {
         ShowEditMessage("Cannot autosave beside the map: unsaved edits in " + ScreenPath(file), NoticeSeconds);
         Log.LogStatus("Cannot autosave beside the map (" + firstError + "): the unsaved edits are in " + file,
@@ -141,8 +159,7 @@ void WriteAutosave() {
   const uint64_t version = MapEdits.Version();
   PendingSince = -1;
   if (MapEdits.Unsaved() == 0) {  // undone back to the saved file
-    if (!AutosaveAt.empty()) RemoveFile(AutosaveAt);
-    AutosaveAt.clear();
+    MoveAutosaveTo("");
     AutosavedVersion = version;
     return;
   }
@@ -154,41 +171,33 @@ void WriteAutosave() {
     PendingSince = SDLSystem.GetElapsedTime();  // tried again after the delay
 }
 
-// A free name beside the file, from its own time: nothing is written over.
-std::string KeepAside(const std::string& file, time_t when) {
-  const std::string stem = file.size() > 4 ? file.substr(0, file.size() - 4) : file;
-  const std::string base = stem + "-kept-" + TimeText(when, "%Y%m%d-%H%M%S");
-  for (int n = 1; n < 100; ++n) {
-    const std::string to = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-      FlushFolderOf(to);
-      return to;
-    }
-    if (errno != EEXIST) break;
-  }
-  return "";
-}
-
 void SetAside(const std::string& file, const timespec& when, const std::string& why, bool unfit, std::string& shown) {
-  const std::string kept = KeepAside(file, when.tv_sec);
+  std::string how;
+  const std::string kept = KeepAside(file, when.tv_sec, how);
+  if (kept.empty()) LeftInPlace.insert(file);
   const std::string where = kept.empty() ? file : kept;
-  const std::string text = kept.empty() ? "Unsaved edits in " + ShownPath(file) + " " + why + "; left where they are"
+  const std::string text = kept.empty() ? "Unsaved edits in " + ShownPath(file) + " " + why + " are not kept aside: " +
+                                              how + "; left where they are, and this game neither writes nor removes them"
                                         : "Unsaved edits " + why + " are kept as " + ShownPath(kept);
-  if (unfit)
+  if (unfit || kept.empty())
     Log.LogError(text, "[LoadMap]");
   else
     Log.LogStatus(text, "[LoadMap]");
-  shown += (shown.empty() ? "" : "; ") + std::string(unfit ? "Unusable" : "Older") + " unsaved edits kept in " +
-           ScreenPath(where);
+  shown += (shown.empty() ? "" : "; ") + std::string(unfit ? "Unusable" : "Older") + " unsaved edits " +
+           (kept.empty() ? "left (not kept) in " : "kept in ") + ScreenPath(where);
 }
 
 // Why the autosave cannot be the edits of this world, or "".
 std::string Unfitting(const std::string& file, TTileMap& saved) {
+  if (IsLink(file)) return "that is a symbolic link";
   const std::string failure = ReadMapFile(file, saved);
   if (!failure.empty()) return "that cannot be read (" + failure + ")";
   if (saved.ColumnCount != Map.ColumnCount || saved.LineCount != Map.LineCount)
     return "for a world of another size (" + std::to_string(saved.ColumnCount) + " by " +
            std::to_string(saved.LineCount) + ")";
+  uint64_t world = 0;
+  if (!AutosaveWorld(file, world)) return "that name no world they were made on";
+  if (world != MapIdentity) return "made on another world (" + IdentityText(world) + ")";
   return "";
 }
 
@@ -202,31 +211,33 @@ int32_t Restore(const TTileMap& saved) {
   return MapEdits.Unsaved();
 }
 
-// The newest autosave made after the map is restored; every other one is
-// kept aside under a new name.
+// The newest autosave made on the world read is restored; every other one
+// is kept aside under a new name.
 void RestoreUnsavedEdits() {
-  timespec mapTime{}, when{}, newest{};
-  const bool haveMap = ModifiedAt(WorldFileRead, mapTime);
+  auto saved = std::make_unique<TTileMap>();
+  std::vector<std::string> files, unfit;
+  std::vector<timespec> times;
   std::string chosen, shown;
-  for (const std::string& file : AutosaveFiles())
-    if (ModifiedAt(file, when) && (!haveMap || Later(when, mapTime)) && (chosen.empty() || Later(when, newest))) {
+  timespec newest{};
+  for (const std::string& file : AutosaveFiles()) {
+    timespec when{};
+    if (!ModifiedAt(file, when)) continue;
+    files.push_back(file);
+    times.push_back(when);
+    unfit.push_back(Unfitting(file, *saved));
+    if (unfit.back().empty() && (chosen.empty() || Later(when, newest))) {
       chosen = file;
       newest = when;
     }
-  auto saved = std::make_unique<TTileMap>();
-  const std::string unfitting = chosen.empty() ? "" : Unfitting(chosen, *saved);
-  for (const std::string& file : AutosaveFiles()) {
-    if (!ModifiedAt(file, when) || (file == chosen && unfitting.empty())) continue;
-    const bool unfit = file == chosen;
-    SetAside(file, when, unfit ? unfitting : Later(when, mapTime) ? "older than others" : "older than the map", unfit,
-             shown);
   }
-  if (!chosen.empty() && unfitting.empty()) {
+  for (size_t i = 0; i < files.size(); ++i)
+    if (files[i] != chosen)
+      SetAside(files[i], times[i], unfit[i].empty() ? "older than others" : unfit[i], !unfit[i].empty(), shown);
+  if (!chosen.empty() && ReadMapFile(chosen, *saved).empty()) {
     const int32_t n = Restore(*saved);
     AutosaveAt = chosen;
     if (n == 0) {
-      RemoveFile(chosen);  // nothing the map does not hold
-      AutosaveAt.clear();
+      MoveAutosaveTo("");  // nothing the map does not hold
     } else {
       const std::string text = "Restored " + std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits") +
                                " from " + TimeText(newest.tv_sec);
@@ -238,40 +249,89 @@ void RestoreUnsavedEdits() {
   if (!shown.empty()) ShowEditMessage(shown, NoticeSeconds);
 }
 
+// The new world as the save writes it, unless the world on disk is no
+// longer the one the edits were made on: then the other program's world is
+// taken in first and the save tries again.
+bool WriteWorld(const std::string& target, std::string& error, bool& merged) {
+  merged = false;
+  for (int tries = 0; tries < SaveTries; ++tries) {
+    const std::string text = MapTextOf(Map, MapLineValues);
+    bool moved = false;
+    const bool written = WriteFileWhole(
+        target, [&](FILE* out) { return fwrite(text.data(), 1, text.size(), out) == text.size(); }, error,
+        TLinks::Follow, [&] {
+          uint64_t onDisk;
+          moved = IdentityOfFile(target, onDisk) && onDisk != MapIdentity;
+          return !moved;
+        });
+    if (written) {
+      TIdentityHash identity;
+      identity.Add(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+      MapIdentity = identity.Value;
+      return true;
+    }
+    if (!moved) return false;
+    error.clear();
+    if (TakeWorldFrom(target, error)) {
+      merged = true;
+    } else if (!error.empty()) {
+      error = target + " was changed by another program and cannot be read (" + error + "): saved nowhere";
+      return false;
+    } else {
+      SDL_Delay(100);  // another program is still writing it
+    }
+  }
+  error = target + " keeps changing: saved nowhere; the edits stay in the game and its autosave";
+  return false;
+}
+
 }  // namespace
 
 void StartEditing() {
+  ReportFlushFailuresTo([](const std::string& line) { Log.LogError(line, "[SaveMap]"); });
   HeroPassesThrough = HeroPassesInEditMode;
   MapEdits.Reset();
   AutosaveAt.clear();
   AutosaveFailed = false;
+  LeftInPlace.clear();
   if (TakeWorldLock()) {
     RemoveLeftTemporaryFiles();
     RestoreUnsavedEdits();
   }
   AutosavedVersion = MapEdits.Version();
+  FollowWorldFile(ResolvedWorldFile(WorldFileRead));
 }
 
 bool SaveMap() {
-  const std::string target = EditFolder() + MapFile;
+  const std::string target = WorldSaveTarget();
+  const std::string linked = ResolvedWorldFile(EditFolder() + MapFile);
   std::string error;
+  if (linked != target) {
+    Failed("Cannot save", ShownPath(EditFolder() + MapFile) + " now leads to " + linked + ", not to " + target +
+                              " the game started on: saved nowhere");
+    return false;
+  }
   // The map the game loaded, before the first save of the run replaces it.
   if (!BackupKept && access(WorldFileRead.c_str(), F_OK) == 0 &&
-      !CopyWhole(WorldFileRead, target + ".bak", error)) {
+      !CopyWhole(WorldFileRead, EditFolder() + MapFile + ".bak", error)) {
     Failed("Cannot save", error);
     return false;
   }
   BackupKept = true;
-  if (!WriteTextFile(target, MapTextOf(Map, MapLineValues), error)) {
+  bool merged = false;
+  if (!WriteWorld(target, error, merged)) {
     Failed("Cannot save", error);
     return false;
   }
   MapEdits.MarkSaved();
-  RemoveFile(EditFolder() + AutosaveFile);
+  const std::string beside = EditFolder() + AutosaveFile;
+  if (!LeftInPlace.count(beside)) RemoveAutosave(beside);
   MoveAutosaveTo("");
   AutosavedVersion = MapEdits.Version();
   PendingSince = -1;
-  ShowEditMessage("Saved " + ShownPath(target), 4);
+  FollowWorldFile(target);
+  ShowEditMessage("Saved " + ShownPath(target) + (merged ? ", another program's save taken in first" : ""),
+                  merged ? NoticeSeconds : 4);
   return true;
 }
 

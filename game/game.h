@@ -111,11 +111,17 @@ std::string ShownPath(const std::string& file);
 // Where unsaved edits may go, in the order they are tried; the first is
 // beside the map.
 std::vector<std::string> AutosaveFiles();
-// One game edits a world at a time: the lock file beside it, dropped by the
-// system when the game ends however it ends. False when another game holds
-// it; this one then plays without the edit mode.
+// One game edits a world at a time: the lock file beside the world file,
+// dropped by the system when the game ends however it ends. False when
+// another game holds it, or no lock is possible; this one then plays
+// without the edit mode.
+// The lock is taken before the world is read, on the file map.txt resolves
+// to (<world>.lock); a lock file the game may not write is locked read-only,
+// and when no lock is possible the edit mode says why and stays off.
 bool TakeWorldLock();
 bool EditingAllowed();
+// The file the saves replace: map.txt in the edit folder resolved at start.
+std::string WorldSaveTarget();
 std::string EditingRefusal();
 // The temporary files of a save a killed game left, removed and logged.
 void RemoveLeftTemporaryFiles();

@@ -93,7 +93,10 @@ static bool LoadTextureCatalogue() {
   return true;
 }
 
+// The lock comes first: no other game saves the world between its reading
+// and the lock.
 static bool LoadWorldMap() {
+  TakeWorldLock();
   WorldFileRead = MapFileToRead();
   Log.LogStatus("Reading the world from " + ShownPath(WorldFileRead), "[LoadMap]");
   LoadMap(WorldFileRead);

@@ -1,8 +1,6 @@
 // Where the player's world lives and who may edit it: map.txt in the working
 // folder when the game may write there, otherwise the player's own copy in
 // the data folder; one game at a time holds the world's lock and edits it.
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include "game/game.h"
 #include "shell/Logger.h"
 #include "world/MapWriter.h"
+#include "world/SharedWorld.h"
 
 std::string WorldFileRead = MapFile;
 
@@ -20,9 +19,9 @@ namespace {
 bool FolderChosen = false;
 std::string Folder;       // EditFolder()
 std::string StartFolder;  // the working folder at start, ending with '/'
-int LockFd = -1;
-bool Locked = false;
-std::string OtherEditor;  // the lock's holder, when another game has it
+bool LockTried = false;
+TWorldLock Lock;
+std::string SaveTarget;  // the world file the saves replace, resolved at start
 
 std::string WorkingFolder() {
   char path[4096];
@@ -38,13 +37,6 @@ std::string WorldKey() {
   char key[17];
   snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
   return key;
-}
-
-std::string OtherEditorOf(int fd) {
-  char text[32] = {};
-  const ssize_t n = pread(fd, text, sizeof text - 1, 0);
-  const long pid = n > 0 ? strtol(text, nullptr, 10) : 0;
-  return pid > 0 ? "another game (process " + std::to_string(pid) + ")" : std::string("another game");
 }
 
 }  // namespace
@@ -80,29 +72,37 @@ std::vector<std::string> AutosaveFiles() {
 }
 
 bool TakeWorldLock() {
-  if (LockFd >= 0) return Locked;
-  const std::string file = EditFolder() + MapFile + ".lock";
-  LockFd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (LockFd < 0) return Locked = true;  // nothing to share it through: the saves say what fails
-  if (flock(LockFd, LOCK_EX | LOCK_NB) != 0) {
-    OtherEditor = OtherEditorOf(LockFd);
-    Log.LogStatus(ShownPath(EditFolder() + MapFile) + " is being edited by " + OtherEditor +
-                      ": this game plays it without edit mode", "[LoadMap]");
-    return Locked = false;
-  }
-  const std::string pid = std::to_string(getpid()) + "\n";
-  if (ftruncate(LockFd, 0) != 0 || pwrite(LockFd, pid.data(), pid.size(), 0) < 0) {
-    // The lock holds without the number; the other game just cannot name us.
-  }
-  return Locked = true;
+  if (LockTried) return Lock.Held;
+  LockTried = true;
+  SaveTarget = ResolvedWorldFile(EditFolder() + MapFile);
+  Lock = LockWorldFile(SaveTarget);
+  const std::string world = ShownPath(EditFolder() + MapFile);
+  if (Lock.OtherGame)
+    Log.LogStatus(world + " is being edited by " + Lock.Why + ": this game plays it without edit mode", "[LoadMap]");
+  else if (!Lock.Held)
+    Log.LogError("No lock on " + world + " is possible (" + Lock.Why + "): this game plays it without edit mode",
+                 "[LoadMap]");
+  else if (Lock.ReadOnly)
+    Log.LogStatus("The lock file " + Lock.File + " cannot be written: the world is locked through a read-only file",
+                  "[LoadMap]");
+  return Lock.Held;
 }
 
-bool EditingAllowed() { return Locked; }
+bool EditingAllowed() { return Lock.Held; }
 
-std::string EditingRefusal() { return "The world is being edited by " + OtherEditor + ": edit mode is off here"; }
+std::string EditingRefusal() {
+  return Lock.OtherGame ? "The world is being edited by " + Lock.Why + ": edit mode is off here"
+                        : "No lock on the world is possible (" + Lock.Why + "): edit mode is off here";
+}
+
+std::string WorldSaveTarget() {
+  TakeWorldLock();
+  return SaveTarget;
+}
 
 void RemoveLeftTemporaryFiles() {
   std::vector<std::string> files = AutosaveFiles();
+  for (size_t i = 0, n = files.size(); i < n; ++i) files.push_back(WorldNoteOf(files[i]));
   files.push_back(EditFolder() + MapFile);
   files.push_back(EditFolder() + MapFile + ".bak");
   for (const std::string& file : files)

@@ -24,12 +24,24 @@ std::string MapTextOf(const TTileMap& map, const std::vector<int32_t>& lineValue
 // Runs write on a fresh temporary file beside the target, flushes it to the
 // disk, renames it over the target and flushes the folder, so the target is
 // always either the old file or the new one, whole, also after a power cut.
-// A symbolic link is followed: its target is replaced and the link stays.
-// The target keeps its mode (and owner where the process may set it); a new
-// file gets 0666 less the umask. On failure nothing is left behind and error
-// says why.
-bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error);
-bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error);
+// With TLinks::Follow a symbolic link is followed: its target is replaced
+// and the link stays. With TLinks::Refuse a link in the file's place is not
+// written through: the write fails and says so. The target keeps its mode
+// (and owner where the process may set it); a new file gets 0666 less the
+// umask. beforeRename, when given, runs after the new file is on the disk
+// and just before the rename: false stops the write there. On failure
+// nothing is left behind and error says why.
+enum class TLinks { Follow, Refuse };
+bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error,
+                    TLinks links = TLinks::Follow, const std::function<bool()>& beforeRename = nullptr);
+bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error,
+                   TLinks links = TLinks::Follow);
+
+// A folder flush that failed after the file itself was written: the rename
+// or removal stands but may not outlive a power cut. The game logs it; by
+// default it goes to standard error.
+using TFlushReport = void (*)(const std::string& line);
+void ReportFlushFailuresTo(TFlushReport report);
 
 // The file a write to fileName replaces: fileName itself, or the end of its
 // chain of symbolic links (relative links from their own folder).

@@ -36,6 +36,13 @@ public:
   void MarkSaved();
   // Grows with every change of a cell, undo and redo included.
   uint64_t Version() const { return ChangeCount; }
+  // The code of the cell in the file last saved (or read).
+  uint8_t SavedCode(int32_t x, int32_t z) const;
+  // The file now holds fresh, a grid of the same size another program
+  // wrote: each cell the edits left as it was takes fresh's code; an edited
+  // cell keeps its edit. In the history the file's old code of a cell
+  // becomes its new one, so undoing an edit gives the cell fresh's code.
+  void Rebase(const TTileMap& fresh);
 
 private:
   TTileMap& Grid;

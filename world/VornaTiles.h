@@ -30,9 +30,20 @@ struct TMapError {
   int32_t Line, Column;
 };
 
+// A world file's identity: FNV-1a (64 bits) of its bytes, so that the
+// same bytes are the same world whatever their file's name or time.
+struct TIdentityHash {
+  uint64_t Value = 14695981039346656037ull;
+  void Add(const unsigned char* bytes, size_t n);
+};
+
 struct TMapReading {
   std::vector<TMapError> Errors;    // empty when the file loaded
   std::vector<int32_t> LineValues;  // values taken from each line read
+  uint64_t Identity = 0;            // of the bytes read, when the file loaded
+  // The file kept its size, time and name while it was read: false when a
+  // writer was busy with it and the grid may hold a mixture.
+  bool Steady = false;
 };
 
 // Reads the map file into map, going on past a bad field or an overlong
@@ -52,6 +63,9 @@ void LoadMap(const std::string& fileName);
 // The values LoadMap took from each line of the file, first line first: a
 // save keeps those of lines longer than the last.
 extern std::vector<int32_t> MapLineValues;
+// The identity of the file the grid was last read from or saved to: the
+// world the unsaved edits were made on.
+extern uint64_t MapIdentity;
 
 // ---- Texture catalogue -----------------------------------------------------
 void LoadTextures();

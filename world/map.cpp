@@ -2,9 +2,13 @@
 // at the far end of the world. The file is read once, byte by byte, keeping
 // only the field in hand, so its size never shows in memory or time beyond
 // a single pass.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include <memory>
 
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
@@ -87,7 +91,8 @@ private:
   uint64_t Magnitude = 0;
 };
 
-// Bytes of the file through a fixed buffer.
+// Bytes of the file through a fixed buffer, each one also taken into the
+// world's identity.
 class TByteReader {
 public:
   explicit TByteReader(FILE* file) : File(file) {}
@@ -95,11 +100,13 @@ public:
     if (At == Filled) {
       Filled = fread(Buffer, 1, sizeof Buffer, File);
       At = 0;
+      Identity.Add(Buffer, Filled);
       if (Filled == 0) return EOF;
     }
     return Buffer[At++];
   }
   bool Failed() const { return ferror(File) != 0; }
+  TIdentityHash Identity;
 
 private:
   FILE* File;
@@ -189,7 +196,19 @@ void ReverseRows(TTileMap& map) {
     }
 }
 
+// The same file, unchanged: a writer that was busy while the reader read
+// leaves another size, time or file behind.
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 }  // namespace
+
+void TIdentityHash::Add(const unsigned char* bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i) Value = (Value ^ bytes[i]) * 1099511628211ull;
+}
 
 TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors) {
   TMapReading reading;
@@ -203,9 +222,14 @@ TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors
     return reading;
   }
   memset(&map, 0, sizeof map);
-  TByteReader bytes(file);
+  struct stat before, after, named;
+  const bool statted = fstat(fileno(file), &before) == 0;
+  auto bytes = std::make_unique<TByteReader>(file);
   TRowReader rows{fileName, map, reading, maxErrors < 1 ? 1 : maxErrors};
-  rows.ReadRows(bytes);
+  rows.ReadRows(*bytes);
+  reading.Identity = bytes->Identity.Value;
+  reading.Steady = statted && fstat(fileno(file), &after) == 0 && SameFile(before, after) &&
+                   stat(fileName.c_str(), &named) == 0 && SameFile(before, named);
   fclose(file);
   if (reading.Errors.empty()) ReverseRows(map);
   return reading;
@@ -217,10 +241,17 @@ std::string ReadMapFile(const std::string& fileName, TTileMap& map) {
 }
 
 std::vector<int32_t> MapLineValues;
+uint64_t MapIdentity = 0;
 
 void LoadMap(const std::string& fileName) {
   TMapReading reading = ReadMap(fileName, Map, 1);
+  // A file another program is writing is read again once it holds still.
+  for (int tries = 0; reading.Errors.empty() && !reading.Steady && tries < 20; ++tries) {
+    SDL_Delay(50);
+    reading = ReadMap(fileName, Map, 1);
+  }
   MapLineValues = reading.LineValues;
+  MapIdentity = reading.Identity;
   if (reading.Errors.empty()) return;
   Log.LogError(reading.Errors.front().Message, "[LoadMap]");
   SDLSystem.QuitApplication();

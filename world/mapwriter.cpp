@@ -15,6 +15,9 @@ namespace {
 
 const char* const TempMark = ".tmp-";
 
+void FlushFailureToStandardError(const std::string& line) { fprintf(stderr, "%s\n", line.c_str()); }
+TFlushReport FlushReport = FlushFailureToStandardError;
+
 std::string FolderOf(const std::string& fileName) {
   const size_t slash = fileName.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -36,7 +39,7 @@ mode_t NewFileMode() {
 // gets the mode any program would give it.
 void TakeOverAttributes(int fd, const std::string& target) {
   struct stat st;
-  if (stat(target.c_str(), &st) != 0) {
+  if (lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     fchmod(fd, NewFileMode());
     return;
   }
@@ -98,16 +101,25 @@ std::string WriteTarget(const std::string& fileName) {
   return name;
 }
 
+void ReportFlushFailuresTo(TFlushReport report) { FlushReport = report ? report : FlushFailureToStandardError; }
+
 bool FlushFolderOf(const std::string& fileName) {
-  const int fd = open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool flushed = fsync(fd) == 0;
-  close(fd);
+  const std::string folder = FolderOf(fileName);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const bool flushed = fd >= 0 && fsync(fd) == 0;
+  if (!flushed) FlushReport("Cannot flush the folder " + folder + " to the disk: " + strerror(errno));
+  if (fd >= 0) close(fd);
   return flushed;
 }
 
-bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error) {
-  const std::string target = WriteTarget(fileName);
+bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error,
+                    TLinks links, const std::function<bool()>& beforeRename) {
+  struct stat st;
+  if (links == TLinks::Refuse && lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    error = fileName + " is a symbolic link: not written through it";
+    return false;
+  }
+  const std::string target = links == TLinks::Follow ? WriteTarget(fileName) : fileName;
   std::string temp = target + TempMark + "XXXXXX";
   int fd = mkstemp(&temp[0]);
   if (fd < 0) {
@@ -116,10 +128,14 @@ bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)
   }
   TakeOverAttributes(fd, target);
   FILE* file = fdopen(fd, "wb");
-  bool done = file && write(file);
-  if (done) done = fflush(file) == 0 && fsync(fd) == 0;
+  bool done = file && write(file) && fflush(file) == 0;
+  if (done && fsync(fd) != 0) {
+    error = target + ": cannot flush to the disk: " + strerror(errno);
+    done = false;
+  }
   if (file) done = fclose(file) == 0 && done;
   else close(fd);
+  done = done && (!beforeRename || beforeRename());
   if (done && rename(temp.c_str(), target.c_str()) == 0) {
     FlushFolderOf(target);
     return true;
@@ -129,9 +145,10 @@ bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)
   return false;
 }
 
-bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error) {
+bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error, TLinks links) {
   return WriteFileWhole(
-      fileName, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error);
+      fileName, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error,
+      links);
 }
 
 std::vector<std::string> RemoveLeftTemporaries(const std::string& fileName) {

@@ -72,6 +72,36 @@ bool TTileEdits::Undo() { return Replay(Done, Undone, true); }
 
 bool TTileEdits::Redo() { return Replay(Undone, Done, false); }
 
+uint8_t TTileEdits::SavedCode(int32_t x, int32_t z) const {
+  return Saved.empty() ? Grid.Tiles[x][z] : Saved[Index(x, z)];
+}
+
+void TTileEdits::Rebase(const TTileMap& fresh) {
+  if (Saved.empty()) MarkSaved();
+  std::vector<uint8_t> before(Saved);
+  for (int32_t x = 0; x < MapSize; ++x)
+    for (int32_t z = 0; z < MapSize; ++z) {
+      uint8_t& saved = Saved[Index(x, z)];
+      if (Grid.Tiles[x][z] == saved) Grid.Tiles[x][z] = fresh.Tiles[x][z];
+      saved = fresh.Tiles[x][z];
+    }
+  auto follow = [&](std::vector<std::vector<TTileChange>>& strokes) {
+    for (auto& stroke : strokes)
+      for (TTileChange& c : stroke) {
+        const size_t i = Index(c.X, c.Z);
+        if (before[i] == Saved[i]) continue;
+        if (c.Before == before[i]) c.Before = Saved[i];
+        if (c.After == before[i]) c.After = Saved[i];
+      }
+  };
+  follow(Done);
+  follow(Undone);
+  UnsavedCount = 0;
+  for (int32_t x = 0; x < MapSize; ++x)
+    for (int32_t z = 0; z < MapSize; ++z) UnsavedCount += Grid.Tiles[x][z] != Saved[Index(x, z)];
+  ++ChangeCount;
+}
+
 void TTileEdits::Set(int32_t x, int32_t z, uint8_t code) {
   if (Saved.empty()) MarkSaved();  // the first change: the grid is still the file
   const uint8_t saved = Saved[Index(x, z)];

@@ -11,7 +11,8 @@
 #  3. SIGHUP (the terminal closed) while editing: the autosave holds the
 #     edit; a temporary file of a killed save is removed at the next start;
 #  4. map.txt a link (mode 0600) to a world kept elsewhere: Ctrl+S writes
-#     the world, the link stays and so does the mode, which the backup takes
+#     the world, the link stays and so does the mode, which the backup takes;
+#     the lock lies beside the world, not beside the link
 #  5. a working folder it cannot write (run as another user when root): the
 #     save goes to the data folder, which the next start reads.
 # Usage: edit_play.sh <vornaSDL.bin> <vornamap> <mapcell> <screens folder>
@@ -205,7 +206,7 @@ worlds=$(mktemp -d /tmp/vorna-worlds-XXXXXX)
 cp "$work/saved.txt" "$worlds/mine.txt"
 chmod 600 "$worlds/mine.txt"
 ln -sf "$worlds/mine.txt" "$work/map.txt"
-rm -f "$auto" "$log"
+rm -f "$auto" "$log" "$work/map.txt.lock"
 launch
 tap F2
 tap bracketright
@@ -219,7 +220,9 @@ check_log_clean
 [ "$(stat -c %a "$worlds/mine.txt")" = 600 ] || fail "the world's mode became $(stat -c %a "$worlds/mine.txt")"
 [ "$(stat -c %a "$work/map.txt.bak")" = 600 ] ||
   fail "the backup of a private world has mode $(stat -c %a "$work/map.txt.bak")"
-[ -z "$(ls "$worlds" | grep -v '^mine.txt$')" ] || fail "files left beside the world: $(ls "$worlds")"
+[ -z "$(ls "$worlds" | grep -v '^mine.txt$' | grep -v '^mine.txt.lock$')" ] ||
+  fail "files left beside the world: $(ls "$worlds")"
+[ ! -e "$work/map.txt.lock" ] || fail "a lock beside the link: two links to one world would have two locks"
 rm -rf "$worlds"
 rm -f "$work/map.txt"
 echo "linked world: ok"

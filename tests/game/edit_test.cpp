@@ -29,6 +29,7 @@
 #include "tests/game/game_harness.h"
 #include "toolkit/glcount.h"
 #include "world/MapWriter.h"
+#include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
 
 // The GL calls the game makes, tallied as they reach GL: these definitions
@@ -126,7 +127,7 @@ protected:
     BackToPlay();
     // No autosave that another case left: where one lies decides where the
     // next goes.
-    for (const std::string& file : AutosaveFiles()) unlink(file.c_str());
+    for (const std::string& file : AutosaveFiles()) RemoveAutosave(file);
     PutHero(HeroStartX, HeroStartZ, HeroStartDir);
     // The chasers wait far off, out of the hero's way.
     for (int32_t i = 0; i < MonsterCount; ++i)
@@ -395,11 +396,33 @@ std::vector<std::string> TakeFiles(const std::string& folder, const std::string&
   while (dirent* e = dir ? readdir(dir) : nullptr) {
     const std::string name = e->d_name;
     if (name.compare(0, start.size(), start) != 0) continue;
-    texts.push_back(ReadFile(folder + "/" + name));
+    // An autosave's note of its world goes with it.
+    if (name.size() < 6 || name.compare(name.size() - 6, 6, ".world") != 0)
+      texts.push_back(ReadFile(folder + "/" + name));
     unlink((folder + "/" + name).c_str());
   }
   if (dir) closedir(dir);
   return texts;
+}
+
+uint64_t ShippedIdentity() {
+  TIdentityHash identity;
+  identity.Add(reinterpret_cast<const unsigned char*>(Game->Shipped.data()), Game->Shipped.size());
+  return identity.Value;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
+// The code of a cell in a world's text.
+int ReadCell(const std::string& text, int x, int z) {
+  TempDir dir;
+  WriteFile(dir.File("w.txt"), text);
+  auto map = std::make_unique<TTileMap>();
+  return ReadMapFile(dir.File("w.txt"), *map).empty() ? map->Tiles[x][z] : -1;
 }
 
 // The shipped world with some cells changed, as an autosave holds it.
@@ -411,39 +434,53 @@ std::string WorldWith(std::initializer_list<std::pair<std::pair<int, int>, int>>
 }
 
 // What a start finds beside the map and in the data folder: the newest
-// autosave made after the map comes back as one step of undo, every other
-// one is kept under a new name, never removed.
-TEST_F(Editing, AStartRestoresTheNewestAutosaveAfterTheMapAndKeepsTheOthers) {
+// autosave made on the world read comes back as one step of undo, whatever
+// the times of the files; every other one is kept under a new name, never
+// removed, and never painted onto another world of the same size.
+TEST_F(Editing, AStartRestoresTheNewestAutosaveOfThisWorldAndKeepsTheOthers) {
   const std::string beside = Game->Dir.File(AutosaveFile), data = AutosaveFiles().at(1);
   ASSERT_EQ(data.compare(0, Game->Dir.File("data/vorna/").size(), Game->Dir.File("data/vorna/")), 0) << data;
   mkdir(Game->Dir.File("data").c_str(), 0700);
   mkdir(Game->Dir.File("data/vorna").c_str(), 0700);
   const std::string two = WorldWith({{{120, 12}, codes::Well}, {{7, 90}, codes::Crate}});
   const std::string one = WorldWith({{{121, 12}, codes::Urn}});
+  enum TWorld { NoWorld, ThisWorld, OtherWorld };
+  auto note = [](const std::string& autosave, TWorld world) {
+    std::string error;
+    if (world != NoWorld) {
+      ASSERT_TRUE(NoteAutosaveWorld(autosave, MapIdentity + (world == OtherWorld), error)) << error;
+    }
+  };
   struct Case {
     const char* Name;
     std::string Beside, Data;  // "" for none
+    TWorld BesideWorld, DataWorld;
     int BesideAgo, DataAgo;    // seconds; the map is 100 s old
     int Restored;              // cells
     size_t KeptBeside, KeptData;
   } cases[] = {
-      {"a newer autosave", two, "", 10, 0, 2, 0, 0},
-      {"an autosave older than the map", two, "", 200, 0, 0, 1, 0},
-      {"an autosave of another size", "5,5,\n5,5,\n", "", 10, 0, 0, 1, 0},
-      {"an unreadable autosave", "5,x,\n", "", 10, 0, 0, 1, 0},
-      {"a newer one in the data folder", two, one, 20, 10, 1, 1, 0},
-      {"an older one in the data folder", two, one, 10, 20, 2, 0, 1},
+      {"a newer autosave of this world", two, "", ThisWorld, NoWorld, 10, 0, 2, 0, 0},
+      {"one of this world older than the map (cp -p)", two, "", ThisWorld, NoWorld, 200, 0, 2, 0, 0},
+      {"one of another world of the same size", two, "", OtherWorld, NoWorld, 10, 0, 0, 1, 0},
+      {"one that names no world", two, "", NoWorld, NoWorld, 10, 0, 0, 1, 0},
+      {"an autosave of another size", "5,5,\n5,5,\n", "", ThisWorld, NoWorld, 10, 0, 0, 1, 0},
+      {"an unreadable autosave", "5,x,\n", "", ThisWorld, NoWorld, 10, 0, 0, 1, 0},
+      {"a newer one in the data folder", two, one, ThisWorld, ThisWorld, 20, 10, 1, 1, 0},
+      {"an older one in the data folder", two, one, ThisWorld, ThisWorld, 10, 20, 2, 0, 1},
+      {"a newer one of another world in the data folder", two, one, ThisWorld, OtherWorld, 20, 10, 2, 0, 1},
   };
   for (const Case& c : cases) {
     SetTime(Game->Dir.File("map.txt"), 100);
-    if (!c.Beside.empty()) WriteFile(beside, c.Beside), SetTime(beside, c.BesideAgo);
-    if (!c.Data.empty()) WriteFile(data, c.Data), SetTime(data, c.DataAgo);
+    if (!c.Beside.empty()) WriteFile(beside, c.Beside), note(beside, c.BesideWorld), SetTime(beside, c.BesideAgo);
+    if (!c.Data.empty()) WriteFile(data, c.Data), note(data, c.DataWorld), SetTime(data, c.DataAgo);
     StartEditing();
     EXPECT_EQ(MapEdits.Unsaved(), c.Restored) << c.Name;
     if (c.Restored == 2) {
       EXPECT_EQ(Cell(120, 12), codes::Well) << c.Name;
     } else if (c.Restored == 1) {
       EXPECT_EQ(Cell(121, 12), codes::Urn) << c.Name;
+    } else {
+      EXPECT_EQ(Cell(120, 12), ReadCell(Game->Shipped, 120, 12)) << c.Name << ": nothing painted";
     }
     const std::vector<std::string> keptBeside = TakeFiles(Game->Dir.Path, "map.autosave-kept-");
     const std::vector<std::string> keptData = TakeFiles(Game->Dir.File("data/vorna"), "map.autosave-");
@@ -455,10 +492,194 @@ TEST_F(Editing, AStartRestoresTheNewestAutosaveAfterTheMapAndKeepsTheOthers) {
     EXPECT_TRUE(MapEdits.Undo() || c.Restored == 0) << c.Name;
     EXPECT_EQ(MapEdits.Unsaved(), 0) << c.Name << ": one undo drops the restored edits";
     EXPECT_FALSE(MapEdits.Undo()) << c.Name;
-    unlink(beside.c_str());
-    unlink(data.c_str());
+    RemoveAutosave(beside);
+    RemoveAutosave(data);
   }
   EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
+}
+
+// Runs passes until done() holds or the time is up; true when it held.
+// A world another program saved is shown within a second (world_follow
+// measures it on the real program, from the picture); the cases here wait
+// up to ShownWithinMs, as a loaded machine runs fewer passes a second.
+const Uint32 ShownWithinMs = 3000;
+template <class TDone>
+bool PassesUntil(Uint32 ms, TDone done) {
+  const Uint32 start = SDL_GetTicks();
+  while (!done() && SDL_GetTicks() - start < ms) {
+    RunPasses(1);
+    SDL_Delay(10);
+  }
+  return done();
+}
+
+// Another program's world: written whole and renamed over map.txt (as
+// vornamap from-tiled, Tiled and most editors save), or rewritten in place.
+void LandWorld(const std::string& text, bool inPlace) {
+  std::string error;
+  if (inPlace)
+    WriteFile(Game->Dir.File("map.txt"), text);
+  else
+    ASSERT_TRUE(WriteTextFile(Game->Dir.File("map.txt"), text, error)) << error;
+}
+
+// The shipped world back in the file and the game, nothing unsaved, between
+// the cases.
+void BackToShippedWorld() {
+  LandWorld(Game->Shipped, false);
+  auto shipped = std::make_unique<TTileMap>();
+  ASSERT_EQ(ReadMapFile(Game->Dir.File("map.txt"), *shipped), "");
+  memcpy(Map.Tiles, shipped->Tiles, sizeof Map.Tiles);
+  MapIdentity = ShippedIdentity();
+  MapEdits.Reset();
+  RunPasses(1);
+  SDL_Delay(200);
+  RunPasses(1);  // the game has seen its own world land
+  TakeFiles(Game->Dir.Path, "map-outside-");
+}
+
+// While the game runs another program saves its world: the game shows it
+// (within ShownWithinMs here), the unsaved edits on top, the game's code where both
+// sides changed a cell and the other code in the file the log names; Ctrl+S
+// then writes both sides' cells.
+TEST_F(Editing, AWorldAnotherProgramSavesIsShownWithTheUnsavedEditsOnTop) {
+  struct Case {
+    const char* Name;
+    bool InPlace, Unsaved;
+  } cases[] = {{"renamed over, nothing unsaved", false, false},
+               {"rewritten in place, nothing unsaved", true, false},
+               {"renamed over, with unsaved edits", false, true},
+               {"rewritten in place, with unsaved edits", true, true}};
+  for (const Case& c : cases) {
+    LogCapture log;
+    const std::string outsideWorld = WorldWith({{{122, 10}, codes::Crate}, {{121, 10}, codes::Barrel}});
+    if (c.Unsaved) {
+      ASSERT_TRUE(MapEdits.Paint(120, 10, codes::Well));
+      ASSERT_TRUE(MapEdits.Paint(121, 10, codes::Urn));
+    }
+    LandWorld(outsideWorld, c.InPlace);
+    ASSERT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(122, 10) == codes::Crate; })) << c.Name << ": not shown";
+    EXPECT_EQ(Cell(120, 10), c.Unsaved ? codes::Well : ReadCell(Game->Shipped, 120, 10)) << c.Name;
+    EXPECT_EQ(Cell(121, 10), c.Unsaved ? codes::Urn : codes::Barrel) << c.Name;
+    EXPECT_EQ(MapEdits.Unsaved(), c.Unsaved ? 2 : 0) << c.Name;
+    const std::vector<std::string> outside = TakeFiles(Game->Dir.Path, "map-outside-");
+    ASSERT_EQ(outside.size(), c.Unsaved ? 1u : 0u) << c.Name;
+    if (c.Unsaved) {
+      EXPECT_EQ(ReadCell(outside[0], 121, 10), codes::Barrel) << c.Name << ": the other side's code is kept";
+      const std::string lines = Joined(log.Lines());
+      EXPECT_NE(lines.find("The game's code stands on 1 cell changed on both sides: (121, 10) " +
+                           std::to_string(codes::Urn) + " here, " + std::to_string(codes::Barrel) + " there"),
+                std::string::npos)
+          << c.Name << lines;
+      EXPECT_NE(lines.find("the other program's world is kept as " + Game->Dir.Path + "/map-outside-"),
+                std::string::npos)
+          << c.Name << lines;
+      Press(SDLK_s, KMOD_LCTRL);
+      const std::string saved = ReadFile(Game->Dir.File("map.txt"));
+      EXPECT_EQ(ReadCell(saved, 120, 10), codes::Well) << c.Name;
+      EXPECT_EQ(ReadCell(saved, 121, 10), codes::Urn) << c.Name << ": the game's code wins";
+      EXPECT_EQ(ReadCell(saved, 122, 10), codes::Crate) << c.Name << ": the other side's cell is saved too";
+      // The edits stay undoable after the merge: back onto the other world.
+      ASSERT_TRUE(MapEdits.Undo());
+      EXPECT_EQ(Cell(121, 10), codes::Barrel) << c.Name;
+      ASSERT_TRUE(MapEdits.Undo());
+      EXPECT_EQ(Cell(120, 10), ReadCell(Game->Shipped, 120, 10)) << c.Name;
+    }
+    EXPECT_NE(Joined(log.Lines()).find("The world changed on disk: showing " + Game->Dir.Path + "/map.txt"),
+              std::string::npos)
+        << c.Name;
+    EXPECT_TRUE(log.Errors().empty()) << c.Name;
+    BackToShippedWorld();
+  }
+}
+
+// Ctrl+S pressed before the game has looked at a world another program has
+// just saved: the save takes it in first and loses neither side.
+TEST_F(Editing, ASaveMergesAWorldThatChangedUnderIt) {
+  const std::string outsideWorld = WorldWith({{{123, 11}, codes::Crate}});
+  ASSERT_TRUE(MapEdits.Paint(120, 11, codes::Well));
+  LandWorld(outsideWorld, false);
+  Press(SDLK_s, KMOD_LCTRL);
+  const std::string saved = ReadFile(Game->Dir.File("map.txt"));
+  EXPECT_EQ(ReadCell(saved, 120, 11), codes::Well);
+  EXPECT_EQ(ReadCell(saved, 123, 11), codes::Crate);
+  EXPECT_EQ(Cell(123, 11), codes::Crate);
+  EXPECT_EQ(MapEdits.Unsaved(), 0);
+  BackToShippedWorld();
+}
+
+// A writer that stops halfway holds the file: the half is never shown; the
+// whole is, once it is written. A file the reader refuses leaves the world
+// on screen, and the log says why.
+TEST_F(Editing, AHalfWrittenOrBrokenWorldIsNeverShown) {
+  LogCapture log;
+  const std::string world = WorldWith({{{120, 3}, codes::Crate}});
+  const size_t half = world.size() / 2;
+  FILE* writer = fopen(Game->Dir.File("map.txt").c_str(), "wb");
+  ASSERT_NE(writer, nullptr);
+  ASSERT_EQ(fwrite(world.data(), 1, half, writer), half);
+  fflush(writer);
+  const int32_t lines = Map.LineCount;
+  EXPECT_FALSE(PassesUntil(1000, [&] { return Map.LineCount != lines || Cell(120, 3) == codes::Crate; }))
+      << "the half was shown";
+  ASSERT_EQ(fwrite(world.data() + half, 1, world.size() - half, writer), world.size() - half);
+  fclose(writer);
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(120, 3) == codes::Crate; })) << "the whole was not shown";
+  EXPECT_EQ(Map.LineCount, lines);
+
+  LandWorld("5,x,\n", true);
+  RunPasses(1);
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [&] { return !log.Errors().empty(); }));
+  EXPECT_EQ(Cell(120, 3), codes::Crate) << "the world stays on screen";
+  ASSERT_FALSE(log.Errors().empty());
+  EXPECT_NE(log.Errors()[0].find("The world on disk cannot be read ('x' is not a valid integer value): the game "
+                                 "keeps the world it shows"),
+            std::string::npos)
+      << log.Errors()[0];
+  LandWorld(Game->Shipped, false);
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(120, 3) == ReadCell(Game->Shipped, 120, 3); }))
+      << "the next change is shown";
+  BackToShippedWorld();
+}
+
+// map.txt resolved at start is checked again at each save: a map.txt that
+// leads elsewhere since then is not saved to, and says so.
+TEST_F(Editing, ASaveRefusesAMapTxtThatLeadsElsewhereSinceTheStart) {
+  LogCapture log;
+  const std::string map = Game->Dir.File("map.txt"), world = Game->Dir.File("world-aside.txt");
+  const std::string other = Game->Dir.File("other.txt");
+  WriteFile(other, "5,5,\n");
+  ASSERT_EQ(rename(map.c_str(), world.c_str()), 0);
+  ASSERT_EQ(symlink(other.c_str(), map.c_str()), 0);
+  ASSERT_TRUE(MapEdits.Paint(120, 12, codes::Well));
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(MapEdits.Unsaved(), 1) << "the edit stays unsaved";
+  EXPECT_EQ(ReadFile(other), "5,5,\n");
+  EXPECT_EQ(ReadFile(world), Game->Shipped);
+  ASSERT_FALSE(log.Errors().empty());
+  EXPECT_NE(log.Errors()[0].find(map + " now leads to " + other + ", not to " + map + " the game started on"),
+            std::string::npos)
+      << log.Errors()[0];
+  ASSERT_EQ(unlink(map.c_str()), 0);
+  ASSERT_EQ(rename(world.c_str(), map.c_str()), 0);
+  unlink(other.c_str());
+  BackToShippedWorld();
+}
+
+// Out of the edit mode, a wall another program puts on the hero's cell puts
+// the hero on the nearest walkable cell, as at start.
+TEST_F(Editing, AWallOnTheHerosCellPutsItOnTheNearestWalkableOne) {
+  Press(SDLK_F2);
+  ASSERT_FALSE(EditMode);
+  const int32_t x = HeroStartX, z = HeroStartZ;
+  LandWorld(WorldWith({{{x, z}, codes::BrickWall}}), false);
+  ASSERT_TRUE(PassesUntil(ShownWithinMs, [&] { return Cell(x, z) == codes::BrickWall; }));
+  EXPECT_TRUE(IsPassableCode(Cell(Hero->CellX, Hero->CellZ)));
+  EXPECT_EQ(std::abs(Hero->CellX - x) + std::abs(Hero->CellZ - z), 1) << "a neighbour";
+  EXPECT_EQ(Hero->NextX, Hero->CellX);
+  EXPECT_EQ(Hero->NextZ, Hero->CellZ);
+  BackToShippedWorld();
+  Press(SDLK_F2);
 }
 
 // Unsaved edits go beside the map, else to the data folder, else to the
@@ -599,9 +820,14 @@ TEST_F(Editing, OutOfTheModeCtrlSSavesUnsavedEditsAndAMarkShowsThem) {
   EXPECT_EQ(back->Tiles[3][100], codes::Well);
   differ(clean, frame(), corner, rest);
   EXPECT_EQ(corner, 0) << "saved, the mark goes";
-  WriteFile(map, "untouched");
+  struct stat before, after;
+  ASSERT_EQ(stat(map.c_str(), &before), 0);
+  SDL_Delay(20);
   Press(SDLK_s, KMOD_LCTRL);
-  EXPECT_EQ(ReadFile(map), "untouched") << "nothing to save, nothing written";
+  ASSERT_EQ(stat(map.c_str(), &after), 0);
+  EXPECT_TRUE(before.st_ino == after.st_ino && before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+              before.st_mtim.tv_sec == after.st_mtim.tv_sec)
+      << "nothing to save, nothing written";
   // The shipped world back on disk: undone and saved the same way.
   MapEdits.Undo();
   Press(SDLK_s, KMOD_LCTRL);

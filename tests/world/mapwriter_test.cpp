@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/buildpaths.h"
 #include "tests/support/testsupport.h"
@@ -218,8 +219,14 @@ TEST(MapWriter, ARemovalTakesTheLinkNotItsTargetAndFlushesTheFolder) {
   EXPECT_FALSE(IsLink(dir.File("map.autosave.txt")));
   EXPECT_EQ(ReadFile(dir.File("mine.txt")), "1,\n");
   EXPECT_TRUE(RemoveFile(dir.File("map.autosave.txt"))) << "a file already gone is removed";
+  static std::vector<std::string> reported;
+  ReportFlushFailuresTo([](const std::string& line) { reported.push_back(line); });
   EXPECT_TRUE(FlushFolderOf(dir.File("mine.txt")));
+  EXPECT_TRUE(reported.empty());
   EXPECT_FALSE(FlushFolderOf(dir.File("gone/mine.txt"))) << "a folder that is not there cannot be flushed";
+  ReportFlushFailuresTo(nullptr);
+  ASSERT_EQ(reported.size(), 1u) << "every failed flush is reported";
+  EXPECT_EQ(reported[0], "Cannot flush the folder " + dir.File("gone") + " to the disk: No such file or directory");
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+#include "world/SharedWorld.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "world/MapWriter.h"
+#include "world/WorldCells.h"
+
+namespace {
+
+std::string FolderOf(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+std::string StemOf(const std::string& file) {
+  const size_t n = file.size();
+  return n > 4 && file.compare(n - 4, 4, ".txt") == 0 ? file.substr(0, n - 4) : file;
+}
+
+std::string TimeText(time_t when) {
+  char text[32];
+  struct tm local;
+  localtime_r(&when, &local);
+  strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+std::string ErrorText(int error) { return error == ELOOP ? "it is a symbolic link" : strerror(error); }
+
+bool SameStamp(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Moves from to to unless to exists; false with errno set otherwise.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // This file system cannot rename without replacing: a second name, which
+  // link never puts over a file, then the first one removed.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  if (unlink(from.c_str()) == 0) return true;
+  const int error = errno;
+  unlink(to.c_str());
+  errno = error;
+  return false;
+}
+
+}  // namespace
+
+std::string IdentityText(uint64_t identity) {
+  char text[17];
+  snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(identity));
+  return text;
+}
+
+bool IdentityOfFile(const std::string& fileName, uint64_t& identity) {
+  FILE* file = fopen(fileName.c_str(), "rb");
+  if (!file) return false;
+  TIdentityHash hash;
+  unsigned char buffer[65536];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) hash.Add(buffer, n);
+  const bool read = !ferror(file);
+  fclose(file);
+  identity = hash.Value;
+  return read;
+}
+
+std::string ResolvedWorldFile(const std::string& fileName) {
+  char path[PATH_MAX];
+  if (realpath(fileName.c_str(), path)) return path;
+  // Not there (yet), or a link to nowhere: the end of its chain of links.
+  const std::string target = WriteTarget(fileName);
+  if (!realpath(FolderOf(target).c_str(), path)) return target;
+  const std::string folder = path;
+  return (folder == "/" ? "" : folder) + "/" + BaseOf(target);
+}
+
+TWorldLock LockWorldFile(const std::string& resolvedWorld) {
+  TWorldLock lock;
+  lock.File = resolvedWorld + ".lock";
+  lock.Fd = open(lock.File.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (lock.Fd < 0 && errno != ELOOP) {
+    lock.Fd = open(lock.File.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    lock.ReadOnly = lock.Fd >= 0;
+  }
+  if (lock.Fd < 0) {
+    lock.Why = "the lock file " + lock.File + " cannot be opened: " + ErrorText(errno);
+    return lock;
+  }
+  if (flock(lock.Fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    char text[32] = {};
+    const ssize_t n = pread(lock.Fd, text, sizeof text - 1, 0);
+    const long pid = n > 0 ? strtol(text, nullptr, 10) : 0;
+    lock.OtherGame = error == EWOULDBLOCK;
+    lock.Why = !lock.OtherGame ? "the lock file " + lock.File + " cannot be locked: " + strerror(error)
+               : pid > 0       ? "another game (process " + std::to_string(pid) + ")"
+                               : std::string("another game");
+    close(lock.Fd);
+    lock.Fd = -1;
+    return lock;
+  }
+  lock.Held = true;
+  const std::string pid = std::to_string(getpid()) + "\n";
+  if (!lock.ReadOnly && (ftruncate(lock.Fd, 0) != 0 || pwrite(lock.Fd, pid.data(), pid.size(), 0) < 0)) {
+    // The lock holds without the number; the other game just cannot name us.
+  }
+  return lock;
+}
+
+void ReleaseWorldLock(TWorldLock& lock) {
+  if (lock.Fd >= 0) close(lock.Fd);
+  lock = TWorldLock();
+}
+
+std::string WorldNoteOf(const std::string& autosave) { return autosave + ".world"; }
+
+bool NoteAutosaveWorld(const std::string& autosave, uint64_t identity, std::string& error) {
+  return WriteTextFile(WorldNoteOf(autosave), IdentityText(identity) + "\n", error, TLinks::Refuse);
+}
+
+bool AutosaveWorld(const std::string& autosave, uint64_t& identity) {
+  const std::string note = WorldNoteOf(autosave);
+  const int fd = open(note.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  char text[40] = {};
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  char* end = nullptr;
+  errno = 0;
+  identity = strtoull(text, &end, 16);
+  return n == 17 && end == text + 16 && *end == '\n' && errno == 0;
+}
+
+bool RemoveAutosave(const std::string& autosave) {
+  const bool removed = RemoveFile(autosave);
+  return RemoveFile(WorldNoteOf(autosave)) && removed;
+}
+
+std::string FreeNameBeside(const std::string& file, const std::string& label, time_t when) {
+  const std::string base = StemOf(file) + "-" + label + "-" + TimeText(when);
+  for (int n = 1; n < 100; ++n) {
+    const std::string name = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+  return "";
+}
+
+std::string KeepAside(const std::string& file, time_t when, std::string& how) {
+  const std::string base = StemOf(file) + "-kept-" + TimeText(when);
+  for (int n = 1; n < 100; ++n) {
+    const std::string to = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+    if (MoveWithoutReplacing(file, to)) {
+      FlushFolderOf(to);
+      RemoveFile(WorldNoteOf(file));
+      return to;
+    }
+    if (errno != EEXIST) {
+      how = "it cannot be renamed (" + std::string(strerror(errno)) + ")";
+      return "";
+    }
+  }
+  how = "every name for it is taken";
+  return "";
+}
+
+bool IsLink(const std::string& fileName) {
+  struct stat st;
+  return lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool RebaseEdits(TTileEdits& edits, TTileMap& grid, const TTileMap& fresh, std::vector<TBothSides>& bothSides) {
+  if (fresh.ColumnCount != grid.ColumnCount || fresh.LineCount != grid.LineCount) return false;
+  for (int32_t x = 0; x < MapSize; ++x)
+    for (int32_t z = 0; z < MapSize; ++z) {
+      const uint8_t now = grid.Tiles[x][z], theirs = fresh.Tiles[x][z];
+      if (edits.SavedCode(x, z) == theirs) continue;
+      if (edits.SavedCode(x, z) != now && now != theirs) bothSides.push_back({x, z, now, theirs});
+    }
+  edits.Rebase(fresh);
+  return true;
+}
+
+TWorldWatch::~TWorldWatch() {
+  if (Fd >= 0) close(Fd);
+}
+
+void TWorldWatch::Follow(const std::string& resolvedFile, double nowMs) {
+  if (resolvedFile != Watched) {
+    if (Fd >= 0) close(Fd);
+    Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    Wd = Fd < 0 ? -1 : inotify_add_watch(Fd, FolderOf(resolvedFile).c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    if (Fd >= 0 && Wd < 0) {
+      close(Fd);
+      Fd = -1;
+    }
+    Watched = resolvedFile;
+    Name = BaseOf(resolvedFile);
+    DueAt = -1;
+  }
+  HaveSeen = stat(Watched.c_str(), &Seen) == 0;
+  HaveCandidate = false;
+  NextLook = nowMs + LookMs;
+}
+
+// Reads the waiting events; true when one is about the world's file.
+bool TWorldWatch::Drain() {
+  alignas(inotify_event) char buffer[8192];
+  bool ours = false;
+  for (ssize_t n; (n = read(Fd, buffer, sizeof buffer)) > 0;)
+    for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
+      const inotify_event* e = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (e->len > 0 && Name == e->name) ours = true;
+      if (e->mask & IN_Q_OVERFLOW) ours = true;
+      at += sizeof(inotify_event) + e->len;
+    }
+  return ours;
+}
+
+bool TWorldWatch::PolledChange(double nowMs) {
+  if (nowMs < NextLook) return false;
+  NextLook = nowMs + LookMs;
+  struct stat now;
+  if (stat(Watched.c_str(), &now) != 0) return false;
+  if (HaveSeen && SameStamp(now, Seen)) {
+    HaveCandidate = false;
+    return false;
+  }
+  if (HaveCandidate && SameStamp(now, Candidate)) {
+    Seen = now;
+    HaveSeen = true;
+    HaveCandidate = false;
+    return true;
+  }
+  Candidate = now;
+  HaveCandidate = true;
+  return false;
+}
+
+bool TWorldWatch::ChangeReady(double nowMs) {
+  if (Watched.empty()) return false;
+  if (Fd < 0) return PolledChange(nowMs);
+  if (Drain()) DueAt = nowMs + QuietMs;
+  if (DueAt < 0 || nowMs < DueAt) return false;
+  DueAt = -1;
+  return true;
+}
+
+void TWorldWatch::LookAgain(double nowMs) {
+  if (Fd >= 0)
+    DueAt = nowMs + QuietMs;
+  else
+    HaveSeen = false;
+}
