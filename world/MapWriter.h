@@ -53,6 +53,10 @@ std::vector<std::string> RemoveLeftTemporaries(const std::string& fileName);
 // Removes the file (not a link's target) and flushes its folder; true when
 // it is gone.
 bool RemoveFile(const std::string& fileName);
+// The folder that holds fileName ("." for a bare name, "/" at the root),
+// and the name without its folder.
+std::string FolderOf(const std::string& fileName);
+std::string BaseOf(const std::string& fileName);
 // Flushes the folder that holds fileName, so a rename or a removal in it
 // outlives a power cut.
 bool FlushFolderOf(const std::string& fileName);

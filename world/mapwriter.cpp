@@ -18,17 +18,6 @@ const char* const TempMark = ".tmp-";
 void FlushFailureToStandardError(const std::string& line) { fprintf(stderr, "%s\n", line.c_str()); }
 TFlushReport FlushReport = FlushFailureToStandardError;
 
-std::string FolderOf(const std::string& fileName) {
-  const size_t slash = fileName.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : fileName.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& fileName) {
-  const size_t slash = fileName.rfind('/');
-  return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-}
-
 mode_t NewFileMode() {
   const mode_t mask = umask(022);
   umask(mask);
@@ -67,6 +56,17 @@ std::vector<int> LineOf(const TTileMap& map, int k, int lines, int columns, int3
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
 
 std::string MapText(const std::vector<std::vector<int>>& lines) {
   std::string text;

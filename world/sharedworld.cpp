@@ -16,17 +16,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& file) {
-  const size_t slash = file.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : file.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& file) {
-  const size_t slash = file.rfind('/');
-  return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
 std::string StemOf(const std::string& file) {
   const size_t n = file.size();
   return n > 4 && file.compare(n - 4, 4, ".txt") == 0 ? file.substr(0, n - 4) : file;
