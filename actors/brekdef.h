@@ -30,9 +30,6 @@ public:
 extern tbrek* Hero;
 
 void MoveHero();
-// The movement step at a given reading of the frame clock (milliseconds);
-// MoveHero reads the shell's clock.
-void MoveHeroAt(float now);
 void CheckMove();
 // Asked at every step: may the hero pass through blocks and monsters now?
 // Nil answers no. Whoever lets the hero walk free (the editor) answers it.
@@ -40,8 +37,4 @@ extern bool (*HeroPassesThrough)();
 // The cell whose tile covers the coordinate v: nearest whole number, halves
 // to the even neighbour, as the look-ahead rounds.
 int32_t StandingCell(double v);
-// The map camera stands this far from the map at zoom 0, 2 more per step.
-const double MapCameraDistance = 20.0;
-// The largest map zoom: the whole grid in view from any of its cells.
-int32_t MapZoomCap();
 void AimCamera();

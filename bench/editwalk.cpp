@@ -8,7 +8,8 @@
 
 #include "actors/brekdef.h"
 #include "bench/framebench.h"
-#include "game/editor.h"
+#include "editor/editorparts.h"
+#include "game/game.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "world/VornaTiles.h"

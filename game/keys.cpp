@@ -2,7 +2,9 @@
 // game's switches act once on release, F1 once on each press, held keys
 // act every drawn frame.
 #include "actors/brekdef.h"
+#include "editor/editor.h"
 #include "game/game.h"
+#include "hud/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
@@ -82,5 +84,6 @@ void GameUpdate() {
   if (!keys) return;
   if (keys[SDLK_ESCAPE]) SDLSystem.QuitApplication();
   MoveHero();
+  MapCameraTick(SDLSystem.GetElapsedTime());
   EditorTick(SDLSystem.GetElapsedTime());
 }

@@ -5,8 +5,10 @@
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
+#include "editor/editor.h"
 #include "game/game.h"
 #include "hud/compases.h"
+#include "hud/debugline.h"
 #include "hud/flaredef.h"
 #include "hud/hearts.h"
 #include "shell/KebSdlMain.h"

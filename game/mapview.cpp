@@ -1,13 +1,14 @@
 // The flat map seen from above, with the hero's and the monsters' markers.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
+#include "editor/editor.h"
 #include "game/game.h"
+#include "hud/debugline.h"
+#include "hud/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
@@ -15,27 +16,12 @@
 
 int32_t MapCellsVisited = 0;
 
-// The map's tilt seen from the camera: edge-on at 90, flat at 180; lift is
-// the transition after this frame's step.
-static void ApplyMapCamera(int32_t tilt, int32_t lift) {
-  gluLookAt(0, 0, -MapCameraDistance - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
-  glRotatef(180.0f - tilt, 1, 0, 0);
-  glTranslatef(0, (lift - 90) * 0.01f - 1.0f, 0);
-}
-
 // The map tilts from edge-on to flat over 30 frames, then holds.
 static void PlaceMapCamera() {
   glLoadIdentity();
   const int32_t tilt = Map.MapTransition;
   if (Map.MapTransition < 179) Map.MapTransition += 3;
   ApplyMapCamera(tilt, Map.MapTransition);
-}
-
-// Map cells sit at (-i, j) for the tile (CellX + i + MapOffsetX, CellZ + j +
-// MapOffsetZ): the view's centre cell at the origin, x mirrored.
-void TranslateToTile(int32_t x, int32_t z, float lift) {
-  glTranslatef(static_cast<GLfloat>(Hero->CellX + Map.MapOffsetX - x),
-               static_cast<GLfloat>(z - Hero->CellZ - Map.MapOffsetZ), lift);
 }
 
 // The part of -reach..reach whose cells, counted from the centre, lie inside
@@ -49,36 +35,19 @@ static TCellRange CellsInside(int64_t centre, int64_t reach, int32_t count) {
   return {static_cast<int32_t>(first), static_cast<int32_t>(last)};
 }
 
-// The cell (CellX + i + MapOffsetX, CellZ + j + MapOffsetZ) and its distance
-// from the hero's cell.
+// The cell i across and j up from the view's centre, and its distance from
+// the hero's cell.
 struct TMapCell {
   int32_t i, j, x, z;
   float d;
 };
 
 static TMapCell MapCell(int32_t i, int32_t j) {
-  const int32_t x = Hero->CellX + i + Map.MapOffsetX;
-  const int32_t z = Hero->CellZ + j + Map.MapOffsetZ;
+  const int32_t x = static_cast<int32_t>(MapCentreX() + i);
+  const int32_t z = static_cast<int32_t>(MapCentreZ() + j);
   const float d = std::sqrt(static_cast<float>((x - Hero->CellX) * (x - Hero->CellX) +
                                                (z - Hero->CellZ) * (z - Hero->CellZ)));
   return {i, j, x, z, d};
-}
-
-// Cells drawn each side of the view's centre: 7 + zoom across and 5 + zoom
-// up and down in a 4:3 window, and across as many more as a wider window
-// shows beside that picture at the map's distance. The field of view is
-// vertical, so a taller window needs no more rows.
-struct TMapReach {
-  int64_t Across, Up;
-};
-static TMapReach MapReach() {
-  const int64_t zoom = Map.MapZoom;
-  const double w = SDLSystem.Width, h = std::max<Uint32>(SDLSystem.Height, 1);
-  const double distance = MapCameraDistance + 2.0 * zoom;
-  double beside = 0;
-  if (w * 3 > h * 4 && distance > 0)
-    beside = distance * std::tan(SDLSystem.FieldOfView * M_PI / 360.0) * (w / h - 4.0 / 3.0);
-  return {7 + zoom + static_cast<int64_t>(std::ceil(std::min(beside, 1e9))), 5 + zoom};
 }
 
 // Rows from the top down, each from the left, but only the cells inside the
@@ -86,8 +55,8 @@ static TMapReach MapReach() {
 template <class TDraw>
 static void ForEachMapCell(TDraw draw) {
   const TMapReach reach = MapReach();
-  const TCellRange cols = CellsInside(int64_t{Hero->CellX} + Map.MapOffsetX, reach.Across, Map.ColumnCount);
-  const TCellRange rows = CellsInside(int64_t{Hero->CellZ} + Map.MapOffsetZ, reach.Up, Map.LineCount);
+  const TCellRange cols = CellsInside(MapCentreX(), reach.Across, Map.ColumnCount);
+  const TCellRange rows = CellsInside(MapCentreZ(), reach.Up, Map.LineCount);
   for (int32_t j = rows.Last; j >= rows.First; --j)
     for (int32_t i = cols.First; i <= cols.Last; ++i) draw(MapCell(i, j));
 }
@@ -166,40 +135,6 @@ static void DrawMarkers() {
     if (std::sqrt(ddx * ddx + ddz * ddz) > Map.MapRadius) continue;
     DrawMarker(m->X, m->Z, codes::MonsterMark);
   }
-}
-
-// The pointer's ray meets the map's plane at (-i, j): the cell's place as
-// TranslateToTile puts it, on the map as it lies once flat. So a click the
-// game takes late, or during the tilt, lands where the settled map shows it.
-// Where no cell is drawn, and on the edit panel, the pointer is on no cell.
-bool MapCellUnderPointer(int32_t& x, int32_t& z) {
-  if (!Hero || !MapView || PointerOnEditPanel()) return false;
-  GLdouble model[16], projection[16];
-  GLint viewport[4];
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  ApplyMapCamera(180, 180);
-  glGetDoublev(GL_MODELVIEW_MATRIX, model);
-  glPopMatrix();
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const double wx = SDLSystem.MouseX + 0.5;
-  const double wy = viewport[1] + viewport[3] - SDLSystem.MouseY - 0.5;
-  GLdouble n[3], f[3];
-  if (!gluUnProject(wx, wy, 0, model, projection, viewport, &n[0], &n[1], &n[2]) ||
-      !gluUnProject(wx, wy, 1, model, projection, viewport, &f[0], &f[1], &f[2]))
-    return false;
-  if (std::fabs(f[2] - n[2]) < 1e-9) return false;
-  const double t = -n[2] / (f[2] - n[2]);
-  const double px = n[0] + t * (f[0] - n[0]), py = n[1] + t * (f[1] - n[1]);
-  if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return false;
-  const int64_t i = std::lround(-px), j = std::lround(py);
-  const TMapReach reach = MapReach();
-  if (std::llabs(i) > reach.Across || std::llabs(j) > reach.Up) return false;
-  x = Hero->CellX + Map.MapOffsetX + static_cast<int32_t>(i);
-  z = Hero->CellZ + Map.MapOffsetZ + static_cast<int32_t>(j);
-  return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount;
 }
 
 void RenderMapView() {

@@ -2,18 +2,17 @@
 #include <GL/gl.h>
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
+#include "editor/editor.h"
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
-#include "toolkit/DataFiles.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 #include "world/WorldCells.h"
+#include "world/WorldFiles.h"
 
 #include <vector>
-
-const char* const MapFile = DataFileName(TDataMaker::WorldMap);
 
 namespace {
 

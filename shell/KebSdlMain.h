@@ -15,7 +15,7 @@ public:
   std::string Caption = "KEB SDL OpenGL";
   SDL_Event Event{};
   Uint8* Keys = nullptr;  // SDL's key-state array; nil until the first key event
-  Uint16 MouseX = 0, MouseY = 0;
+  Uint16 MouseX = 0, MouseY = 0;  // where the last motion or click put the pointer
   Sint16 MouseXRel = 0, MouseYRel = 0;
   Uint8 MouseButtons[4] = {0, 0, 0, 0};  // buttons 1 to 4
   bool AppActive = true;

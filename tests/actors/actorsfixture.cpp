@@ -27,7 +27,6 @@ void ActorsWorld::SetUp() {
   }
   ViewDistance = -1;
   MonsterCount = 0;
-  MoveHeroAt(0);  // a frame with no key down: no held map key carries over
 }
 
 void ActorsWorld::TearDown() {

@@ -46,7 +46,7 @@ protected:
       if (IsPassableCode(Map.Tiles[cx][cz])) reached[size_t(cx * MapSize + cz)] = true;
       for (int32_t dir = 0; dir < 360; dir += 2) {
         hero.X = px, hero.Z = pz, hero.Dir = dir;
-        MoveHeroAt(0);
+        MoveHero();
         if (hero.X == px && hero.Z == pz) continue;
         reached[size_t(hero.NextX * MapSize + hero.NextZ)] = true;
         if (known.insert({std::lrint(hero.X * 20), std::lrint(hero.Z * 20)}).second) places.push_back({hero.X, hero.Z});

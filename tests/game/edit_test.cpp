@@ -23,7 +23,9 @@
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
-#include "game/editor.h"
+#include "editor/editorparts.h"
+#include "game/game.h"
+#include "hud/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
@@ -31,6 +33,7 @@
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
+#include "world/WorldFiles.h"
 
 // The GL calls the game makes, tallied as they reach GL: these definitions
 // stand in for GL's own in this test program and pass each call on.

@@ -13,6 +13,7 @@
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
 #include "game/game.h"
+#include "hud/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"

@@ -177,6 +177,31 @@ TEST_F(MainLoop, MouseButtonsAboveFourWriteNoSlot) {
   EXPECT_EQ(SDLSystem.MouseButtons[3], SDL_PRESSED);
 }
 
+// The pointer is where the last motion or click put it, before the handler
+// runs: a click with no motion before it (a test's, xdotool's) lands there.
+TEST_F(MainLoop, APointerMovesWithMotionAndWithEachClick) {
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 10;
+  motion.motion.y = 20;
+  Push(motion);
+  SDLSystem.MainLoopPass();
+  EXPECT_EQ(SDLSystem.MouseX, 10);
+  EXPECT_EQ(SDLSystem.MouseY, 20);
+  for (Uint8 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event click{};
+    click.type = type;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    click.button.x = type == SDL_MOUSEBUTTONDOWN ? 300 : 310;
+    click.button.y = 200;
+    Push(click);
+    SDLSystem.MainLoopPass();
+    EXPECT_EQ(SDLSystem.MouseX, click.button.x) << int(type);
+    EXPECT_EQ(SDLSystem.MouseY, 200) << int(type);
+  }
+}
+
 TEST_F(MainLoop, CaptionShowsTheFramesOfTheLastSecond) {
   SDLSystem.FPSText.clear();
   Uint32 start = SDL_GetTicks();

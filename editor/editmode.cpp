@@ -8,11 +8,13 @@
 #include <string>
 
 #include "actors/brekdef.h"
-#include "game/editor.h"
+#include "editor/editorparts.h"
+#include "hud/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "world/VornaTiles.h"
 #include "world/WorldCells.h"
+#include "world/WorldFiles.h"
 
 TTileEdits MapEdits(Map);
 uint8_t CurrentTile = codes::BrownGround;
@@ -171,10 +173,9 @@ bool KeyPressed(int32_t key) {
 
 bool KeyReleased(int32_t key) { return TakenKeys.erase(key) > 0; }
 
-bool MousePressed(Uint8 button, Uint16 px, Uint16 py) {
+// The shell has put the pointer where the click is.
+bool MousePressed(Uint8 button) {
   if (!EditMode || !MapView) return false;
-  SDLSystem.MouseX = px;
-  SDLSystem.MouseY = py;
   int32_t x, z;
   if (button == WheelUp) StepTile(+1);
   if (button == WheelDown) StepTile(-1);
@@ -220,6 +221,7 @@ void ToggleEditMode() {
     StandingOn(x, z);
     TakeCode(x, z);
   } else {
+    SetClickPanel({0, 0, 0, 0});
     PutHeroOnWalkableCell();
   }
 }
@@ -228,7 +230,7 @@ bool EditorInput(const TInputEvent& event) {
   switch (event.Kind) {
     case TInputEvent::KeyDown: return KeyPressed(event.Key);
     case TInputEvent::KeyUp: return KeyReleased(event.Key);
-    case TInputEvent::MouseDown: return MousePressed(event.Button, event.X, event.Y);
+    case TInputEvent::MouseDown: return MousePressed(event.Button);
     case TInputEvent::MouseUp: return MouseReleased(event.Button);
   }
   return false;

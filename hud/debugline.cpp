@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "actors/brekdef.h"
-#include "game/game.h"
 #include "hud/corners.h"
+#include "hud/debugline.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"

@@ -5,27 +5,20 @@
 // temporary file, so a killed game leaves each one old or new, never torn.
 // An autosave this run has not loaded is never written over nor removed: it
 // is restored or kept aside, or left where it is and not touched again.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <set>
 
 #include "actors/brekdef.h"
-#include "game/editor.h"
+#include "editor/editorparts.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
-
-const char* const AutosaveFile = "map.autosave.txt";
+#include "world/WorldFiles.h"
 
 namespace {
 
@@ -45,72 +38,12 @@ std::set<std::string> LeftInPlace;
 // A save tries again this often when the world changes under it.
 const int SaveTries = 5;
 
-// The world's backup and autosave hold the world: a new one may be read by
-// no more people than the world file itself.
-void KeepWorldPrivacy(FILE* out) {
-  struct stat world, file;
-  if (stat(WorldFileRead.c_str(), &world) == 0 && fstat(fileno(out), &file) == 0)
-    fchmod(fileno(out), file.st_mode & (world.st_mode | S_IWUSR) & 0777);
-}
-
-bool WriteLikeWorld(const std::string& fileName, const std::string& text, std::string& error) {
-  return WriteFileWhole(
-      fileName,
-      [&](FILE* out) {
-        KeepWorldPrivacy(out);
-        return fwrite(text.data(), 1, text.size(), out) == text.size();
-      },
-      error, TLinks::Refuse);
-}
-
-// Copies the file piece by piece: a map file may be any size.
-bool CopyWhole(const std::string& from, const std::string& to, std::string& error) {
-  FILE* in = fopen(from.c_str(), "rb");
-  if (!in) {
-    error = from + ": cannot read: " + strerror(errno);
-    return false;
-  }
-  const bool copied = WriteFileWhole(
-      to,
-      [&](FILE* out) {
-        KeepWorldPrivacy(out);
-        char buffer[65536];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
-          if (fwrite(buffer, 1, n, out) != n) return false;
-        return !ferror(in);
-      },
-      error, TLinks::Refuse);
-  fclose(in);
-  return copied;
-}
-
-// A file, or a link, in the name's own place.
-bool ModifiedAt(const std::string& fileName, timespec& when) {
-  struct stat st;
-  if (lstat(fileName.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
-  when = st.st_mtim;
-  return true;
-}
-
-bool Later(const timespec& a, const timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
 std::string TimeText(time_t when, const char* format = "%Y-%m-%d %H:%M:%S") {
   char text[64];
   struct tm local;
   localtime_r(&when, &local);
   strftime(text, sizeof text, format, &local);
   return text;
-}
-
-// A file as the panel shows it: beside the map by its name alone, under
-// the home folder from "~".
-std::string ScreenPath(const std::string& file) {
-  const char* home = getenv("HOME");
-  const size_t n = home ? strlen(home) : 0;
-  if (n > 1 && file.compare(0, n, home) == 0 && file[n] == '/') return "~" + file.substr(n);
-  return file;
 }
 
 void Failed(const std::string& what, const std::string& error) {
@@ -187,20 +120,6 @@ void SetAside(const std::string& file, const timespec& when, const std::string& 
            (kept.empty() ? "left (not kept) in " : "kept in ") + ScreenPath(where);
 }
 
-// Why the autosave cannot be the edits of this world, or "".
-std::string Unfitting(const std::string& file, TTileMap& saved) {
-  if (IsLink(file)) return "that is a symbolic link";
-  const std::string failure = ReadMapFile(file, saved);
-  if (!failure.empty()) return "that cannot be read (" + failure + ")";
-  if (saved.ColumnCount != Map.ColumnCount || saved.LineCount != Map.LineCount)
-    return "for a world of another size (" + std::to_string(saved.ColumnCount) + " by " +
-           std::to_string(saved.LineCount) + ")";
-  uint64_t world = 0;
-  if (!AutosaveWorld(file, world)) return "that name no world they were made on";
-  if (world != MapIdentity) return "made on another world (" + IdentityText(world) + ")";
-  return "";
-}
-
 // The autosave's cells that differ from the map, as one step of undo.
 int32_t Restore(const TTileMap& saved) {
   MapEdits.BeginStroke();
@@ -215,24 +134,15 @@ int32_t Restore(const TTileMap& saved) {
 // is kept aside under a new name.
 void RestoreUnsavedEdits() {
   auto saved = std::make_unique<TTileMap>();
-  std::vector<std::string> files, unfit;
-  std::vector<timespec> times;
-  std::string chosen, shown;
-  timespec newest{};
-  for (const std::string& file : AutosaveFiles()) {
-    timespec when{};
-    if (!ModifiedAt(file, when)) continue;
-    files.push_back(file);
-    times.push_back(when);
-    unfit.push_back(Unfitting(file, *saved));
-    if (unfit.back().empty() && (chosen.empty() || Later(when, newest))) {
-      chosen = file;
-      newest = when;
+  const std::vector<TAutosaveFound> found = AutosavesFound(*saved);
+  const size_t newest = NewestFitting(found);
+  std::string shown;
+  for (size_t i = 0; i < found.size(); ++i)
+    if (i != newest) {
+      const std::string& unfit = found[i].Unfit;
+      SetAside(found[i].File, found[i].When, unfit.empty() ? "older than others" : unfit, !unfit.empty(), shown);
     }
-  }
-  for (size_t i = 0; i < files.size(); ++i)
-    if (files[i] != chosen)
-      SetAside(files[i], times[i], unfit[i].empty() ? "older than others" : unfit[i], !unfit[i].empty(), shown);
+  const std::string chosen = newest < found.size() ? found[newest].File : "";
   if (!chosen.empty() && ReadMapFile(chosen, *saved).empty()) {
     const int32_t n = Restore(*saved);
     AutosaveAt = chosen;
@@ -240,7 +150,7 @@ void RestoreUnsavedEdits() {
       MoveAutosaveTo("");  // nothing the map does not hold
     } else {
       const std::string text = "Restored " + std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits") +
-                               " from " + TimeText(newest.tv_sec);
+                               " from " + TimeText(found[newest].When.tv_sec);
       Log.LogStatus(text, "[LoadMap]");
       Log.LogStatus("The restored edits are in " + ShownPath(chosen), "[LoadMap]");
       shown = shown.empty() ? text : text + "; " + shown;
@@ -255,21 +165,8 @@ void RestoreUnsavedEdits() {
 bool WriteWorld(const std::string& target, std::string& error, bool& merged) {
   merged = false;
   for (int tries = 0; tries < SaveTries; ++tries) {
-    const std::string text = MapTextOf(Map, MapLineValues);
     bool moved = false;
-    const bool written = WriteFileWhole(
-        target, [&](FILE* out) { return fwrite(text.data(), 1, text.size(), out) == text.size(); }, error,
-        TLinks::Follow, [&] {
-          uint64_t onDisk;
-          moved = IdentityOfFile(target, onDisk) && onDisk != MapIdentity;
-          return !moved;
-        });
-    if (written) {
-      TIdentityHash identity;
-      identity.Add(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-      MapIdentity = identity.Value;
-      return true;
-    }
+    if (WriteWorldUnlessMoved(target, error, moved)) return true;
     if (!moved) return false;
     error.clear();
     if (TakeWorldFrom(target, error)) {
@@ -304,16 +201,16 @@ void StartEditing() {
 
 bool SaveMap() {
   const std::string target = WorldSaveTarget();
-  const std::string linked = ResolvedWorldFile(EditFolder() + MapFile);
+  const std::string linked = ResolvedWorldFile(EditedWorldFile());
   std::string error;
   if (linked != target) {
-    Failed("Cannot save", ShownPath(EditFolder() + MapFile) + " now leads to " + linked + ", not to " + target +
+    Failed("Cannot save", ShownPath(EditedWorldFile()) + " now leads to " + linked + ", not to " + target +
                               " the game started on: saved nowhere");
     return false;
   }
   // The map the game loaded, before the first save of the run replaces it.
   if (!BackupKept && access(WorldFileRead.c_str(), F_OK) == 0 &&
-      !CopyWhole(WorldFileRead, EditFolder() + MapFile + ".bak", error)) {
+      !CopyLikeWorld(WorldFileRead, BackupFile(), error)) {
     Failed("Cannot save", error);
     return false;
   }
@@ -324,7 +221,7 @@ bool SaveMap() {
     return false;
   }
   MapEdits.MarkSaved();
-  const std::string beside = EditFolder() + AutosaveFile;
+  const std::string beside = AutosaveFiles().front();
   if (!LeftInPlace.count(beside)) RemoveAutosave(beside);
   MoveAutosaveTo("");
   AutosavedVersion = MapEdits.Version();

@@ -5,7 +5,8 @@
 #include <GL/gl.h>
 
 #include "actors/brekdef.h"
-#include "game/editor.h"
+#include "editor/editorparts.h"
+#include "hud/mapcamera.h"
 #include "shell/Switches.h"
 #include "toolkit/glcount.h"
 #include "world/VornaTiles.h"

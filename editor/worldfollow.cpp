@@ -4,17 +4,17 @@
 // sides changed keeps the game's code while the other value goes to a file
 // beside the world.
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 #include "actors/brekdef.h"
-#include "game/editor.h"
+#include "editor/editorparts.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
+#include "world/WorldFiles.h"
 
 namespace {
 
@@ -24,15 +24,6 @@ const size_t CellsLogged = 20;
 TWorldWatch Watch;
 
 std::string Plural(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
-// A copy of a world beside the world's own file, under a name no file has.
-std::string KeepWorldBeside(const std::string& text, const std::string& label) {
-  const std::string name = FreeNameBeside(EditFolder() + MapFile, label, time(nullptr));
-  std::string error;
-  if (!name.empty() && WriteTextFile(name, text, error, TLinks::Refuse)) return name;
-  Log.LogError("Cannot keep a copy of the world as " + name + ": " + error, "[LoadMap]");
-  return "";
-}
 
 // The hero stays on its cell while it may stand there (in the edit mode it
 // walks through everything); otherwise it goes to the nearest cell it may.

@@ -3,22 +3,23 @@
 // the last message). Outside the mode nothing is drawn unless a message is
 // showing or edits are unsaved.
 #include <GL/gl.h>
+#include <SDL/SDL.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include "game/editor.h"
+#include "editor/editorparts.h"
+#include "hud/debugline.h"
 #include "hud/hearts.h"
-#include "shell/KebSdlMain.h"
+#include "hud/mapcamera.h"
 #include "shell/Switches.h"
 #include "toolkit/glcount.h"
 #include "toolkit/kebsdlgl.h"
 #include "toolkit/pixels.h"
 #include "world/VornaTiles.h"
 #include "world/WorldCells.h"
+#include "world/WorldFiles.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ const unsigned char FirstGlyph = 32, LastGlyph = 127;  // the bitmap font's code
 
 std::string Message;
 Uint32 MessageUntil = 0;
-
-// The edit panel as last drawn, in window pixels from the bottom left.
-struct TRect {
-  int Left, Bottom, Width, Height;
-};
-TRect PanelDrawn = {0, 0, 0, 0};
 
 bool MessageShowing() { return !Message.empty() && SDL_GetTicks() < MessageUntil; }
 
@@ -108,19 +103,10 @@ void TilePicture(int left, int bottom, int side) {
   CountedDisable(GL_TEXTURE_2D);
 }
 
-// The data folder, with the home folder as "~".
-std::string ShortFolder() {
-  std::string folder = EditFolder();
-  const char* home = getenv("HOME");
-  const size_t n = home ? strlen(home) : 0;
-  if (n > 1 && folder.compare(0, n, home) == 0 && folder[n] == '/') folder = "~" + folder.substr(n);
-  return folder;
-}
-
 std::string UnsavedLine() {
   const int32_t n = MapEdits.Unsaved();
   std::string line = n == 0 ? std::string("No unsaved edits") : std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits");
-  return line + (EditFolder().empty() ? ", Ctrl+S saves" : ", saved to " + ShortFolder());
+  return line + (EditFolder().empty() ? ", Ctrl+S saves" : ", saved to " + ScreenPath(EditFolder()));
 }
 
 // Wide enough for the longest line, within the window.
@@ -151,7 +137,7 @@ void EditModePanel(int width, int height, const std::string& outlined) {
   const int panelWidth = PanelWidthFor(width, 2 * Margin + PictureSide + 8, longest);
   const int left = (width - panelWidth) / 2, bottom = height - PanelTop(width, height, panelWidth) - panelHeight;
   Box(left, bottom, panelWidth, panelHeight);
-  PanelDrawn = {left, bottom, panelWidth, panelHeight};
+  SetClickPanel({left, bottom, panelWidth, panelHeight});
   TilePicture(left + Margin + 2, bottom + (panelHeight - PictureSide) / 2, PictureSide);
   int baseline = bottom + panelHeight - Margin - LineHeight + 6;
   for (const TLine& line : lines) {
@@ -187,7 +173,7 @@ void ShowEditMessage(const std::string& text, float seconds) {
 void DrawEditorFlat() {
   const bool unsaved = !EditMode && MapEdits.Unsaved() > 0;
   if (!EditMode && !MessageShowing() && !unsaved) {
-    PanelDrawn = {0, 0, 0, 0};
+    SetClickPanel({0, 0, 0, 0});
     return;
   }
   GLint viewport[4];
@@ -195,7 +181,7 @@ void DrawEditorFlat() {
   // These read the view's projection.
   const std::string outlined = EditMode ? OutlinedCellLine() : "";
   Clear = {HeartsLowerRight(), DebugLinesBottom()};
-  PanelDrawn = {0, 0, 0, 0};
+  SetClickPanel({0, 0, 0, 0});
   BeginPixels();
   if (EditMode)
     EditModePanel(viewport[2], viewport[3], outlined);
@@ -219,8 +205,4 @@ std::string OutlinedCellLine() {
   return line;
 }
 
-bool PointerOnEditPanel() {
-  const int x = SDLSystem.MouseX, y = static_cast<int>(SDLSystem.Height) - 1 - SDLSystem.MouseY;
-  const TRect& r = PanelDrawn;
-  return EditMode && x >= r.Left && x < r.Left + r.Width && y >= r.Bottom && y < r.Bottom + r.Height;
-}
+bool PointerOnEditPanel() { return EditMode && PointerOnClickPanel(); }

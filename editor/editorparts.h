@@ -1,12 +1,11 @@
 // The editor's parts, shared by its files and its tests: the game itself
-// reaches the editor through the doors in game/game.h.
+// reaches the editor through the doors in editor/editor.h.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "editor/editor.h"
 #include "world/TileEdits.h"
-
-#include "game/game.h"
 
 extern TTileEdits MapEdits;
 extern uint8_t CurrentTile;
@@ -21,7 +20,7 @@ bool HeroPassesInEditMode();
 bool SaveMap();
 void AutosaveIfDue(float now);
 
-// The game follows its world file (game/worldfollow.cpp): from now on the
+// The game follows its world file (editor/worldfollow.cpp): from now on the
 // resolved file is watched, and a change another program has finished
 // writing is shown within a second, the unsaved edits on top of it.
 void FollowWorldFile(const std::string& resolvedFile);
@@ -34,3 +33,5 @@ bool TakeWorldFrom(const std::string& file, std::string& error);
 // The panel's line on the outlined cell: ahead of the hero, or under the
 // pointer on the map; it says when the cell takes no paint.
 std::string OutlinedCellLine();
+// The pointer lies on the edit panel drawn last: the panel takes its clicks.
+bool PointerOnEditPanel();

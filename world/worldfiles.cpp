@@ -1,17 +1,22 @@
 // Where the player's world lives and who may edit it: map.txt in the working
 // folder when the game may write there, otherwise the player's own copy in
 // the data folder; one game at a time holds the world's lock and edits it.
+#include "world/WorldFiles.h"
+
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "game/game.h"
 #include "shell/Logger.h"
+#include "toolkit/DataFiles.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
 
+const char* const MapFile = DataFileName(TDataMaker::WorldMap);
+const char* const AutosaveFile = "map.autosave.txt";
 std::string WorldFileRead = MapFile;
 
 namespace {
@@ -54,7 +59,7 @@ std::string EditFolder() {
 }
 
 std::string MapFileToRead() {
-  const std::string own = EditFolder() + MapFile;
+  const std::string own = EditedWorldFile();
   return !EditFolder().empty() && access(own.c_str(), F_OK) == 0 ? own : std::string(MapFile);
 }
 
@@ -62,6 +67,17 @@ std::string ShownPath(const std::string& file) {
   EditFolder();
   return file.empty() || file[0] == '/' ? file : StartFolder + file;
 }
+
+std::string ScreenPath(const std::string& file) {
+  const char* home = getenv("HOME");
+  const size_t n = home ? strlen(home) : 0;
+  if (n > 1 && file.compare(0, n, home) == 0 && file[n] == '/') return "~" + file.substr(n);
+  return file;
+}
+
+std::string EditedWorldFile() { return EditFolder() + MapFile; }
+
+std::string BackupFile() { return EditedWorldFile() + ".bak"; }
 
 std::vector<std::string> AutosaveFiles() {
   std::vector<std::string> files{EditFolder() + AutosaveFile};
@@ -74,9 +90,9 @@ std::vector<std::string> AutosaveFiles() {
 bool TakeWorldLock() {
   if (LockTried) return Lock.Held;
   LockTried = true;
-  SaveTarget = ResolvedWorldFile(EditFolder() + MapFile);
+  SaveTarget = ResolvedWorldFile(EditedWorldFile());
   Lock = LockWorldFile(SaveTarget);
-  const std::string world = ShownPath(EditFolder() + MapFile);
+  const std::string world = ShownPath(EditedWorldFile());
   if (Lock.OtherGame)
     Log.LogStatus(world + " is being edited by " + Lock.Why + ": this game plays it without edit mode", "[LoadMap]");
   else if (!Lock.Held)
@@ -103,8 +119,8 @@ std::string WorldSaveTarget() {
 void RemoveLeftTemporaryFiles() {
   std::vector<std::string> files = AutosaveFiles();
   for (size_t i = 0, n = files.size(); i < n; ++i) files.push_back(WorldNoteOf(files[i]));
-  files.push_back(EditFolder() + MapFile);
-  files.push_back(EditFolder() + MapFile + ".bak");
+  files.push_back(EditedWorldFile());
+  files.push_back(BackupFile());
   for (const std::string& file : files)
     for (const std::string& left : RemoveLeftTemporaries(file))
       Log.LogStatus("Removed " + ShownPath(left) + ", left by a game that was stopped while saving", "[LoadMap]");

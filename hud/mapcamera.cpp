@@ -1,0 +1,176 @@
+#include "hud/mapcamera.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "actors/brekdef.h"
+#include "shell/KebSdlMain.h"
+#include "shell/Switches.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+// At a zoom of -10 or less the camera reaches the map plane.
+const int32_t LowestMapZoom = -9;
+// The map view scrolls about 20 cells and zooms about 10 steps a second.
+const float ScrollPeriod = 50.0f;
+const float ZoomPeriod = 100.0f;
+// Nothing beyond the camera's far plane is drawn.
+const double MapCameraFarthest = 999.0;
+// From the last cell's centre to the grid's edge, and a cell of border.
+const double MapEdgeMargin = 1.5;
+
+TFlatRect ClickPanel = {0, 0, 0, 0};
+
+bool KeyDown(int key) { return SDLSystem.Keys[key] != 0; }
+
+// A map key held over several frames: it steps once when pressed and then
+// once a period, counted from the press, so the time not yet used for a
+// whole step is carried into the next frame.
+struct THeldMapKey {
+  int Key;
+  int32_t Sign;
+  float Period;
+  bool Held;
+  float PressedAt;
+  int64_t StepsTaken;
+};
+
+THeldMapKey MapKeys[] = {
+    {SDLK_UP, +1, ScrollPeriod, false, 0, 0},      {SDLK_DOWN, -1, ScrollPeriod, false, 0, 0},
+    {SDLK_LEFT, -1, ScrollPeriod, false, 0, 0},    {SDLK_RIGHT, +1, ScrollPeriod, false, 0, 0},
+    {SDLK_PAGEUP, +1, ZoomPeriod, false, 0, 0},    {SDLK_PAGEDOWN, -1, ZoomPeriod, false, 0, 0},
+};
+
+void ForgetMapKeys() {
+  for (THeldMapKey& k : MapKeys) k.Held = false;
+}
+
+// Whole steps due this frame for one key.
+int32_t DueSteps(THeldMapKey& k, float now) {
+  if (!KeyDown(k.Key)) {
+    k.Held = false;
+    return 0;
+  }
+  if (!k.Held) {
+    k.Held = true;
+    k.PressedAt = now;
+    k.StepsTaken = 0;
+  }
+  const double held = std::max(0.0, static_cast<double>(now) - k.PressedAt);
+  const int64_t due = 1 + static_cast<int64_t>(std::floor(held / k.Period));
+  const int64_t steps = due - k.StepsTaken;
+  k.StepsTaken = due;
+  return static_cast<int32_t>(std::min<int64_t>(steps, 1000000));
+}
+
+int32_t Zoomed(int32_t zoom, int32_t steps) {
+  const int32_t cap = MapZoomCap();
+  if (steps > 0 && zoom < cap) return static_cast<int32_t>(std::min<int64_t>(int64_t{zoom} + steps, cap));
+  if (steps < 0 && zoom > LowestMapZoom) return static_cast<int32_t>(std::max<int64_t>(int64_t{zoom} + steps, LowestMapZoom));
+  return zoom;
+}
+
+void ScrollMapView(float now) {
+  int32_t* fields[] = {&Map.MapOffsetZ, &Map.MapOffsetZ, &Map.MapOffsetX, &Map.MapOffsetX};
+  for (int i = 0; i < 4; ++i) *fields[i] += MapKeys[i].Sign * DueSteps(MapKeys[i], now);
+  for (int i = 4; i < 6; ++i) Map.MapZoom = Zoomed(Map.MapZoom, MapKeys[i].Sign * DueSteps(MapKeys[i], now));
+}
+
+}  // namespace
+
+int32_t MapZoomCap() {
+  const double aspect = static_cast<double>(SDLSystem.Width) / std::max<Uint32>(SDLSystem.Height, 1);
+  // Half the picture's narrower side, in cells per cell of camera distance.
+  const double halfView = std::tan(SDLSystem.FieldOfView * M_PI / 360.0) * std::min(1.0, aspect);
+  const double reach = std::max(Map.ColumnCount, Map.LineCount) + MapEdgeMargin;
+  const double distance = std::min(reach / halfView, MapCameraFarthest);
+  const double zoom = std::ceil((distance - MapCameraDistance) / 2.0);
+  return static_cast<int32_t>(std::max(0.0, std::min(zoom, std::floor((MapCameraFarthest - MapCameraDistance) / 2.0))));
+}
+
+int64_t MapCentreX() { return int64_t{Hero->CellX} + Map.MapOffsetX; }
+int64_t MapCentreZ() { return int64_t{Hero->CellZ} + Map.MapOffsetZ; }
+
+// 7 + zoom across and 5 + zoom up and down in a 4:3 window, and across as
+// many more as a wider window shows beside that picture at the map's
+// distance. The field of view is vertical, so a taller window needs no more
+// rows.
+TMapReach MapReach() {
+  const int64_t zoom = Map.MapZoom;
+  const double w = SDLSystem.Width, h = std::max<Uint32>(SDLSystem.Height, 1);
+  const double distance = MapCameraDistance + 2.0 * zoom;
+  double beside = 0;
+  if (w * 3 > h * 4 && distance > 0)
+    beside = distance * std::tan(SDLSystem.FieldOfView * M_PI / 360.0) * (w / h - 4.0 / 3.0);
+  return {7 + zoom + static_cast<int64_t>(std::ceil(std::min(beside, 1e9))), 5 + zoom};
+}
+
+void ApplyMapCamera(int32_t tilt, int32_t lift) {
+  gluLookAt(0, 0, -MapCameraDistance - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
+  glRotatef(180.0f - tilt, 1, 0, 0);
+  glTranslatef(0, (lift - 90) * 0.01f - 1.0f, 0);
+}
+
+// Map cells sit at (-i, j) for the tile (centre + i, centre + j): the
+// view's centre cell at the origin, x mirrored.
+void TranslateToTile(int32_t x, int32_t z, float lift) {
+  glTranslatef(static_cast<GLfloat>(Hero->CellX + Map.MapOffsetX - x),
+               static_cast<GLfloat>(z - Hero->CellZ - Map.MapOffsetZ), lift);
+}
+
+// The pointer's ray meets the map's plane at (-i, j): the cell's place as
+// TranslateToTile puts it, on the map as it lies once flat. So a click the
+// game takes late, or during the tilt, lands where the settled map shows it.
+// Where no cell is drawn, and on a panel that takes clicks, the pointer is
+// on no cell.
+bool MapCellUnderPointer(int32_t& x, int32_t& z) {
+  if (!Hero || !MapView || PointerOnClickPanel()) return false;
+  GLdouble model[16], projection[16];
+  GLint viewport[4];
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  ApplyMapCamera(180, 180);
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glPopMatrix();
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const double wx = SDLSystem.MouseX + 0.5;
+  const double wy = viewport[1] + viewport[3] - SDLSystem.MouseY - 0.5;
+  GLdouble n[3], f[3];
+  if (!gluUnProject(wx, wy, 0, model, projection, viewport, &n[0], &n[1], &n[2]) ||
+      !gluUnProject(wx, wy, 1, model, projection, viewport, &f[0], &f[1], &f[2]))
+    return false;
+  if (std::fabs(f[2] - n[2]) < 1e-9) return false;
+  const double t = -n[2] / (f[2] - n[2]);
+  const double px = n[0] + t * (f[0] - n[0]), py = n[1] + t * (f[1] - n[1]);
+  if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return false;
+  const int64_t i = std::lround(-px), j = std::lround(py);
+  const TMapReach reach = MapReach();
+  if (std::llabs(i) > reach.Across || std::llabs(j) > reach.Up) return false;
+  x = Hero->CellX + Map.MapOffsetX + static_cast<int32_t>(i);
+  z = Hero->CellZ + Map.MapOffsetZ + static_cast<int32_t>(j);
+  return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount;
+}
+
+void SetClickPanel(const TFlatRect& panel) { ClickPanel = panel; }
+
+bool PointerOnClickPanel() {
+  const int x = SDLSystem.MouseX, y = static_cast<int>(SDLSystem.Height) - 1 - SDLSystem.MouseY;
+  const TFlatRect& r = ClickPanel;
+  return x >= r.Left && x < r.Left + r.Width && y >= r.Bottom && y < r.Bottom + r.Height;
+}
+
+void MapCameraTick(float now) {
+  if (!Hero || !SDLSystem.Keys) return;
+  if (Hero->State < HeroControlled || !MapView) {
+    ForgetMapKeys();
+    return;
+  }
+  ScrollMapView(now);
+}
