@@ -21,6 +21,7 @@
 #include "game/editor.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
+#include "toolkit/DataFiles.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
@@ -313,7 +314,7 @@ bool SaveMap() {
   }
   // The map the game loaded, before the first save of the run replaces it.
   if (!BackupKept && access(WorldFileRead.c_str(), F_OK) == 0 &&
-      !CopyWhole(WorldFileRead, EditFolder() + MapFile + ".bak", error)) {
+      !CopyWhole(WorldFileRead, EditFolder() + MapFile + BackupSuffix, error)) {
     Failed("Cannot save", error);
     return false;
   }

@@ -12,6 +12,7 @@
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 int32_t MapCellsVisited = 0;
 
@@ -199,7 +200,7 @@ bool MapCellUnderPointer(int32_t& x, int32_t& z) {
   if (std::llabs(i) > reach.Across || std::llabs(j) > reach.Up) return false;
   x = Hero->CellX + Map.MapOffsetX + static_cast<int32_t>(i);
   z = Hero->CellZ + Map.MapOffsetZ + static_cast<int32_t>(j);
-  return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount;
+  return IsGridCell(Map, x, z);
 }
 
 void RenderMapView() {

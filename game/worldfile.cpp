@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "game/game.h"
+#include "toolkit/DataFiles.h"
 #include "shell/Logger.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
@@ -104,7 +105,7 @@ void RemoveLeftTemporaryFiles() {
   std::vector<std::string> files = AutosaveFiles();
   for (size_t i = 0, n = files.size(); i < n; ++i) files.push_back(WorldNoteOf(files[i]));
   files.push_back(EditFolder() + MapFile);
-  files.push_back(EditFolder() + MapFile + ".bak");
+  files.push_back(EditFolder() + MapFile + BackupSuffix);
   for (const std::string& file : files)
     for (const std::string& left : RemoveLeftTemporaries(file))
       Log.LogStatus("Removed " + ShownPath(left) + ", left by a game that was stopped while saving", "[LoadMap]");
