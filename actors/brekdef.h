@@ -29,6 +29,12 @@ public:
 
 extern tbrek* Hero;
 
+// Stands the hero still at (x, z) facing dir: on the cell the point lies in,
+// which is also the cell its next step looks into until it steps, with the
+// camera along the heading. Start-up, the editor and following the world
+// file all put the hero down through it.
+void PutHeroAt(float x, float z, int32_t dir);
+
 void MoveHero();
 void CheckMove();
 // Asked at every step: may the hero pass through blocks and monsters now?

@@ -73,7 +73,9 @@ void AddMonster(tmonster* m) {
   Monsters[MonsterCount++] = m;
 }
 
-float SpawnOffset() { return static_cast<float>(2 * (Random(6) - 3)); }
+float SpawnOffset() {
+  return static_cast<float>(ChaserStartFrom + 2 * Random((ChaserStartTo - ChaserStartFrom) / 2 + 1));
+}
 
 // A Spindor whose model list could not be made is left out: it would be an
 // invisible obstacle. Its offsets are drawn all the same, X first, then Z.

@@ -5,11 +5,21 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "bench/framebench.h"
+#include "bench/procfs.h"
+
+namespace {
+
+// The child's line: its resident and peak memory in kB, then the first
+// frame's ms.
+bool ReadFloorLine(const std::string& line, TFloorRun& run) {
+  long peak = -1;
+  return sscanf(line.c_str(), "%ld %ld %lf", &run.Kb, &peak, &run.FirstFrameMs) == 3;
+}
+
+}  // namespace
 
 int RunFloorWindow(int width, int height, double mainEntry, double processToMain) {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
@@ -32,20 +42,12 @@ int RunFloorWindow(int width, int height, double mainEntry, double processToMain
   return 0;
 }
 
-TFloorRun RunFloorProgram(const char* self, int width, int height) {
+TFloorRun RunFloorProgram(int width, int height) {
+  const std::string out = RunSelf("--floor " + std::to_string(width) + "x" + std::to_string(height),
+                                  [](const std::string& text) {
+                                    TFloorRun run;
+                                    return ReadFloorLine(text, run);
+                                  });
   TFloorRun run;
-  char path[4096];
-  const ssize_t n = readlink(self, path, sizeof path - 1);
-  if (n <= 0) return run;
-  path[n] = 0;
-  const std::string cmd = std::string("'") + path + "' --floor " + std::to_string(width) + "x" + std::to_string(height);
-  // A busy X server may refuse a connection: the child is tried again.
-  for (int attempt = 0; attempt < 3 && run.FirstFrameMs < 0; ++attempt) {
-    FILE* child = popen(cmd.c_str(), "r");
-    if (!child) return run;
-    long peak = -1;
-    if (fscanf(child, "%ld %ld %lf", &run.Kb, &peak, &run.FirstFrameMs) != 3) run = TFloorRun();
-    pclose(child);
-  }
-  return run;
+  return ReadFloorLine(out, run) ? run : TFloorRun();
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The floor's fog, as the game sets it at view distance 15.
-const float FogStart = 1.0f, FogEnd = 13.0f;
+// The floor reaches as far as the game's fog at view distance 15.
+const int32_t FloorViewDistance = 15;
 
 // A quad in the window's corners, z in depth-buffer terms.
 void WindowQuad(float y0, float y1, float s1, float t1) {
@@ -44,25 +44,28 @@ void Sky() {
 // The ground from under the eye to the fog's end, one texture repeat a cell,
 // wide enough for the window's sides there.
 void Ground() {
+  TFogRec fog;
+  SetFogFor(fog, FloorViewDistance);
+  const float end = fog.FogEnd;
   glLoadIdentity();
   glTranslatef(0, -0.5f, 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_FOG);
   glFogi(GL_FOG_MODE, GL_LINEAR);
-  glFogf(GL_FOG_START, FogStart);
-  glFogf(GL_FOG_END, FogEnd);
+  glFogf(GL_FOG_START, fog.FogStart);
+  glFogf(GL_FOG_END, end);
   Materials->SetMaterial("groundwhite");
-  const float w = FogEnd;
+  const float w = end;
   glBegin(GL_QUADS);
   glTexCoord2f(-w, 0);
   glVertex3f(-w, 0, 0);
   glTexCoord2f(w, 0);
   glVertex3f(w, 0, 0);
-  glTexCoord2f(w, FogEnd);
-  glVertex3f(w, 0, -FogEnd);
-  glTexCoord2f(-w, FogEnd);
-  glVertex3f(-w, 0, -FogEnd);
+  glTexCoord2f(w, end);
+  glVertex3f(w, 0, -end);
+  glTexCoord2f(-w, end);
+  glVertex3f(-w, 0, -end);
   glEnd();
 }
 

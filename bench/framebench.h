@@ -1,5 +1,6 @@
-// The frame benchmark's pieces: the clock, the timed start-up, the frame
-// sweeps and the memory figures.
+// The frame benchmark's measuring parts: the clock, the timed start-up, the
+// frames and their yardsticks, the sweeps, the walk, and the children it runs
+// of itself.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,9 +9,6 @@
 
 // Milliseconds on the monotonic clock.
 double NowMs();
-// Milliseconds from the process's start to the monotonic instant now, read
-// from the kernel's start time of the process (10 ms steps).
-double MsSinceProcessStart();
 
 // ---- Start-up --------------------------------------------------------------
 struct TStage {
@@ -111,9 +109,11 @@ void PrintEditWalk(int frames, int rounds);
 // stops it. Every swap-to-swap time in ms, the first included.
 std::vector<double> WalkFrames(double seconds);
 
-// ---- Memory ----------------------------------------------------------------
-long ResidentKb();      // VmRSS
-long PeakResidentKb();  // VmHWM
+// ---- Children --------------------------------------------------------------
+// This program run again with the arguments given, its output read whole;
+// while whole says no, tried again, three times in all: a busy X server may
+// refuse the child's connection. "" when this program cannot be found.
+std::string RunSelf(const std::string& arguments, bool (*whole)(const std::string& output));
 // The floor program: this program run as a bare SDL OpenGL window of the
 // given size that draws nothing (a child process). Its resident memory, -1
 // if it failed, and the milliseconds from its process start to its first
@@ -122,10 +122,12 @@ struct TFloorRun {
   long Kb = -1;
   double FirstFrameMs = -1;
 };
-TFloorRun RunFloorProgram(const char* self, int width, int height);
+TFloorRun RunFloorProgram(int width, int height);
 // The child's side: opens the window, presents the first frame and a few
 // more, prints its resident memory and the first frame's time. mainEntry
 // and processToMain as for TimedStartUp.
 int RunFloorWindow(int width, int height, double mainEntry, double processToMain);
+
+// ---- Figures ---------------------------------------------------------------
 double Median(std::vector<double> v);
 double Percentile(std::vector<double> v, double p);  // p from 0 to 100

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -16,9 +17,14 @@
 #include "shell/KebSdlMain.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 bool CpuClock = false;
 TGLCounts TimedCounts;
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // The frame clock: the monotonic clock, or with CpuClock the CPU time of the
 // whole process (the renderer's threads included), which a loaded machine
@@ -74,14 +80,12 @@ namespace {
 
 bool IsTree(int c) { return TileCode(c).Shape == TTileShape::Tree; }
 
-bool InsideWorld(int x, int z) { return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount; }
-
 // Cells of a kind within 15 cells of (x, z).
 int Density(int x, int z, bool (*kind)(int)) {
   int n = 0;
   for (int i = x - 15; i <= x + 15; ++i)
     for (int j = z - 15; j <= z + 15; ++j)
-      if (InsideWorld(i, j) && kind(Map.Tiles[i][j])) ++n;
+      if (IsGridCell(Map, i, j) && kind(Map.Tiles[i][j])) ++n;
   return n;
 }
 
@@ -109,7 +113,7 @@ TPlace BesideTheMadusa() {
     for (int dx = -r; dx <= r; ++dx)
       for (int dz = -r; dz <= r; ++dz) {
         const int x = StillMonsterX + dx, z = StillMonsterZ + dz;
-        if (std::max(std::abs(dx), std::abs(dz)) == r && InsideWorld(x, z) && IsPassableCode(Map.Tiles[x][z])) {
+        if (std::max(std::abs(dx), std::abs(dz)) == r && IsGridCell(Map, x, z) && IsPassableCode(Map.Tiles[x][z])) {
           best.X = x;
           best.Z = z;
           return best;
@@ -138,10 +142,7 @@ void StandAt(const TPlace& place) {
     HaveSpawnOffsets = true;
   }
   *Hero = tbrek();
-  Hero->X = Hero->OldX = place.X + 0.5f;
-  Hero->Z = Hero->OldZ = place.Z + 0.5f;
-  Hero->CellX = Hero->NextX = place.X;
-  Hero->CellZ = Hero->NextZ = place.Z;
+  PutHeroAt(place.X + 0.5f, place.Z + 0.5f, Hero->Dir);
   for (int32_t i = 0; i < MonsterCount; ++i) {
     if (Monsters[i]->Behaviour != BehaviourChase) continue;
     Monsters[i]->X = Hero->X + SpawnDX[i];

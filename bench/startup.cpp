@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 
 #include "bench/framebench.h"
+#include "bench/procfs.h"
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
 

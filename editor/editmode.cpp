@@ -43,7 +43,7 @@ void StepTile(int by) {
 }
 
 void TakeCode(int32_t x, int32_t z) {
-  if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount || x >= MapSize || z >= MapSize) return;
+  if (!IsGridCell(Map, x, z)) return;
   if (Map.Tiles[x][z] < TileCodeCount) CurrentTile = Map.Tiles[x][z];
 }
 
@@ -108,12 +108,9 @@ void PaintUnderPointer() {
 void PutHeroOnWalkableCell() {
   int32_t x, z, nx, nz;
   StandingOn(x, z);
-  if (x >= 0 && z >= 0 && x < MapSize && z < MapSize && IsPassableCode(Map.Tiles[x][z])) return;
+  if (IsGridCell(Map, x, z) && IsPassableCode(Map.Tiles[x][z])) return;
   if (!NearestWalkableCell(Map, x, z, nx, nz)) return;
-  Hero->X = Hero->OldX = static_cast<float>(nx);
-  Hero->Z = Hero->OldZ = static_cast<float>(nz);
-  Hero->CellX = nx;
-  Hero->CellZ = nz;
+  PutHeroAt(static_cast<float>(nx), static_cast<float>(nz), Hero->Dir);
 }
 
 // The modifiers as they were when the key went down: the game takes one

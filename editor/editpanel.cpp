@@ -196,7 +196,7 @@ std::string OutlinedCellLine() {
   int32_t x, z;
   if (MapView && PointerOnEditPanel()) return "Pointer: on this panel";
   if (MapView ? !MapCellUnderPointer(x, z) : (LookAheadCell(x, z), false)) return "Pointer: off the map";
-  const bool inside = x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount && x < MapSize && z < MapSize;
+  const bool inside = IsGridCell(Map, x, z);
   const char* what = !inside ? "outside the world"
                      : IsFileCell(Map, x, z) ? TileName(Map.Tiles[x][z])
                                              : "outside the map file, not paintable";

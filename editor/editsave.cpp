@@ -15,6 +15,7 @@
 #include "editor/editorparts.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
+#include "toolkit/DataFiles.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
 #include "world/VornaTiles.h"

@@ -15,6 +15,7 @@
 #include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
 #include "world/WorldFiles.h"
+#include "world/WorldCells.h"
 
 namespace {
 
@@ -30,16 +31,10 @@ std::string Plural(size_t n, const char* one, const char* many) { return std::to
 std::string PlaceHero() {
   if (!Hero || EditMode) return "";
   const int32_t x = StandingCell(Hero->X), z = StandingCell(Hero->Z);
-  if (x >= 0 && z >= 0 && x < MapSize && z < MapSize && x <= Map.ColumnCount && z <= Map.LineCount &&
-      IsPassableCode(Map.Tiles[x][z]))
-    return "";
+  if (IsGridCell(Map, x, z) && IsPassableCode(Map.Tiles[x][z])) return "";
   int32_t nx, nz;
   if (!NearestWalkableCell(Map, x, z, nx, nz)) return "; no cell of it can be walked on";
-  Hero->X = Hero->OldX = static_cast<float>(nx);
-  Hero->Z = Hero->OldZ = static_cast<float>(nz);
-  Hero->CellX = Hero->NextX = nx;
-  Hero->CellZ = Hero->NextZ = nz;
-  AimCamera();
+  PutHeroAt(static_cast<float>(nx), static_cast<float>(nz), Hero->Dir);
   return "; the hero's cell is blocked: it stands on (" + std::to_string(nx) + ", " + std::to_string(nz) + ")";
 }
 

@@ -15,6 +15,7 @@
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 int32_t TilesDrawn = 0;
 
@@ -64,7 +65,7 @@ static bool DrawCells() {
     const int32_t i = wire ? k : cells.Count - 1 - k;
     const int32_t dx = cells.Cells[i].dx, dz = cells.Cells[i].dz;
     const int32_t x = Hero->CellX + dx, z = Hero->CellZ + dz;
-    if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount) continue;
+    if (!IsGridCell(Map, x, z)) continue;
     TilesDrawn += 1;
     if (const GLuint list = CellList(Map, x, z, NearEye(dx, dz))) {
       glPushMatrix();

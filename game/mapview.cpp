@@ -13,6 +13,7 @@
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 int32_t MapCellsVisited = 0;
 

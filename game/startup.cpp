@@ -37,12 +37,7 @@ void PlaceHeroInWorld() {
   Log.LogStatus(note, "[GameInitGL]");
   ShowEditMessage(StartNotice(place), StartNoticeSeconds);
   if (!place.Moved) return;
-  Hero->X = Hero->OldX = static_cast<float>(place.X);
-  Hero->Z = Hero->OldZ = static_cast<float>(place.Z);
-  Hero->CellX = Hero->NextX = place.X;
-  Hero->CellZ = Hero->NextZ = place.Z;
-  Hero->Dir = Hero->OldDir = place.Dir;
-  AimCamera();
+  PutHeroAt(static_cast<float>(place.X), static_cast<float>(place.Z), place.Dir);
 }
 
 }  // namespace
@@ -69,12 +64,7 @@ void InitLight() {
 }
 
 void SetFogRange() {
-  Fog.FogColor[0] = 0.71f;
-  Fog.FogColor[1] = 0.71f;
-  Fog.FogColor[2] = 0.75f;
-  Fog.FogMode = 2;
-  Fog.FogStart = IsGeForce ? ViewDistance / 2.0f : 1.0f;
-  Fog.FogEnd = static_cast<float>(ViewDistance - 2);
+  SetFogFor(Fog, ViewDistance);
   if (Fog.FogEnabled) ApplyFog();
 }
 

@@ -10,8 +10,6 @@
 int main() {
   if (!StartProcessLog()) return 1;
   RandSeed(static_cast<uint64_t>(time(nullptr)));
-  SDLSystem.Width = 1024;
-  SDLSystem.Height = 768;
   SDLSystem.Bpp = 32;
   InstallGameCallbacks();
   SDLSystem.WinMain();

@@ -11,6 +11,7 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ bool MapCellUnderPointer(int32_t& x, int32_t& z) {
   if (std::llabs(i) > reach.Across || std::llabs(j) > reach.Up) return false;
   x = Hero->CellX + Map.MapOffsetX + static_cast<int32_t>(i);
   z = Hero->CellZ + Map.MapOffsetZ + static_cast<int32_t>(j);
-  return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount;
+  return IsGridCell(Map, x, z);
 }
 
 void SetClickPanel(const TFlatRect& panel) { ClickPanel = panel; }

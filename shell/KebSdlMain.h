@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// The game's window until the player resizes it.
+const Uint32 DefaultWindowWidth = 1024;
+const Uint32 DefaultWindowHeight = 768;
+
 class TSDL_System {
 public:
   TSDL_System();
@@ -27,8 +31,8 @@ public:
   bool UseGLFonts = true;
   bool Paused = false;
   bool Running = false;
-  Uint32 Width = 1024;
-  Uint32 Height = 768;
+  Uint32 Width = DefaultWindowWidth;
+  Uint32 Height = DefaultWindowHeight;
   Uint32 FieldOfView = 30;
   int32_t Bpp = 32;
   bool FullScreen = false;

@@ -57,6 +57,9 @@ inline constexpr TDataFile DataFiles[] = {
     {nullptr, "themesong1.mp3", 0, TDataMaker::ThemeSong},
 };
 
+// The map's backup is its file's name with this added, beside it.
+inline constexpr const char* BackupSuffix = ".bak";
+
 // The file of a maker's first entry.
 constexpr const char* DataFileName(TDataMaker maker) {
   for (const TDataFile& f : DataFiles)

@@ -89,6 +89,15 @@ bool ApplyFog() {
   return true;
 }
 
+void SetFogFor(TFogRec& fog, int32_t viewDistance) {
+  fog.FogColor[0] = 0.71f;
+  fog.FogColor[1] = 0.71f;
+  fog.FogColor[2] = 0.75f;
+  fog.FogMode = 2;
+  fog.FogStart = IsGeForce ? viewDistance / 2.0f : 1.0f;
+  fog.FogEnd = static_cast<float>(viewDistance - 2);
+}
+
 void ApplyCamera(const TCameraRec& camera) {
   gluLookAt(-static_cast<double>(camera.Eye[0]), camera.Eye[1], -static_cast<double>(camera.Eye[2]),
             camera.Center[0], camera.Center[1], camera.Center[2], 0.0, 1.0, 0.0);

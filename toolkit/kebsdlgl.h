@@ -91,6 +91,10 @@ extern TMultiTexCoord2fARB glMultiTexCoord2fARBProc;
 bool InitGL();
 void ApplyLight(const TMaterialRec& light);
 bool ApplyFog();
+// The game's fog at a view distance in cells: a grey-blue haze, linear from
+// a cell ahead (half the distance on a GeForce) to two cells short of the
+// distance. Sets the record only; ApplyFog hands it to GL.
+void SetFogFor(TFogRec& fog, int32_t viewDistance);
 void ApplyCamera(const TCameraRec& camera);
 void IntMultiTexture();
 // The same with another lookup by name (null for a missing entry point).

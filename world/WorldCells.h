@@ -6,6 +6,9 @@
 
 #include "world/VornaTiles.h"
 
+// The grid: x 0 to ColumnCount and z 0 to LineCount, the reader's rim
+// included, and always within the grid's array.
+bool IsGridCell(const TTileMap& map, int32_t x, int32_t z);
 // The cells the map file holds: x 0 to ColumnCount - 1, z 1 to LineCount.
 // The row z = 0 and the column x = ColumnCount are the reader's rim.
 bool IsFileCell(const TTileMap& map, int32_t x, int32_t z);

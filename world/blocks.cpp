@@ -6,6 +6,7 @@
 #include "shell/Logger.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ unsigned OpenBlockSides(const TTileMap& map, int32_t x, int32_t z) {
   unsigned open = 0;
   for (const auto& n : neighbours) {
     const int32_t nx = x + n.dx, nz = z + n.dz;
-    const bool drawn = nx >= 0 && nz >= 0 && nx <= map.ColumnCount && nz <= map.LineCount && nx < MapSize && nz < MapSize;
+    const bool drawn = IsGridCell(map, nx, nz);
     if (!drawn || !IsBlockCode(map.Tiles[nx][nz])) open |= 1u << n.Side;
   }
   return open;

@@ -4,12 +4,8 @@
 
 namespace {
 
-bool InGrid(const TTileMap& map, int32_t x, int32_t z) {
-  return x >= 0 && z >= 0 && x <= map.ColumnCount && z <= map.LineCount && x < MapSize && z < MapSize;
-}
-
 bool WalkableAt(const TTileMap& map, int32_t x, int32_t z) {
-  return InGrid(map, x, z) && IsPassableCode(map.Tiles[x][z]);
+  return IsGridCell(map, x, z) && IsPassableCode(map.Tiles[x][z]);
 }
 
 // The heading whose forward step, (-cos d, +sin d), leads to a walkable
@@ -34,6 +30,10 @@ const char* HeadingName(int32_t dir) {
     case 270: return "south";
     default: return "north";
   }
+}
+
+bool IsGridCell(const TTileMap& map, int32_t x, int32_t z) {
+  return x >= 0 && z >= 0 && x <= map.ColumnCount && z <= map.LineCount && x < MapSize && z < MapSize;
 }
 
 bool IsFileCell(const TTileMap& map, int32_t x, int32_t z) {

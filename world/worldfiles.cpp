@@ -77,7 +77,7 @@ std::string ScreenPath(const std::string& file) {
 
 std::string EditedWorldFile() { return EditFolder() + MapFile; }
 
-std::string BackupFile() { return EditedWorldFile() + ".bak"; }
+std::string BackupFile() { return EditedWorldFile() + BackupSuffix; }
 
 std::vector<std::string> AutosaveFiles() {
   std::vector<std::string> files{EditFolder() + AutosaveFile};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "actors/herostep.h"
 #include "actorsfixture.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
@@ -299,6 +300,41 @@ TEST_F(Movement, FrameStartIsRememberedInEveryRegime) {
   EXPECT_EQ(hero.OldX, 100.0f);
   EXPECT_EQ(hero.OldZ, 50.0f);
   EXPECT_EQ(hero.OldDir, 30);
+}
+
+// Put down anywhere, the hero stands still on the cell its point lies in,
+// looking along its heading, and whatever it did before, its next step
+// starts from there.
+TEST_F(Movement, PutDownTheHeroStandsOnItsCellAndStepsFromThere) {
+  const struct {
+    float X, Z;
+    int32_t Dir, CellX, CellZ;
+  } cases[] = {{40, 30, 90, 40, 30}, {60.5f, 20.5f, 180, 60, 20}, {0.2f, 255.9f, 270, 0, 255}, {116, 5, 0, 116, 5}};
+  for (const auto& c : cases) {
+    hero.X = hero.OldX = 200.5f;
+    hero.Z = hero.OldZ = 150.5f;
+    hero.CellX = hero.NextX = 200;
+    hero.CellZ = 150;
+    hero.NextZ = 151;
+    hero.Dir = hero.OldDir = 44;
+    PutHeroAt(c.X, c.Z, c.Dir);
+    EXPECT_EQ(hero.X, c.X);
+    EXPECT_EQ(hero.Z, c.Z);
+    EXPECT_EQ(hero.OldX, c.X);
+    EXPECT_EQ(hero.OldZ, c.Z);
+    EXPECT_EQ(hero.CellX, c.CellX) << c.X;
+    EXPECT_EQ(hero.CellZ, c.CellZ) << c.Z;
+    EXPECT_EQ(hero.NextX, c.CellX) << c.X;
+    EXPECT_EQ(hero.NextZ, c.CellZ) << c.Z;
+    EXPECT_EQ(hero.Dir, c.Dir);
+    EXPECT_EQ(hero.OldDir, c.Dir);
+    EXPECT_EQ(Camera.Center[0], LookX[c.Dir]);
+    EXPECT_EQ(Camera.Center[2], LookZ[c.Dir]);
+    Hold({SDLK_UP});
+    MoveHero();
+    EXPECT_NEAR(hero.X, c.X - HeroStepLength * SDLSystem.CosTable[c.Dir], 1e-4) << c.X;
+    EXPECT_NEAR(hero.Z, c.Z + HeroStepLength * SDLSystem.SinTable[c.Dir], 1e-4) << c.Z;
+  }
 }
 
 TEST_F(Movement, AimCameraLooksAlongTheHeroesHeading) {

@@ -29,11 +29,16 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
+#include "toolkit/DataFiles.h"
 #include "toolkit/glcount.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
 #include "world/WorldFiles.h"
+
+// The game's map and its backup, beside each other in the game's folder.
+static const std::string MapName = DataFileName(TDataMaker::WorldMap);
+static const std::string BackupName = MapName + BackupSuffix;
 
 // The GL calls the game makes, tallied as they reach GL: these definitions
 // stand in for GL's own in this test program and pass each call on.
@@ -74,7 +79,7 @@ class RunningGame : public ::testing::Environment {
 public:
   void SetUp() override {
     ASSERT_FALSE(PrepareGameFolder(Dir).empty());
-    Shipped = ReadFile(Dir.File("map.txt"));
+    Shipped = ReadFile(Dir.File(MapName));
     // The player's folders, where unsaved edits go when the world's cannot
     // take them.
     setenv("XDG_DATA_HOME", Dir.File("data").c_str(), 1);
@@ -115,14 +120,6 @@ void PushMouse(Uint8 type, Uint8 button, int x, int y) {
 
 int Cell(int x, int z) { return Map.Tiles[x][z]; }
 
-void PutHero(float x, float z, int32_t dir) {
-  Hero->X = Hero->OldX = x;
-  Hero->Z = Hero->OldZ = z;
-  Hero->CellX = static_cast<int32_t>(x);
-  Hero->CellZ = static_cast<int32_t>(z);
-  Hero->Dir = dir;
-}
-
 
 class Editing : public ::testing::Test {
 protected:
@@ -131,7 +128,7 @@ protected:
     // No autosave that another case left: where one lies decides where the
     // next goes.
     for (const std::string& file : AutosaveFiles()) RemoveAutosave(file);
-    PutHero(HeroStartX, HeroStartZ, HeroStartDir);
+    PutHeroAt(HeroStartX, HeroStartZ, HeroStartDir);
     // The chasers wait far off, out of the hero's way.
     for (int32_t i = 0; i < MonsterCount; ++i)
       if (Monsters[i]->Behaviour == BehaviourChase) Monsters[i]->X = HeroStartX + 60;
@@ -142,15 +139,15 @@ protected:
     while (MapEdits.Undo()) {
     }
     if (EditMode) Press(SDLK_F2);
-    PutHero(HeroStartX, HeroStartZ, HeroStartDir);
+    PutHeroAt(HeroStartX, HeroStartZ, HeroStartDir);
   }
 };
 
 // Without edits, a save gives the shipped world back.
 TEST_F(Editing, ASaveWithoutEditsGivesTheShippedFileBackByteForByte) {
   Press(SDLK_s, KMOD_LCTRL);
-  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
-  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt.bak")), Game->Shipped);
+  EXPECT_EQ(ReadFile(Game->Dir.File(MapName)), Game->Shipped);
+  EXPECT_EQ(ReadFile(Game->Dir.File(BackupName)), Game->Shipped);
 }
 
 TEST_F(Editing, EnteringTakesTheStandingCodeAndF2Leaves) {
@@ -230,13 +227,22 @@ TEST_F(Editing, GTakesTheOutlinedCellsCode) {
   EXPECT_EQ(CurrentTile, Cell(116, 6));
 }
 
+// It stands there as at start: still, on that cell, its look-ahead that
+// cell and no longer where a step before the move looked.
 TEST_F(Editing, LeavingOnABlockPutsTheHeroOnTheNearestWalkableCell) {
   MapEdits.Paint(116, 5, codes::Tower);
+  Hero->NextX = Hero->NextZ = 0;
   Press(SDLK_F2);
   ASSERT_FALSE(EditMode);
   const int32_t x = StandingCell(Hero->X), z = StandingCell(Hero->Z);
   EXPECT_TRUE(IsPassableCode(Cell(x, z))) << x << "," << z;
   EXPECT_LE(std::abs(x - 116) + std::abs(z - 5), 2) << x << "," << z;
+  EXPECT_EQ(Hero->X, static_cast<float>(x));
+  EXPECT_EQ(Hero->Z, static_cast<float>(z));
+  EXPECT_EQ(Hero->CellX, x);
+  EXPECT_EQ(Hero->CellZ, z);
+  EXPECT_EQ(Hero->NextX, x);
+  EXPECT_EQ(Hero->NextZ, z);
 }
 
 TEST_F(Editing, OutOfTheModeTheHeroStopsAtAWallJustPainted) {
@@ -332,9 +338,9 @@ TEST_F(Editing, CtrlSSavesWhatTheReaderAndTheMapShowAndDropsTheAutosave) {
   Press(SDLK_s, KMOD_LCTRL);
   EXPECT_EQ(MapEdits.Unsaved(), 0);
   EXPECT_NE(access(Game->Dir.File(AutosaveFile).c_str(), F_OK), 0) << "a save removes the autosave";
-  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt.bak")), Game->Shipped) << "the file as loaded";
+  EXPECT_EQ(ReadFile(Game->Dir.File(BackupName)), Game->Shipped) << "the file as loaded";
   auto back = std::make_unique<TTileMap>();
-  ASSERT_EQ(ReadMapFile(Game->Dir.File("map.txt"), *back), "");
+  ASSERT_EQ(ReadMapFile(Game->Dir.File(MapName), *back), "");
   EXPECT_EQ(back->ColumnCount, Map.ColumnCount);
   EXPECT_EQ(back->LineCount, Map.LineCount);
   EXPECT_EQ(back->Tiles[120][10], codes::Well);
@@ -345,8 +351,8 @@ TEST_F(Editing, CtrlSSavesWhatTheReaderAndTheMapShowAndDropsTheAutosave) {
   while (MapEdits.Undo()) {
   }
   Press(SDLK_s, KMOD_LCTRL);
-  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
-  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt.bak")), Game->Shipped) << "the backup is made once a run";
+  EXPECT_EQ(ReadFile(Game->Dir.File(MapName)), Game->Shipped);
+  EXPECT_EQ(ReadFile(Game->Dir.File(BackupName)), Game->Shipped) << "the backup is made once a run";
 }
 
 TEST_F(Editing, EditsReachTheAutosaveWithinTwoSeconds) {
@@ -362,7 +368,7 @@ TEST_F(Editing, EditsReachTheAutosaveWithinTwoSeconds) {
   auto back = std::make_unique<TTileMap>();
   ASSERT_EQ(ReadMapFile(autosave, *back), "");
   EXPECT_EQ(back->Tiles[118][7], codes::Barrel);
-  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped) << "the autosave leaves map.txt alone";
+  EXPECT_EQ(ReadFile(Game->Dir.File(MapName)), Game->Shipped) << "the autosave leaves map.txt alone";
   // Undone back to the saved world, the autosave goes.
   MapEdits.Undo();
   const Uint32 again = SDL_GetTicks();
@@ -374,7 +380,7 @@ TEST_F(Editing, EditsReachTheAutosaveWithinTwoSeconds) {
 }
 
 TEST_F(Editing, AFailedSaveSaysWhyAndKeepsTheEdits) {
-  const std::string map = Game->Dir.File("map.txt");
+  const std::string map = Game->Dir.File(MapName);
   ASSERT_EQ(unlink(map.c_str()), 0);
   ASSERT_EQ(mkdir(map.c_str(), 0755), 0);  // nothing can be renamed over a full folder
   WriteFile(map + "/keep", "x");
@@ -473,7 +479,7 @@ TEST_F(Editing, AStartRestoresTheNewestAutosaveOfThisWorldAndKeepsTheOthers) {
       {"a newer one of another world in the data folder", two, one, ThisWorld, OtherWorld, 20, 10, 2, 0, 1},
   };
   for (const Case& c : cases) {
-    SetTime(Game->Dir.File("map.txt"), 100);
+    SetTime(Game->Dir.File(MapName), 100);
     if (!c.Beside.empty()) WriteFile(beside, c.Beside), note(beside, c.BesideWorld), SetTime(beside, c.BesideAgo);
     if (!c.Data.empty()) WriteFile(data, c.Data), note(data, c.DataWorld), SetTime(data, c.DataAgo);
     StartEditing();
@@ -498,7 +504,7 @@ TEST_F(Editing, AStartRestoresTheNewestAutosaveOfThisWorldAndKeepsTheOthers) {
     RemoveAutosave(beside);
     RemoveAutosave(data);
   }
-  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
+  EXPECT_EQ(ReadFile(Game->Dir.File(MapName)), Game->Shipped);
 }
 
 // Runs passes until done() holds or the time is up; true when it held.
@@ -521,9 +527,9 @@ bool PassesUntil(Uint32 ms, TDone done) {
 void LandWorld(const std::string& text, bool inPlace) {
   std::string error;
   if (inPlace)
-    WriteFile(Game->Dir.File("map.txt"), text);
+    WriteFile(Game->Dir.File(MapName), text);
   else
-    ASSERT_TRUE(WriteTextFile(Game->Dir.File("map.txt"), text, error)) << error;
+    ASSERT_TRUE(WriteTextFile(Game->Dir.File(MapName), text, error)) << error;
 }
 
 // The shipped world back in the file and the game, nothing unsaved, between
@@ -531,7 +537,7 @@ void LandWorld(const std::string& text, bool inPlace) {
 void BackToShippedWorld() {
   LandWorld(Game->Shipped, false);
   auto shipped = std::make_unique<TTileMap>();
-  ASSERT_EQ(ReadMapFile(Game->Dir.File("map.txt"), *shipped), "");
+  ASSERT_EQ(ReadMapFile(Game->Dir.File(MapName), *shipped), "");
   memcpy(Map.Tiles, shipped->Tiles, sizeof Map.Tiles);
   MapIdentity = ShippedIdentity();
   MapEdits.Reset();
@@ -578,7 +584,7 @@ TEST_F(Editing, AWorldAnotherProgramSavesIsShownWithTheUnsavedEditsOnTop) {
                 std::string::npos)
           << c.Name << lines;
       Press(SDLK_s, KMOD_LCTRL);
-      const std::string saved = ReadFile(Game->Dir.File("map.txt"));
+      const std::string saved = ReadFile(Game->Dir.File(MapName));
       EXPECT_EQ(ReadCell(saved, 120, 10), codes::Well) << c.Name;
       EXPECT_EQ(ReadCell(saved, 121, 10), codes::Urn) << c.Name << ": the game's code wins";
       EXPECT_EQ(ReadCell(saved, 122, 10), codes::Crate) << c.Name << ": the other side's cell is saved too";
@@ -603,7 +609,7 @@ TEST_F(Editing, ASaveMergesAWorldThatChangedUnderIt) {
   ASSERT_TRUE(MapEdits.Paint(120, 11, codes::Well));
   LandWorld(outsideWorld, false);
   Press(SDLK_s, KMOD_LCTRL);
-  const std::string saved = ReadFile(Game->Dir.File("map.txt"));
+  const std::string saved = ReadFile(Game->Dir.File(MapName));
   EXPECT_EQ(ReadCell(saved, 120, 11), codes::Well);
   EXPECT_EQ(ReadCell(saved, 123, 11), codes::Crate);
   EXPECT_EQ(Cell(123, 11), codes::Crate);
@@ -618,7 +624,7 @@ TEST_F(Editing, AHalfWrittenOrBrokenWorldIsNeverShown) {
   LogCapture log;
   const std::string world = WorldWith({{{120, 3}, codes::Crate}});
   const size_t half = world.size() / 2;
-  FILE* writer = fopen(Game->Dir.File("map.txt").c_str(), "wb");
+  FILE* writer = fopen(Game->Dir.File(MapName).c_str(), "wb");
   ASSERT_NE(writer, nullptr);
   ASSERT_EQ(fwrite(world.data(), 1, half, writer), half);
   fflush(writer);
@@ -649,7 +655,7 @@ TEST_F(Editing, AHalfWrittenOrBrokenWorldIsNeverShown) {
 // leads elsewhere since then is not saved to, and says so.
 TEST_F(Editing, ASaveRefusesAMapTxtThatLeadsElsewhereSinceTheStart) {
   LogCapture log;
-  const std::string map = Game->Dir.File("map.txt"), world = Game->Dir.File("world-aside.txt");
+  const std::string map = Game->Dir.File(MapName), world = Game->Dir.File("world-aside.txt");
   const std::string other = Game->Dir.File("other.txt");
   WriteFile(other, "5,5,\n");
   ASSERT_EQ(rename(map.c_str(), world.c_str()), 0);
@@ -699,8 +705,8 @@ TEST_F(Editing, TheAutosaveFallsBackToTheDataThenTheStateFolder) {
     if (on) mkdir(AutosaveFile, 0755), WriteFile(std::string(AutosaveFile) + "/keep", "x");
     else unlink((std::string(AutosaveFile) + "/keep").c_str()), rmdir(AutosaveFile);
   };
-  auto blockData = [&](bool on) { setenv("XDG_DATA_HOME", Game->Dir.File(on ? "map.txt" : "data").c_str(), 1); };
-  auto blockState = [&](bool on) { setenv("XDG_STATE_HOME", Game->Dir.File(on ? "map.txt" : "state").c_str(), 1); };
+  auto blockData = [&](bool on) { setenv("XDG_DATA_HOME", Game->Dir.File(on ? MapName : "data").c_str(), 1); };
+  auto blockState = [&](bool on) { setenv("XDG_STATE_HOME", Game->Dir.File(on ? MapName : "state").c_str(), 1); };
   struct Case {
     bool Beside, Data, State;
     int Holder;  // the index of the file that holds the edits
@@ -729,7 +735,7 @@ TEST_F(Editing, TheAutosaveFallsBackToTheDataThenTheStateFolder) {
     }
     EXPECT_EQ(MapEdits.Unsaved(), 1) << "the edit stays in the game";
   }
-  EXPECT_EQ(ReadFile(Game->Dir.File("map.txt")), Game->Shipped);
+  EXPECT_EQ(ReadFile(Game->Dir.File(MapName)), Game->Shipped);
 }
 
 TEST_F(Editing, TheGameHoldsTheWorldsLock) {
@@ -791,7 +797,7 @@ TEST_F(Editing, ClicksOnTheRimAndOnThePanelPaintNothingAndSayWhy) {
 // Out of the mode Ctrl+S saves when there are edits, and only then; while
 // they wait a mark in the lower left says so, and nothing else changes.
 TEST_F(Editing, OutOfTheModeCtrlSSavesUnsavedEditsAndAMarkShowsThem) {
-  const std::string map = Game->Dir.File("map.txt");
+  const std::string map = Game->Dir.File(MapName);
   Press(SDLK_F2);
   ASSERT_FALSE(EditMode);
   SDLSystem.Paused = true;  // the monsters keep still between frames

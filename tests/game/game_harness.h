@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/KebSdlMain.h"
 #include "tests/support/testsupport.h"
 
 // Copies the generated data into a fresh folder, leaving out the named files,
@@ -14,7 +15,7 @@ std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut = 
 // The game's start-up without the full-screen question; false when it could
 // not run (no display). From here until FinishGameTests() an exit of the
 // process (a failed start-up ends the game) fails the test run.
-bool StartGame(int width = 1024, int height = 768);
+bool StartGame(int width = DefaultWindowWidth, int height = DefaultWindowHeight);
 void FinishGameTests();
 
 void ReleaseKey(SDLKey key);  // one pass with a key release

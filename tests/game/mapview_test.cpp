@@ -20,6 +20,7 @@
 #include "toolkit/glcount.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 namespace {
 
@@ -118,14 +119,6 @@ protected:
     for (int x = 0; x < MapSize; ++x)
       for (int z = 0; z < MapSize; ++z) Map.Tiles[x][z] = (x + z) % 2 ? Dark : Light;
   }
-  static void PlaceHero(float x, float z, int32_t dir) {
-    Hero->X = x;
-    Hero->Z = z;
-    Hero->CellX = static_cast<int32_t>(x);
-    Hero->CellZ = static_cast<int32_t>(z);
-    Hero->Dir = dir;
-  }
-
   // One map frame, read back as rows from the bottom up.
   void Frame() {
     width = static_cast<int>(SDLSystem.Width);
@@ -180,7 +173,7 @@ TEST_F(MapPicture, HeroMarkerSitsOnTheCentreOfTheCellOfItsTile) {
     Checkerboard();
     const int32_t tx = static_cast<int32_t>(std::nearbyint(c.x)), tz = static_cast<int32_t>(std::nearbyint(c.z));
     Map.Tiles[tx][tz] = HeroBeacon;
-    PlaceHero(c.x, c.z, c.dir);
+    PutHeroAt(c.x, c.z, c.dir);
     Frame();
     ExpectCentred(IsRed, IsBlue, "hero at " + std::to_string(c.x) + "," + std::to_string(c.z));
   }
@@ -190,7 +183,7 @@ TEST_F(MapPicture, MonsterMarkerSitsOnTheCentreOfTheCellOfItsTile) {
   struct Case {
     double x, z;
   } cases[] = {{120.5, 38.5}, {121.7, 42.3}, {116.5, 43.5}, {119.49, 38.51}, {116.2, 37.8}, {121.5, 40.5}};
-  PlaceHero(118.3f, 40.2f, 90);
+  PutHeroAt(118.3f, 40.2f, 90);
   ASSERT_GT(savedCount, 0);
   tmonster* m = Monsters[0];
   const double savedX = m->X, savedZ = m->Z;
@@ -220,7 +213,7 @@ int32_t InsideCells(int32_t cx, int32_t cz, int32_t zoom) {
   for (int32_t j = -5 - zoom; j <= 5 + zoom; ++j)
     for (int32_t i = -7 - zoom; i <= 7 + zoom; ++i) {
       const int32_t x = cx + i, z = cz + j;
-      if (x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount) ++n;
+      if (IsGridCell(Map, x, z)) ++n;
     }
   return n;
 }
@@ -234,7 +227,7 @@ TEST_F(MapPicture, LoopVisitsOnlyTheCellsInsideTheGrid) {
                {3, 250, 0, 10, 40},        {128, 128, 0, 0, 130}};
   Checkerboard();
   for (const Case& c : cases) {
-    PlaceHero(c.x, c.z, 90);
+    PutHeroAt(c.x, c.z, 90);
     Map.MapOffsetX = c.offsetX;
     Map.MapOffsetZ = c.offsetZ;
     Map.MapZoom = c.zoom;
@@ -250,7 +243,7 @@ TEST_F(MapPicture, LoopVisitsOnlyTheCellsInsideTheGrid) {
 TEST_F(MapPicture, PageUpStopsWhereTheWholeGridIsInViewAndFartherCostsNoMore) {
   Checkerboard();
   const int32_t corners[][2] = {{0, 0}, {Map.ColumnCount, 0}, {0, Map.LineCount}, {Map.ColumnCount, Map.LineCount}};
-  PlaceHero(0.2f, 0.2f, 90);
+  PutHeroAt(0.2f, 0.2f, 90);
   Map.MapZoom = MapZoomCap() - 1;
   HoldKey(SDLK_PAGEUP);
   RunPasses(3);
@@ -303,7 +296,7 @@ TEST_F(MapPicture, AtAnyShapeCellsReachTheEdgesAndThePointerFindsOnlyDrawnCells)
     ResizeWindow(c.w, c.h);
     for (int x = 0; x < MapSize; ++x)
       for (int z = 0; z < MapSize; ++z) Map.Tiles[x][z] = Dark;
-    PlaceHero(118.3f, 40.2f, 90);
+    PutHeroAt(118.3f, 40.2f, 90);
     Map.MapZoom = c.zoom;
     Frame();
     int edgeBackground = 0;

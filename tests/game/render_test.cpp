@@ -11,6 +11,7 @@
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 namespace {
 
@@ -39,16 +40,12 @@ TEST_F(MainView, CellsDrawnAreTheVisibleCellsInsideTheWorld) {
     int32_t dir;
   } places[] = {{116.5f, 5.5f, 90}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 180}, {60.2f, 40.7f, 270}};
   for (const Place& p : places) {
-    Hero->X = p.x;
-    Hero->Z = p.z;
-    Hero->CellX = static_cast<int32_t>(p.x);
-    Hero->CellZ = static_cast<int32_t>(p.z);
-    Hero->Dir = p.dir;
+    PutHeroAt(p.x, p.z, p.dir);
     int32_t inside = 0;
     const TVisibleList& list = VisibleCells[p.dir];
     for (int32_t i = 0; i < list.Count; ++i) {
       const int32_t x = Hero->CellX + list.Cells[i].dx, z = Hero->CellZ + list.Cells[i].dz;
-      if (x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount) ++inside;
+      if (IsGridCell(Map, x, z)) ++inside;
     }
     RenderMainView();
     EXPECT_EQ(TilesDrawn, inside) << p.x << "," << p.z << " dir " << p.dir;
@@ -99,12 +96,7 @@ TEST_F(MainView, WarmUpLeavesThePlayAndTheNextFrameAsItFoundThem) {
   } cases[] = {{116.5f, 5.5f, 90, 0}, {60.2f, 40.7f, 185, 42}, {116.5f, 5.5f, 270, 179}};
   for (const Case& c : cases) {
     *Hero = tbrek();
-    Hero->X = c.x;
-    Hero->Z = c.z;
-    Hero->CellX = static_cast<int32_t>(c.x);
-    Hero->CellZ = static_cast<int32_t>(c.z);
-    Hero->Dir = Hero->OldDir = c.dir;
-    AimCamera();
+    PutHeroAt(c.x, c.z, c.dir);
     Map.MapTransition = c.tilt;
     const auto before = Frame();
     std::vector<double> monsters;

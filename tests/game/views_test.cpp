@@ -127,12 +127,7 @@ void PlaceSpindors(const TView& v) {
 // farFirst: the view's cells are drawn from the far end in.
 void SetUpView(const TView& v, bool farFirst) {
   *Hero = tbrek();
-  Hero->X = Hero->OldX = v.X + 0.5f;
-  Hero->Z = Hero->OldZ = v.Z + 0.5f;
-  Hero->CellX = Hero->NextX = v.X;
-  Hero->CellZ = Hero->NextZ = v.Z;
-  Hero->Dir = Hero->OldDir = v.Dir;
-  AimCamera();
+  PutHeroAt(v.X + 0.5f, v.Z + 0.5f, v.Dir);
   ViewDistance = v.Distance;
   ComputeViewTables();
   if (farFirst) {

@@ -59,15 +59,6 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
-long ProcessStatusKb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  for (std::string word; status >> word;) {
-    long kb = 0;
-    if (word == key && status >> kb) return kb;
-  }
-  return -1;
-}
-
 LogCapture::LogCapture() { Log.Open(Dir.File("test.bin")); }
 
 LogCapture::~LogCapture() { Log.Close(); }

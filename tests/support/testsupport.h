@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/procfs.h"
+
 // A fresh empty folder under /tmp, removed when the object goes.
 struct TempDir {
   TempDir();
@@ -32,10 +34,7 @@ inline std::string Err(const std::string& message, const std::string& location) 
   return "MSG : " + message + " IN : " + location;
 }
 
-// A field of this process's /proc/self/status in kB ("VmRSS:", "VmPeak:"),
-// -1 when it is not there.
-long ProcessStatusKb(const std::string& key);
-inline long ResidentKb() { return ProcessStatusKb("VmRSS:"); }
+// The most address space this process has held, in kB.
 inline long PeakMemoryKb() { return ProcessStatusKb("VmPeak:"); }
 
 // Opens SDL video and a GL window of the given size (default 256 x 256) with

@@ -6,6 +6,7 @@
 #include "shell/Logger.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/fixtures.h"
+#include "toolkit/DataFiles.h"
 #include "toolkit/SFont.h"
 #include "toolkit/kebsdlgl.h"
 
@@ -98,7 +99,7 @@ TEST(FontStage, AFailedFontEndsTheGameWithOneErrorLine) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     std::string logFile = dir.File("game.bin");
-    if (c.fontTgaFolder) mkdir(dir.File("font.tga").c_str(), 0700);
+    if (c.fontTgaFolder) mkdir(dir.File(DataFileName(TDataMaker::FontGrid)).c_str(), 0700);
     WorkingFolder here(dir.Path);
     EXPECT_EXIT(
         {

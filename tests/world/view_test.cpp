@@ -11,6 +11,7 @@
 #include "tests/world/worldfixture.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
+#include "world/WorldCells.h"
 
 namespace {
 
@@ -117,17 +118,13 @@ TEST_F(WorldView, WorldAroundTheStartCell) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawSky();
   LookAlong(heading);
-  Fog.FogColor[0] = Fog.FogColor[1] = 0.71f;
-  Fog.FogColor[2] = 0.75f;
-  Fog.FogMode = 2;
-  Fog.FogStart = 1.0f;
-  Fog.FogEnd = ViewDistance - 2;
+  SetFogFor(Fog, ViewDistance);
   ApplyFog();
   int drawn = 0;
   const TVisibleList& list = VisibleCells[heading];
   for (int i = 0; i < list.Count; ++i) {
     int x = heroX + list.Cells[i].dx, z = heroZ + list.Cells[i].dz;
-    if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount) continue;
+    if (!IsGridCell(Map, x, z)) continue;
     DrawTile(Map.Tiles[x][z], static_cast<float>(list.Cells[i].dx), static_cast<float>(list.Cells[i].dz));
     ++drawn;
   }
@@ -148,7 +145,7 @@ TEST_F(WorldView, WorldAroundTheStartCell) {
   for (int dz = 12; dz >= -4; --dz)
     for (int dx = -12; dx <= 12; ++dx) {
       int x = heroX + dx, z = heroZ + dz;
-      if (x < 0 || z < 0 || x > Map.ColumnCount || z > Map.LineCount) continue;
+      if (!IsGridCell(Map, x, z)) continue;
       DrawTile(Map.Tiles[x][z], static_cast<float>(dx), static_cast<float>(dz));
     }
   SaveScreenshot(ScreenshotPath("world-start-overview"), ViewWidth, ViewHeight);

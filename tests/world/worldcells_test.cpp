@@ -29,18 +29,29 @@ std::unique_ptr<TTileMap> World(int width, int lines, const std::function<int(in
 
 const int Ground = 5, Wall = 16, Rocks = 8;
 
+// The grid holds the rim, the file does not.
 TEST(WorldCells, TheFileHoldsNeitherTheRimRowNorTheRimColumn) {
   auto map = World(3, 3, [](int, int) { return Ground; });
   EXPECT_EQ(FileCellsText(*map), "x 0 to 2, z 1 to 3");
   const struct {
     int X, Z;
-    bool Held;
-  } cells[] = {{0, 1, true}, {2, 3, true}, {1, 2, true}, {3, 2, false}, {1, 0, false},
-               {3, 0, false}, {-1, 2, false}, {0, 4, false}, {2, 4, false}};
-  for (const auto& c : cells) EXPECT_EQ(IsFileCell(*map, c.X, c.Z), c.Held) << c.X << ", " << c.Z;
+    bool Held, InGrid;
+  } cells[] = {{0, 1, true, true},    {2, 3, true, true},    {1, 2, true, true},   {3, 2, false, true},
+               {1, 0, false, true},   {3, 0, false, true},   {3, 3, false, true},  {-1, 2, false, false},
+               {0, 4, false, false},  {2, 4, false, false},  {4, 1, false, false}, {0, -1, false, false}};
+  for (const auto& c : cells) {
+    EXPECT_EQ(IsFileCell(*map, c.X, c.Z), c.Held) << c.X << ", " << c.Z;
+    EXPECT_EQ(IsGridCell(*map, c.X, c.Z), c.InGrid) << c.X << ", " << c.Z;
+  }
   auto empty = World(0, 0, [](int, int) { return Ground; });
   EXPECT_EQ(FileCellsText(*empty), "no cells");
   EXPECT_FALSE(IsFileCell(*empty, 0, 0));
+  EXPECT_TRUE(IsGridCell(*empty, 0, 0)) << "the rim's corner";
+  // Counts past the grid's array, as no file can give them, still keep to it.
+  map->ColumnCount = map->LineCount = MapSize + 10;
+  EXPECT_TRUE(IsGridCell(*map, MapSize - 1, MapSize - 1));
+  EXPECT_FALSE(IsGridCell(*map, MapSize, 0));
+  EXPECT_FALSE(IsGridCell(*map, 0, MapSize));
 }
 
 TEST(WorldCells, TheHeroStartsAtTheNearestWalkableCellWhenTheStartIsNoneAndSaysSo) {

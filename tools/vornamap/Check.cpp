@@ -18,10 +18,6 @@ const size_t MaxErrors = 50;
 const int ShutInBelow = 100;  // fewer reachable cells than this is shut in
 const int MaxListed = 10;     // warnings of one kind listed before a count
 
-bool InGrid(const TTileMap& map, int x, int z) {
-  return x >= 0 && z >= 0 && x <= map.ColumnCount && z <= map.LineCount;
-}
-
 // A rectangle of positions, open on each side.
 struct TSpan {
   double X0, Z0, X1, Z1;
@@ -47,13 +43,13 @@ const double Inside = 1e-9;
 // into; the start counts only when walkable.
 std::vector<bool> ReachableCells(const TTileMap& map, TCell start) {
   std::vector<bool> seen(MapSize * MapSize, false), stood(MapSize * MapSize, false);
-  if (!InGrid(map, start.X, start.Z)) return seen;
+  if (!IsGridCell(map, start.X, start.Z)) return seen;
   // The movement keeps the hero's position within the grid's bounds.
   const TSpan bounds = {0, 0, double(map.ColumnCount), double(map.LineCount)};
   std::deque<TCell> queue{start};
   stood[start.X * MapSize + start.Z] = true;
   auto standOn = [&](int x, int z) {
-    if (!InGrid(map, x, z) || stood[x * MapSize + z]) return;
+    if (!IsGridCell(map, x, z) || stood[x * MapSize + z]) return;
     stood[x * MapSize + z] = true;
     queue.push_back({x, z});
   };
@@ -70,7 +66,7 @@ std::vector<bool> ReachableCells(const TTileMap& map, TCell start) {
       for (int32_t x = first.X; x <= last.X; ++x)
         for (int32_t z = first.Z; z <= last.Z; ++z) {
           if (!HeroMayLookInto(map, {x, z})) continue;
-          if (InGrid(map, x, z)) seen[x * MapSize + z] = true;
+          if (IsGridCell(map, x, z)) seen[x * MapSize + z] = true;
           // The ends of the steps that look into this cell, and their cells.
           const TSpan here = ends.Meet(CellSpan(x, z).Moved(-dx, -dz));
           if (here.Empty()) continue;
@@ -106,14 +102,14 @@ struct TChecker {
   // The fixed start, then the cell the hero will stand on (the start, or
   // the walkable cell nearest to it) and what it can reach from there.
   void CheckStart(TCell start, TCell stand, int reachable) {
-    const bool walkable = InGrid(Map, start.X, start.Z) && IsPassableCode(Map.Tiles[start.X][start.Z]);
+    const bool walkable = IsGridCell(Map, start.X, start.Z) && IsPassableCode(Map.Tiles[start.X][start.Z]);
     if (!walkable && !IsFileCell(Map, start.X, start.Z))
       Warn(-1, "the hero's start cell " + Cell(start) + " lies outside the map's cells (" + FileCellsText(Map) + ")");
     else if (!walkable)
       Warn(start.Z, "the hero's start cell " + Cell(start) + " has code " +
                         std::to_string(Map.Tiles[start.X][start.Z]) + ", which the hero cannot walk on");
     const bool atStart = stand.X == start.X && stand.Z == start.Z;
-    if (InGrid(Map, stand.X, stand.Z) && reachable < ShutInBelow)
+    if (IsGridCell(Map, stand.X, stand.Z) && reachable < ShutInBelow)
       Warn(stand.Z, std::string(atStart ? "the hero's start cell " : "the hero's cell ") + Cell(stand) +
                         " is shut in: only " + std::to_string(reachable) + " cells are reachable");
   }
@@ -122,8 +118,8 @@ struct TChecker {
     const TCell around[] = {monster, {monster.X + 1, monster.Z}, {monster.X - 1, monster.Z},
                             {monster.X, monster.Z + 1}, {monster.X, monster.Z - 1}};
     for (TCell c : around)
-      if (InGrid(Map, c.X, c.Z) && seen[c.X * MapSize + c.Z]) return;
-    Warn(InGrid(Map, monster.X, monster.Z) ? monster.Z : -1,
+      if (IsGridCell(Map, c.X, c.Z) && seen[c.X * MapSize + c.Z]) return;
+    Warn(IsGridCell(Map, monster.X, monster.Z) ? monster.Z : -1,
          "the still monster's cell " + Cell(monster) + " cannot be reached from the hero's start");
   }
 

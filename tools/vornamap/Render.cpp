@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "actors/monsterdef.h"
 #include "tools/vornamap/Palette.h"
 #include "tools/vornamap/Vornamap.h"
 #include "toolkit/DataFiles.h"
@@ -13,8 +14,6 @@
 #include "world/WorldCells.h"
 
 namespace {
-
-const int SpindorReach[2] = {-6, 4};  // the chasers start this far from the hero
 
 // The atlas's pictures, each shrunk to side x side pixels.
 struct TTilePictures {
@@ -137,8 +136,8 @@ void DrawMarkers(TPicture& out, const TTileMap& map, const TTilePictures& pictur
   };
   const THeroPlace stand = HeroPlaceIn(map);
   const TCell hero = {stand.X, stand.Z};
-  int reach = SpindorReach[1] - SpindorReach[0] + 1;
-  Outline(out, (hero.X + SpindorReach[0]) * s, (map.LineCount - hero.Z - SpindorReach[1]) * s, reach * s, reach * s,
+  int reach = ChaserStartTo - ChaserStartFrom + 1;
+  Outline(out, (hero.X + ChaserStartFrom) * s, (map.LineCount - hero.Z - ChaserStartTo) * s, reach * s, reach * s,
           {255, 220, 0});
   place(hero, HeroArrow(stand.Dir));
   place(StillMonsterCell, codes::MonsterMark);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "tests/tools/vornamap/vornamap_support.h"
+#include "toolkit/DataFiles.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/TileCodes.h"
 
@@ -85,7 +86,7 @@ std::string Map(const std::string& body, const std::string& attributes = "") {
 struct TiledDir {
   TempDir Dir;
   TiledDir() {
-    WriteAtlas(Dir.File("world.tga"));
+    WriteAtlas(Dir.File(DataFileName(TDataMaker::WorldAtlas)));
     WriteFile(Dir.File("map.txt"), MapFile);
     Ran ran = Vornamap("to-tiled " + Dir.File("map.txt") + " " + Dir.File("world.tmx"));
     EXPECT_EQ(ran.Code, 0) << ran.Err;

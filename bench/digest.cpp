@@ -1,0 +1,58 @@
+// Checksums of frames, read back before the swap: a change that keeps every
+// pixel writes the same file.
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "actors/brekdef.h"
+#include "bench/report.h"
+#include "game/game.h"
+#include "shell/KebSdlMain.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+uint64_t FrameDigest(void (*render)()) {
+  render();
+  std::vector<unsigned char> pixels(SDLSystem.Width * SDLSystem.Height * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, SDLSystem.Width, SDLSystem.Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  SDL_GL_SwapBuffers();
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char p : pixels) h = (h ^ p) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+void WriteDigests(const std::string& file) {
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  if (!out) return;
+  for (const TPlace& place : BenchPlaces()) {
+    StandAt(place);
+    GameKeyUp(SDLK_TAB);
+    for (int zoom = -5; zoom <= 24; ++zoom) {
+      Map.MapZoom = zoom;
+      Map.MapTransition = 90;  // the tilt included
+      for (int k = 0; k < 31; ++k) {
+        const uint64_t h = FrameDigest(RenderMapView);
+        if (k % 5 == 0 || k == 30) fprintf(out, "map %s zoom %d frame %d %016llx\n", place.Name.c_str(), zoom, k, (unsigned long long)h);
+      }
+    }
+    GameKeyUp(SDLK_TAB);
+  }
+  SetViewDistance(15);
+  for (int x = 0; x <= Map.ColumnCount; x += 8)
+    for (int z = 0; z <= Map.LineCount; z += 8) {
+      if (!IsPassableCode(Map.Tiles[x][z])) continue;
+      StandAt({"", x, z});
+      for (int dir = 0; dir < 360; dir += 45) {
+        Hero->Dir = Hero->OldDir = dir;
+        AimCamera();
+        SkyScrollS = SkyScrollT = 0;
+        fprintf(out, "main (%d,%d) %d %016llx\n", x, z, dir, (unsigned long long)FrameDigest(RenderMainView));
+      }
+    }
+  std::fclose(out);
+}
