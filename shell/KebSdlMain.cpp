@@ -217,7 +217,7 @@ void TSDL_System::HandleEvent() {
       // The wheel arrives as buttons 4 and 5; only buttons 1 to 4 have a slot.
       Uint8 button = Event.button.button;
       if (button >= 1 && button <= 4) MouseButtons[button - 1] = Event.button.state;
-      // A click may come with no motion before it: the pointer is where it was.
+      // A click may come with no motion before it: the click says where the pointer is.
       MouseX = Event.button.x;
       MouseY = Event.button.y;
       auto handler = Event.type == SDL_MOUSEBUTTONDOWN ? OnMouseDown : OnMouseUp;

@@ -27,8 +27,11 @@ finish() {  # the game leaves the mount before it is taken away
 }
 trap finish EXIT
 # The world's folder holds map.txt; the rest are links to the game's files,
-# and the log goes beside the real executable.
-for f in "$work"/*; do [ "$f" = "$world" ] || [ "$f" = "$work/map.txt" ] || ln -s "$f" "$world/"; done
+# and the log goes beside the real executable. A lock file a game played
+# from the run folder left is not linked: the game refuses a linked lock.
+for f in "$work"/*; do
+  case $f in "$world" | "$work/map.txt" | "$work/map.txt.lock") ;; *) ln -s "$f" "$world/" ;; esac
+done
 cp "$work/map.txt" "$world/map.txt"
 start_game() {
   (cd "$world" && exec env HOME="$home" XDG_DATA_HOME= XDG_STATE_HOME= ./vornaSDL.bin) >"$work/stderr.txt" 2>&1 &
