@@ -67,9 +67,12 @@ void MainViews() {
 }
 
 // Every tile's list with the cells' state, in both orders: a list meets what
-// the one before it left set.
+// the one before it left set. The cells follow the sky, which leaves blending
+// off and texturing on; the flare and the hearts before it leave the opposite,
+// and a list drawn that way builds code that play never uses.
 void EveryTile() {
   if (!HasTileList(0)) return;
+  DrawSky();
   glLoadIdentity();
   ApplyCamera(Camera);
   CountedEnable(GL_LIGHTING);
