@@ -30,6 +30,7 @@ struct TKept {
   bool Running = SDLSystem.Running, Paused = SDLSystem.Paused, Limit = LimitFrameRate;
   bool Map = MapView;
   int32_t Distance = ViewDistance, Dir = Hero->Dir, OldDir = Hero->OldDir;
+  float X = Hero->X, Z = Hero->Z;
   int32_t Transition = ::Map.MapTransition, Tiles = TilesDrawn, MapCells = MapCellsVisited;
   TCameraRec Camera = ::Camera;
   float SkyS = SkyScrollS, SkyT = SkyScrollT, MaxFrame = MaxFrameTime;
@@ -42,6 +43,8 @@ struct TKept {
     ViewDistance = Distance;
     Hero->Dir = Dir;
     Hero->OldDir = OldDir;
+    Hero->X = X;
+    Hero->Z = Z;
     ::Map.MapTransition = Transition;
     TilesDrawn = Tiles;
     MapCellsVisited = MapCells;
@@ -57,19 +60,35 @@ void FaceTheSun() {
   AimCamera();
 }
 
+// Each monster from two cells before it: the Madusa is drawn only where the
+// eye sees it, and its first sight mid-walk would otherwise build its code.
+void FaceEachMonster() {
+  for (int32_t i = 0; i < MonsterCount; ++i) {
+    Hero->X = static_cast<float>(Monsters[i]->X);
+    Hero->Z = static_cast<float>(Monsters[i]->Z) - 2;
+    Hero->Dir = Hero->OldDir = 90;
+    AimCamera();
+    RenderMainView();
+  }
+}
+
 // The main view as play draws it, twice (a frame meets what the one before
-// left set), then facing the sun with its flare.
+// left set), then facing the sun with its flare, then facing each monster.
 void MainViews() {
   RenderMainView();
   RenderMainView();
   FaceTheSun();
   RenderMainView();
+  FaceEachMonster();
 }
 
 // Every tile's list with the cells' state, in both orders: a list meets what
-// the one before it left set.
+// the one before it left set. The cells follow the sky, which leaves blending
+// off and texturing on; the flare and the hearts before it leave the opposite,
+// and a list drawn that way builds code that play never uses.
 void EveryTile() {
   if (!HasTileList(0)) return;
+  DrawSky();
   glLoadIdentity();
   ApplyCamera(Camera);
   CountedEnable(GL_LIGHTING);
