@@ -16,6 +16,7 @@ namespace {
 
 void SkyFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DriftSky();
   DrawSky();
 }
 

@@ -331,6 +331,7 @@ void WriteDigests(const std::string& file) {
       Map.MapTransition = 90;  // the tilt included
       for (int k = 0; k < 31; ++k) {
         const uint64_t h = FrameDigest(RenderMapView);
+        TiltMapOn();
         if (k % 5 == 0 || k == 30) fprintf(out, "map %s zoom %d frame %d %016llx\n", place.Name.c_str(), zoom, k, (unsigned long long)h);
       }
     }
@@ -345,6 +346,7 @@ void WriteDigests(const std::string& file) {
         Hero->Dir = Hero->OldDir = dir;
         AimCamera();
         SkyScrollS = SkyScrollT = 0;
+        DriftSky();
         fprintf(out, "main (%d,%d) %d %016llx\n", x, z, dir, (unsigned long long)FrameDigest(RenderMainView));
       }
     }

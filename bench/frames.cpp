@@ -176,13 +176,17 @@ THeadingSweep SweepHeadings(int framesPerHeading) {
 TMapTiming TimeMapView(int zoom, int frames) {
   GameKeyUp(SDLK_TAB);  // into the map view, as the player does
   Map.MapZoom = zoom;
-  for (int k = 0; k < 30; ++k) TimeFrame(RenderMapView);  // the map tilts flat
+  for (int k = 0; k < 30; ++k) {  // the map tilts flat
+    TimeFrame(RenderMapView);
+    TiltMapOn();
+  }
   std::vector<double> ms, bare, floor;
   TCountMean counts;
   for (int k = 0; k < frames; ++k) {
     bare.push_back(TimeFrame(BareFrame));
     floor.push_back(TimeFrame(FloorFrame));
     ms.push_back(TimeFrame(RenderMapView));
+    TiltMapOn();
     counts.Add(TimedCounts);
   }
   GameKeyUp(SDLK_TAB);

@@ -8,6 +8,7 @@
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
 #include "game/game.h"
+#include "game/parts.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
@@ -23,12 +24,11 @@ static void ApplyMapCamera(int32_t tilt, int32_t lift) {
   glTranslatef(0, (lift - 90) * 0.01f - 1.0f, 0);
 }
 
-// The map tilts from edge-on to flat over 30 frames, then holds.
+// The map at its tilt, lifted as far as its next step takes it.
 static void PlaceMapCamera() {
   glLoadIdentity();
   const int32_t tilt = Map.MapTransition;
-  if (Map.MapTransition < 179) Map.MapTransition += 3;
-  ApplyMapCamera(tilt, Map.MapTransition);
+  ApplyMapCamera(tilt, tilt < 179 ? tilt + 3 : tilt);
 }
 
 // Map cells sit at (-i, j) for the tile (CellX + i + MapOffsetX, CellZ + j +
@@ -202,9 +202,14 @@ bool MapCellUnderPointer(int32_t& x, int32_t& z) {
   return x >= 0 && z >= 0 && x <= Map.ColumnCount && z <= Map.LineCount;
 }
 
-void RenderMapView() {
-  StartFrameCount();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+bool MapViewInput(const TInputEvent& event) {
+  if (event.Kind != TInputEvent::KeyUp || event.Key != SDLK_TAB) return false;
+  SwitchView();
+  return true;
+}
+
+void DrawMapView(TWorldView view) {
+  if (view != TWorldView::Map) return;
   CountedDisable(GL_DEPTH_TEST);
   CountedEnable(GL_TEXTURE_2D);
   CountedEnable(GL_COLOR_MATERIAL);
@@ -214,7 +219,4 @@ void RenderMapView() {
   PlaceMapCamera();
   DrawMapCells();
   DrawMarkers();
-  DrawEditorInWorld(TWorldView::Map);
-  if (ShowDebug) PrintDebugLine("");
-  DrawEditorFlat();
 }

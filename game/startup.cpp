@@ -3,6 +3,7 @@
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
 #include "game/game.h"
+#include "game/parts.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
@@ -104,8 +105,8 @@ static bool LoadWorldMap() {
   return true;
 }
 
-static bool StartEditor() {
-  StartEditing();
+static bool StartGameParts() {
+  StartParts();
   return true;
 }
 
@@ -130,7 +131,7 @@ const std::vector<TStartStage> StartStages = {
     {"GL defaults, light and fog", SetUpGLState},
     {"textures", LoadTextureCatalogue},
     {"map", LoadWorldMap},
-    {"editor", StartEditor},
+    {"parts", StartGameParts},
     {"display lists", CompileWorldLists},
     {"monsters", PlaceMonsters},
     {"fonts", BuildFonts},
@@ -144,7 +145,7 @@ bool GameInitGL() {
 
 void GameShutdown() {
   // Runs also when the start-up stopped early: release only what exists.
-  FinishEditing();
+  FinishParts();
   bool haveGL = SDLSystem.Screen != nullptr;
   if (haveGL && MapTileLists && glIsList(MapTileLists)) glDeleteLists(MapTileLists, TileCodeCount);
   if (haveGL && TileLists && glIsList(TileLists)) glDeleteLists(TileLists, TileCodeCount);
