@@ -22,13 +22,13 @@ void SkyFrame() {
 
 void WorldFrame() {
   ShowCompass = ShowFlare = false;
-  RenderMainView();
+  MainViewFrame();
   ShowCompass = ShowFlare = true;
 }
 
 void NoFlareFrame() {
   ShowFlare = false;
-  RenderMainView();
+  MainViewFrame();
   ShowFlare = true;
 }
 
@@ -43,7 +43,7 @@ const TStep Steps[] = {
     {"+ sky", SkyFrame},
     {"+ monsters, cells and hearts", WorldFrame},
     {"+ compass", NoFlareFrame},
-    {"+ flare: the whole main view", RenderMainView},
+    {"+ flare: the whole main view", MainViewFrame},
 };
 
 }  // namespace
