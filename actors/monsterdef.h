@@ -26,19 +26,26 @@ public:
   tmonster(const std::string& name, float x, float z, float height, int32_t variant, int32_t motion,
            int32_t behaviour);
   virtual ~tmonster() = default;
-  virtual void Animate(tbrek& hero);
+  // A frame's step: where the monster goes towards the hero.
+  virtual void Move(tbrek& hero);
+  // Its model in the main view, when within the view distance.
+  virtual void Draw(const tbrek& hero);
+  // A frame of it: the step, then the model.
+  void Animate(tbrek& hero);
 };
 
 class Tspindor : public tmonster {
 public:
   using tmonster::tmonster;
-  void Animate(tbrek& hero) override;
+  void Move(tbrek& hero) override;
+  void Draw(const tbrek& hero) override;
 };
 
 class Tmadusa : public tmonster {
 public:
   using tmonster::tmonster;
-  void Animate(tbrek& hero) override;
+  void Move(tbrek& hero) override;
+  void Draw(const tbrek& hero) override;
 };
 
 const int MaxMonsters = 10;

@@ -94,10 +94,20 @@ tmonster::tmonster(const std::string& name, float x, float z, float height, int3
                    int32_t motion, int32_t behaviour)
     : Name(name), X(x), Z(z), Height(height), Variant(variant), Behaviour(behaviour), Motion(motion) {}
 
-void tmonster::Animate(tbrek&) {}
+void tmonster::Move(tbrek&) {}
+void tmonster::Draw(const tbrek&) {}
 
-void Tspindor::Animate(tbrek& hero) {
+void tmonster::Animate(tbrek& hero) {
+  Move(hero);
+  Draw(hero);
+}
+
+// A paused game holds the Spindors where they stand.
+void Tspindor::Move(tbrek& hero) {
   if (!SDLSystem.Paused) Steer(*this, hero);
+}
+
+void Tspindor::Draw(const tbrek& hero) {
   if (!WithinViewDistance(*this, hero)) return;
   glPushMatrix();
   if (Fog.FogEnabled) CountedEnable(GL_FOG);
@@ -106,11 +116,14 @@ void Tspindor::Animate(tbrek& hero) {
   glPopMatrix();
 }
 
-void Tmadusa::Animate(tbrek& hero) {
-  const float t = SDLSystem.GetElapsedTime();
+void Tmadusa::Move(tbrek&) {
   KeepDirInRange(*this);
   WalkIfWalking(*this);
+}
+
+void Tmadusa::Draw(const tbrek& hero) {
   if (!WithinViewDistance(*this, hero)) return;
+  const float t = SDLSystem.GetElapsedTime();
   if (Fog.FogEnabled) CountedEnable(GL_FOG);
   CountedEnable(GL_TEXTURE_GEN_S);
   CountedEnable(GL_TEXTURE_GEN_T);

@@ -16,18 +16,19 @@ namespace {
 
 void SkyFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DriftSky();
   DrawSky();
 }
 
 void WorldFrame() {
   ShowCompass = ShowFlare = false;
-  RenderMainView();
+  MainViewFrame();
   ShowCompass = ShowFlare = true;
 }
 
 void NoFlareFrame() {
   ShowFlare = false;
-  RenderMainView();
+  MainViewFrame();
   ShowFlare = true;
 }
 
@@ -42,7 +43,7 @@ const TStep Steps[] = {
     {"+ sky", SkyFrame},
     {"+ monsters, cells and hearts", WorldFrame},
     {"+ compass", NoFlareFrame},
-    {"+ flare: the whole main view", RenderMainView},
+    {"+ flare: the whole main view", MainViewFrame},
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ void WriteDigests(const std::string& file) {
       Map.MapZoom = zoom;
       Map.MapTransition = 90;  // the tilt included
       for (int k = 0; k < 31; ++k) {
-        const uint64_t h = FrameDigest(RenderMapView);
+        const uint64_t h = FrameDigest(MapViewFrame);
         if (k % 5 == 0 || k == 30) fprintf(out, "map %s zoom %d frame %d %016llx\n", place.Name.c_str(), zoom, k, (unsigned long long)h);
       }
     }
@@ -51,7 +51,7 @@ void WriteDigests(const std::string& file) {
         Hero->Dir = Hero->OldDir = dir;
         AimCamera();
         SkyScrollS = SkyScrollT = 0;
-        fprintf(out, "main (%d,%d) %d %016llx\n", x, z, dir, (unsigned long long)FrameDigest(RenderMainView));
+        fprintf(out, "main (%d,%d) %d %016llx\n", x, z, dir, (unsigned long long)FrameDigest(MainViewFrame));
       }
     }
   std::fclose(out);

@@ -32,6 +32,9 @@ inline const char* const WarmUpStage = "GL warm-up and the second frame";
 extern bool CpuClock;
 double TimeFrame(void (*render)());
 void BareFrame();  // glClear and nothing drawn
+// A frame of a view as play moves it on and draws it.
+void MainViewFrame();
+void MapViewFrame();
 // The yardstick F, the floor of any 3D view: the sky above a ground plane
 // that reaches to the fog's end at view distance 15, seen in the game's
 // perspective, mipmapped, fogged and depth-tested; every pixel drawn once.

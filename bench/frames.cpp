@@ -14,6 +14,7 @@
 #include "actors/monsterdef.h"
 #include "bench/framebench.h"
 #include "game/game.h"
+#include "game/parts.h"
 #include "shell/KebSdlMain.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
@@ -46,6 +47,16 @@ double TimeFrame(void (*render)()) {
   const double ms = FrameClockMs() - t0;
   TimedCounts = FrameCounts;
   return ms;
+}
+
+void MainViewFrame() {
+  TickMainView(0);
+  RenderMainView();
+}
+
+void MapViewFrame() {
+  RenderMapView();
+  TiltMapOn();
 }
 
 void BareFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
@@ -166,7 +177,7 @@ THeadingSweep SweepHeadings(int framesPerHeading) {
     sweep.Floor.push_back(TimeFrame(FloorFrame));
     std::vector<double> frames;
     for (int k = 0; k < framesPerHeading; ++k) {
-      frames.push_back(TimeFrame(RenderMainView));
+      frames.push_back(TimeFrame(MainViewFrame));
       sweep.Counts.Add(TimedCounts);
     }
     sweep.Ms.push_back(Median(frames));
@@ -177,13 +188,13 @@ THeadingSweep SweepHeadings(int framesPerHeading) {
 TMapTiming TimeMapView(int zoom, int frames) {
   GameKeyUp(SDLK_TAB);  // into the map view, as the player does
   Map.MapZoom = zoom;
-  for (int k = 0; k < 30; ++k) TimeFrame(RenderMapView);  // the map tilts flat
+  for (int k = 0; k < 30; ++k) TimeFrame(MapViewFrame);  // the map tilts flat
   std::vector<double> ms, bare, floor;
   TCountMean counts;
   for (int k = 0; k < frames; ++k) {
     bare.push_back(TimeFrame(BareFrame));
     floor.push_back(TimeFrame(FloorFrame));
-    ms.push_back(TimeFrame(RenderMapView));
+    ms.push_back(TimeFrame(MapViewFrame));
     counts.Add(TimedCounts);
   }
   GameKeyUp(SDLK_TAB);
@@ -208,7 +219,7 @@ TWorldSweep SweepWorld(int step, int distance) {
       for (int dir = 0; dir < 360; dir += 45) {
         Hero->Dir = Hero->OldDir = dir;
         AimCamera();
-        sweep.Frames.push_back({x, z, dir, TimeFrame(RenderMainView)});
+        sweep.Frames.push_back({x, z, dir, TimeFrame(MainViewFrame)});
         sweep.Counts.Add(TimedCounts);
       }
     }

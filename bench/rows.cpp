@@ -30,7 +30,7 @@ void NoteSlowestFrames(const TWorldSweep& s, size_t n) {
     Hero->Dir = Hero->OldDir = f.Dir;
     AimCamera();
     std::vector<double> again;
-    for (int k = 0; k < 5; ++k) again.push_back(TimeFrame(RenderMainView));
+    for (int k = 0; k < 5; ++k) again.push_back(TimeFrame(MainViewFrame));
     char text[160];
     snprintf(text, sizeof text, "\n  (%d,%d) %d: %.2f -> %.2f; %u/%u/%u", f.X, f.Z, f.Dir, f.Ms, Median(again),
              TimedCounts.ListCalls, TimedCounts.TextureBinds, TimedCounts.Switches);
@@ -151,7 +151,7 @@ void MemoryRows(const TOptions& o, long floorKb) {
   for (int k = 1; k <= o.MemoryFrames; ++k) {
     Hero->Dir = k % 361;
     AimCamera();
-    ms.push_back(TimeFrame(RenderMainView));
+    ms.push_back(TimeFrame(MainViewFrame));
     if (k % (o.MemoryFrames / 10) == 0) tenths.push_back(ResidentKb());
   }
   printf("\nmain view frames at distance 10 while turning: %d, median %.2f ms\n", o.MemoryFrames, Median(ms));
@@ -172,7 +172,7 @@ void FramesAt(const std::string& at, int frames) {
   Hero->Dir = Hero->OldDir = dir;
   AimCamera();
   std::vector<double> ms;
-  for (int k = 0; k < frames; ++k) ms.push_back(TimeFrame(RenderMainView));
+  for (int k = 0; k < frames; ++k) ms.push_back(TimeFrame(MainViewFrame));
   printf("(%d,%d) heading %d, %d frames: median %.2f ms; %u lists, %u binds, %u switches\n", x, z, dir, frames,
          Median(ms), TimedCounts.ListCalls, TimedCounts.TextureBinds, TimedCounts.Switches);
 }

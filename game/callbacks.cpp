@@ -11,7 +11,7 @@ void InstallGameCallbacks() {
   SDLSystem.OnKeyDown = GameKeyDown;
   SDLSystem.OnMouseDown = GameMouseDown;
   SDLSystem.OnMouseUp = GameMouseUp;
-  SDLSystem.OnRender = RenderMainView;
+  SDLSystem.OnRender = DrawFrame;
   SDLSystem.OnInitSDLFont = InitSDLFont;
   SDLSystem.OnInitGLFonts = InitGLFonts;
 }

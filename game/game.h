@@ -36,11 +36,26 @@ void GameKeyUp(int32_t key);
 void GameKeyDown(int32_t key);
 void GameMouseDown(Uint8 button, Uint16 x, Uint16 y);
 void GameMouseUp(Uint8 button, Uint16 x, Uint16 y);
+// The loop's update: the frame limiter's wait, the hero's step, then every
+// part's tick (game/parts.h).
 void GameUpdate();
 
-// ---- Render passes ---------------------------------------------------------
+// ---- Views and frames ------------------------------------------------------
+enum class TWorldView;
+// The view the frames show: the main view, also while it flattens the world
+// into the map, then the map.
+extern TWorldView ShownView;
+// Tab: into the map, everyone standing still, or back to play.
+void SwitchView();
+// The map's tilt a frame further on, towards flat.
+void TiltMapOn();
+// The shell's render callback: the shown view, timed for the debug line and
+// the frame limiter.
+void DrawFrame();
+// One frame of a view, drawn and nothing else: nothing moves on.
 void RenderMainView();
 void RenderMapView();
+bool HeroFacesTheSun();
 // Cells the last main view drew (the debug line's Tc).
 extern int32_t TilesDrawn;
 // Cells the last map view visited.

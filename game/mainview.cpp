@@ -7,6 +7,7 @@
 #include "actors/monsterdef.h"
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/parts.h"
 #include "hud/compases.h"
 #include "hud/debugline.h"
 #include "hud/flaredef.h"
@@ -21,17 +22,11 @@ int32_t TilesDrawn = 0;
 
 static float Frac(float v) { return v - std::trunc(v); }
 
-static bool FacesTheSun() { return Hero->Dir > 155 && Hero->Dir < 210; }
+bool HeroFacesTheSun() { return Hero->Dir > 155 && Hero->Dir < 210; }
 
-// During the change to the map the world flattens over 30 frames, then the
-// map view takes over.
-static void AdvanceMapTransition() {
-  if (!MapView) return;
-  if (Map.MapTransition < 90)
-    Map.MapTransition += 3;
-  else
-    SDLSystem.OnRender = RenderMapView;
-  glScalef(1.0f, 1.0f - 0.01f * Map.MapTransition, 1.0f);
+// During the change to the map the world flattens.
+static void Flatten() {
+  if (MapView) glScalef(1.0f, 1.0f - 0.01f * Map.MapTransition, 1.0f);
 }
 
 // The label is drawn filled and without fog, whatever the cells are drawn with.
@@ -52,16 +47,16 @@ static bool NearEye(int32_t dx, int32_t dz) { return dx >= 0 && dx <= 1 && dz >=
 // Draws the visible cells of the hero's heading, nearest first: the depth
 // test then turns away most of what the far cells would paint over again.
 // The wire frame keeps the far cells first: there neighbours' shared edges
-// lie at equal depth and the later one wins. False when the window was
-// closed meanwhile.
-static bool DrawCells() {
+// lie at equal depth and the later one wins. A window closed meanwhile stops
+// the cells.
+static void DrawCells() {
   const TVisibleList& cells = VisibleCells[Hero->Dir];
   const bool wire = SDLSystem.PolygonMode == GL_LINE;
   TilesDrawn = 0;
   if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   if (Fog.FogEnabled) CountedEnable(GL_FOG);
   for (int32_t k = 0; k < cells.Count; ++k) {
-    if (!SDLSystem.Running) return false;
+    if (!SDLSystem.Running) return;
     const int32_t i = wire ? k : cells.Count - 1 - k;
     const int32_t dx = cells.Cells[i].dx, dz = cells.Cells[i].dz;
     const int32_t x = Hero->CellX + dx, z = Hero->CellZ + dz;
@@ -76,54 +71,49 @@ static bool DrawCells() {
     if (ShowDebug) DrawCellLabel(dx, dz, x, z, Map.Tiles[x][z], wire);
   }
   if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  return true;
 }
 
-static void DrawCompass() {
-  switch (CompassStyle) {
-    case 0: DrawCompass4(Hero->Dir); break;
-    case 1: DrawCompass3(Hero->Dir); break;
-    case 2: DrawCompass1(Hero->Dir); break;
-    default: break;
+static void ChangeViewDistance(int32_t step) {
+  if (step > 0 && ViewDistance < 15) ViewDistance += 1;
+  if (step < 0 && ViewDistance > 4) ViewDistance -= 1;
+  ComputeViewTables();
+  SetFogRange();
+}
+
+// Its switches act on release: the fog, the wire frame, the view distance.
+bool MainViewInput(const TInputEvent& event) {
+  if (event.Kind != TInputEvent::KeyUp) return false;
+  switch (event.Key) {
+    case SDLK_f:
+      Fog.FogEnabled = !Fog.FogEnabled;
+      ApplyFog();
+      return true;
+    case SDLK_w: SDLSystem.PolygonMode = SDLSystem.PolygonMode == GL_FILL ? GL_LINE : GL_FILL; return true;
+    case SDLK_x: ChangeViewDistance(+1); return true;
+    case SDLK_z: ChangeViewDistance(-1); return true;
+    default: return false;
   }
 }
 
-static void DrawDebugLine() {
-  char cells[32];
-  snprintf(cells, sizeof cells, "Tc=%d, ", TilesDrawn);
-  PrintDebugLine(cells);
+// The sky drifts and the monsters move on in the frames the main view shows.
+void TickMainView(float) {
+  if (ShownView != TWorldView::Main) return;
+  DriftSky();
+  for (int32_t i = 0; i < MonsterCount; ++i) Monsters[i]->Move(*Hero);
 }
 
-static void LimitFrame(float dt) {
-  if (!LimitFrameRate || MapView) return;
-  const int wait = static_cast<int>((30 - ViewDistance) * 1.25f - dt);
-  if (wait > 0) SDL_Delay(wait);
-}
-
-void RenderMainView() {
-  StartFrameCount();
-  const float t0 = SDLSystem.GetElapsedTime();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void DrawMainView(TWorldView view) {
+  if (view != TWorldView::Main) return;
   DrawSky();
   glLoadIdentity();
   ApplyCamera(Camera);
   ApplyLight(SceneLight);
-  AdvanceMapTransition();
-  if (FacesTheSun()) DrawSun();
+  Flatten();
+  if (HeroFacesTheSun()) DrawSun();
   CountedEnable(GL_LIGHTING);
   CountedEnable(GL_DEPTH_TEST);
-  for (int32_t i = 0; i < MonsterCount; ++i) Monsters[i]->Animate(*Hero);
+  for (int32_t i = 0; i < MonsterCount; ++i) Monsters[i]->Draw(*Hero);
   glTranslatef(-Frac(Hero->X), BobTable[Hero->BobPhase], Frac(Hero->Z));
   glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-  if (!DrawCells()) return;
-  DrawEditorInWorld(TWorldView::Main);
-  if (ShowCompass) DrawCompass();
-  DrawHearts();
-  if (ShowFlare && FacesTheSun()) DrawFlare();
-  if (ShowDebug) DrawDebugLine();
-  DrawEditorFlat();
-  glFlush();
-  const float dt = SDLSystem.GetElapsedTime() - t0;
-  if (dt > MaxFrameTime) MaxFrameTime = dt;
-  LimitFrame(dt);
+  DrawCells();
 }

@@ -7,6 +7,7 @@
 #include "actors/monsterdef.h"
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/parts.h"
 #include "hud/debugline.h"
 #include "hud/mapcamera.h"
 #include "shell/KebSdlMain.h"
@@ -17,12 +18,11 @@
 
 int32_t MapCellsVisited = 0;
 
-// The map tilts from edge-on to flat over 30 frames, then holds.
+// The map at its tilt, lifted as far as its next step takes it.
 static void PlaceMapCamera() {
   glLoadIdentity();
   const int32_t tilt = Map.MapTransition;
-  if (Map.MapTransition < 179) Map.MapTransition += 3;
-  ApplyMapCamera(tilt, Map.MapTransition);
+  ApplyMapCamera(tilt, tilt < 179 ? tilt + 3 : tilt);
 }
 
 // The part of -reach..reach whose cells, counted from the centre, lie inside
@@ -138,9 +138,14 @@ static void DrawMarkers() {
   }
 }
 
-void RenderMapView() {
-  StartFrameCount();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+bool MapViewInput(const TInputEvent& event) {
+  if (event.Kind != TInputEvent::KeyUp || event.Key != SDLK_TAB) return false;
+  SwitchView();
+  return true;
+}
+
+void DrawMapView(TWorldView view) {
+  if (view != TWorldView::Map) return;
   CountedDisable(GL_DEPTH_TEST);
   CountedEnable(GL_TEXTURE_2D);
   CountedEnable(GL_COLOR_MATERIAL);
@@ -150,7 +155,4 @@ void RenderMapView() {
   PlaceMapCamera();
   DrawMapCells();
   DrawMarkers();
-  DrawEditorInWorld(TWorldView::Map);
-  if (ShowDebug) PrintDebugLine("");
-  DrawEditorFlat();
 }

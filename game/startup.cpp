@@ -4,6 +4,7 @@
 #include "actors/monsterdef.h"
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/parts.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
@@ -93,8 +94,8 @@ static bool LoadWorldMap() {
   return true;
 }
 
-static bool StartEditor() {
-  StartEditing();
+static bool StartGameParts() {
+  StartParts();
   return true;
 }
 
@@ -119,7 +120,7 @@ const std::vector<TStartStage> StartStages = {
     {"GL defaults, light and fog", SetUpGLState},
     {"textures", LoadTextureCatalogue},
     {"map", LoadWorldMap},
-    {"editor", StartEditor},
+    {"parts", StartGameParts},
     {"display lists", CompileWorldLists},
     {"monsters", PlaceMonsters},
     {"fonts", BuildFonts},
@@ -133,7 +134,7 @@ bool GameInitGL() {
 
 void GameShutdown() {
   // Runs also when the start-up stopped early: release only what exists.
-  FinishEditing();
+  FinishParts();
   bool haveGL = SDLSystem.Screen != nullptr;
   if (haveGL && MapTileLists && glIsList(MapTileLists)) glDeleteLists(MapTileLists, TileCodeCount);
   if (haveGL && TileLists && glIsList(TileLists)) glDeleteLists(TileLists, TileCodeCount);

@@ -24,34 +24,21 @@ namespace {
 
 const GLsizei Corner = 8;  // pixels a side
 
-// The switches the warm-up turns and what a drawn frame moves on, put back
-// afterwards.
-struct TKept {
-  bool Running = SDLSystem.Running, Paused = SDLSystem.Paused, Limit = LimitFrameRate;
-  bool Map = MapView;
-  int32_t Distance = ViewDistance, Dir = Hero->Dir, OldDir = Hero->OldDir;
-  float X = Hero->X, Z = Hero->Z;
-  int32_t Transition = ::Map.MapTransition, Tiles = TilesDrawn, MapCells = MapCellsVisited;
+// What the warm-up poses for its pictures, put back afterwards. It draws
+// through the parts' draws alone, so nothing that a frame moves on is moved.
+struct TPose {
+  bool Running = SDLSystem.Running, ShowsMap = MapView;
+  int32_t Distance = ViewDistance, Transition = Map.MapTransition;
+  tbrek Hero = *::Hero;
   TCameraRec Camera = ::Camera;
-  float SkyS = SkyScrollS, SkyT = SkyScrollT, MaxFrame = MaxFrameTime;
 
   void PutBack() const {
     SDLSystem.Running = Running;
-    SDLSystem.Paused = Paused;
-    LimitFrameRate = Limit;
-    MapView = Map;
+    MapView = ShowsMap;
     ViewDistance = Distance;
-    Hero->Dir = Dir;
-    Hero->OldDir = OldDir;
-    Hero->X = X;
-    Hero->Z = Z;
-    ::Map.MapTransition = Transition;
-    TilesDrawn = Tiles;
-    MapCellsVisited = MapCells;
+    Map.MapTransition = Transition;
+    *::Hero = Hero;
     ::Camera = Camera;
-    SkyScrollS = SkyS;
-    SkyScrollT = SkyT;
-    MaxFrameTime = MaxFrame;
   }
 };
 
@@ -113,21 +100,19 @@ void MapViews() {
 
 bool WarmUpGL() {
   if (!Hero) return true;
-  const TKept kept;
+  const TPose pose;
   SDLSystem.Running = true;  // the main view stops drawing cells otherwise
-  SDLSystem.Paused = true;  // the monsters stay where they are
-  LimitFrameRate = false;
   ViewDistance = 1 << 20;  // every monster is drawn
   glViewport(0, 0, Corner, Corner);
   MainViews();
   EveryTile();
   MapViews();
   // A frame of play in the whole window leaves the state as play does.
-  kept.PutBack();
+  pose.PutBack();
   SDLSystem.Running = true;
   glViewport(0, 0, static_cast<GLsizei>(SDLSystem.Width), static_cast<GLsizei>(SDLSystem.Height));
   RenderMainView();
-  kept.PutBack();
+  pose.PutBack();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glFinish();
   return true;

@@ -150,5 +150,8 @@ extern float SkyScrollS, SkyScrollT;
 extern GLuint SunList;
 
 void ComputeViewTables();
+// The sky drifts a little each frame the main view is drawn; DrawSky draws it
+// where it has drifted to.
+void DriftSky();
 void DrawSky();
 void DrawSun();

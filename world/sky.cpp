@@ -23,6 +23,13 @@ void SkyFan(float s, float t) {
 
 }  // namespace
 
+void DriftSky() {
+  SkyScrollS += 0.001f;
+  SkyScrollT += 0.001f;
+  if (SkyScrollS > 1.0f) SkyScrollS -= 1.0f;
+  if (SkyScrollT > 1.0f) SkyScrollT -= 1.0f;
+}
+
 void DrawSky() {
   Materials->SetMaterial("sky1");
   CountedDisable(GL_LIGHTING);
@@ -34,10 +41,6 @@ void DrawSky() {
   CountedEnable(GL_TEXTURE_2D);
   glLoadIdentity();
   glRotatef(-90, 1, 0, 0);
-  SkyScrollS += 0.001f;
-  SkyScrollT += 0.001f;
-  if (SkyScrollS > 1.0f) SkyScrollS -= 1.0f;
-  if (SkyScrollT > 1.0f) SkyScrollT -= 1.0f;
   SkyFan(SkyScrollS, SkyScrollT);
   glDepthMask(GL_TRUE);
   CountedDisable(GL_BLEND);

@@ -85,7 +85,6 @@ void RunPasses(int n) {
 void BackToPlay() {
   if (MapView) ReleaseKey(SDLK_TAB);
   SDLSystem.Paused = false;
-  SDLSystem.OnRender = RenderMainView;
   LimitFrameRate = false;
 }
 

@@ -97,7 +97,7 @@ TEST_F(Keys, TabTwiceDuringTheChangeToTheMapReturnsToPlay) {
   EXPECT_FALSE(MapView);
   EXPECT_FALSE(SDLSystem.Paused);
   EXPECT_EQ(Map.MapTransition, 0);
-  EXPECT_EQ(SDLSystem.OnRender, &RenderMainView);
+  EXPECT_EQ(ShownView, TWorldView::Main);
 }
 
 TEST_F(Keys, MapOpenedFromPauseReturnsToPlay) {
@@ -105,10 +105,10 @@ TEST_F(Keys, MapOpenedFromPauseReturnsToPlay) {
   ASSERT_TRUE(SDLSystem.Paused);
   ReleaseKey(SDLK_TAB);
   RunPasses(40);
-  EXPECT_EQ(SDLSystem.OnRender, &RenderMapView);
+  EXPECT_EQ(ShownView, TWorldView::Map);
   ReleaseKey(SDLK_TAB);
   EXPECT_FALSE(SDLSystem.Paused);
-  EXPECT_EQ(SDLSystem.OnRender, &RenderMainView);
+  EXPECT_EQ(ShownView, TWorldView::Main);
 }
 
 TEST_F(Keys, ChangeToTheMapTakesThirtyPlusThirtyFramesWithEveryoneStill) {
@@ -118,14 +118,19 @@ TEST_F(Keys, ChangeToTheMapTakesThirtyPlusThirtyFramesWithEveryoneStill) {
     monsterX[i] = Monsters[i]->X;
     monsterZ[i] = Monsters[i]->Z;
   }
-  ReleaseKey(SDLK_TAB);  // this pass's main view already advances to 3
+  ReleaseKey(SDLK_TAB);  // this pass's main view is already drawn at 3
   HoldKey(SDLK_UP);      // walking must not happen while the map is on
   RunPasses(28);
   EXPECT_EQ(Map.MapTransition, 90);
-  EXPECT_EQ(SDLSystem.OnRender, &RenderMainView);
-  RunPasses(1);  // the main view hands over
-  EXPECT_EQ(SDLSystem.OnRender, &RenderMapView);
-  RunPasses(29);
+  EXPECT_EQ(ShownView, TWorldView::Main);
+  RunPasses(1);  // the world lies flat one more frame
+  EXPECT_EQ(ShownView, TWorldView::Main);
+  RunPasses(1);  // the map takes over, edge-on
+  EXPECT_EQ(ShownView, TWorldView::Map);
+  EXPECT_EQ(Map.MapTransition, 90);
+  RunPasses(28);
+  EXPECT_EQ(Map.MapTransition, 174);
+  RunPasses(1);
   EXPECT_EQ(Map.MapTransition, 177);
   RunPasses(1);
   EXPECT_EQ(Map.MapTransition, 180);

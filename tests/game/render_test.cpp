@@ -2,6 +2,7 @@
 // sector and the compass styles.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "actors/brekdef.h"
@@ -85,33 +86,102 @@ TEST_F(MainView, CompassStylesDrawThreeDifferentCompassesAndThreeDrawsNone) {
   EXPECT_EQ(Frame(), none);
 }
 
+// The views draw and nothing else: in play, during the change to the map and
+// on the map, drawing a view again and again moves no monster, no sky, no
+// tilt and no frame figure on.
+TEST_F(MainView, DrawingAViewMovesNothingOn) {
+  struct Case {
+    const char* name;
+    void (*render)();
+    bool map;
+    int32_t tilt;
+  } cases[] = {{"play", RenderMainView, false, 0}, {"flattening", RenderMainView, true, 42}, {"map", RenderMapView, true, 99}};
+  SDLSystem.Paused = false;
+  *Hero = tbrek();
+  Hero->X = 60.2f;  // far from the chasers, who would walk
+  Hero->Z = 40.7f;
+  Hero->CellX = 60;
+  Hero->CellZ = 40;
+  AimCamera();
+  for (const Case& c : cases) {
+    MapView = c.map;
+    Map.MapTransition = c.tilt;
+    SkyScrollS = SkyScrollT = 0.25f;
+    MaxFrameTime = 0;
+    std::vector<double> monsters;
+    for (int32_t i = 0; i < MonsterCount; ++i)
+      monsters.insert(monsters.end(), {Monsters[i]->X, Monsters[i]->Z, double(Monsters[i]->Dir)});
+    for (int k = 0; k < 3; ++k) c.render();
+    std::vector<double> after;
+    for (int32_t i = 0; i < MonsterCount; ++i)
+      after.insert(after.end(), {Monsters[i]->X, Monsters[i]->Z, double(Monsters[i]->Dir)});
+    EXPECT_EQ(after, monsters) << c.name;
+    EXPECT_EQ(Map.MapTransition, c.tilt) << c.name;
+    EXPECT_EQ(SkyScrollS, 0.25f) << c.name;
+    EXPECT_EQ(MaxFrameTime, 0) << c.name;
+    EXPECT_EQ(ShownView, TWorldView::Main) << c.name;
+  }
+  MapView = false;
+  Map.MapTransition = 0;
+  *Hero = tbrek();
+}
+
+// What the views no longer do, the pass does, once: each pass of play steps
+// every chaser's heading by one and drifts the sky by one step.
+TEST_F(MainView, APassOfPlayMovesTheChasersAndTheSkyOneStep) {
+  SDLSystem.Paused = false;
+  *Hero = tbrek();
+  Hero->X = 60.2f;
+  Hero->Z = 40.7f;
+  Hero->CellX = 60;
+  Hero->CellZ = 40;
+  AimCamera();
+  for (int pass = 0; pass < 3; ++pass) {
+    std::vector<int32_t> dirs;
+    for (int32_t i = 0; i < MonsterCount; ++i) dirs.push_back(Monsters[i]->Dir);
+    SkyScrollS = SkyScrollT = 0.25f;
+    RunPasses(1);
+    EXPECT_FLOAT_EQ(SkyScrollS, 0.251f);
+    for (int32_t i = 0; i < MonsterCount; ++i) {
+      if (Monsters[i]->Behaviour != BehaviourChase) continue;
+      EXPECT_EQ(std::abs(Monsters[i]->Dir - dirs[i]), 1) << Monsters[i]->Name;
+    }
+  }
+  *Hero = tbrek();
+}
+
 // The warm-up runs before the main loop runs, as a start-up would: it must
 // draw there, and leave the play, the GL state and the next frame as it
-// found them, whatever the hero faces and wherever the map's tilt stands.
+// found them, whatever the hero faces, wherever the map's tilt stands, and
+// in play as in a pause (the chasers would step otherwise).
 TEST_F(MainView, WarmUpLeavesThePlayAndTheNextFrameAsItFoundThem) {
   struct Case {
     float x, z;
     int32_t dir;
     int32_t tilt;
-  } cases[] = {{116.5f, 5.5f, 90, 0}, {60.2f, 40.7f, 185, 42}, {116.5f, 5.5f, 270, 179}};
+    bool paused;
+  } cases[] = {{116.5f, 5.5f, 90, 0, true}, {60.2f, 40.7f, 185, 42, false}, {116.5f, 5.5f, 270, 179, true}};
   for (const Case& c : cases) {
+    SDLSystem.Paused = c.paused;
     *Hero = tbrek();
     PutHeroAt(c.x, c.z, c.dir);
     Map.MapTransition = c.tilt;
     const auto before = Frame();
     std::vector<double> monsters;
-    for (int32_t i = 0; i < MonsterCount; ++i) monsters.insert(monsters.end(), {Monsters[i]->X, Monsters[i]->Z});
+    for (int32_t i = 0; i < MonsterCount; ++i)
+      monsters.insert(monsters.end(), {Monsters[i]->X, Monsters[i]->Z, double(Monsters[i]->Dir)});
     SDLSystem.Running = false;  // as during the start-up
     WarmUpGL();
     EXPECT_FALSE(SDLSystem.Running);
     SDLSystem.Running = true;
-    EXPECT_TRUE(SDLSystem.Paused);
+    EXPECT_EQ(SDLSystem.Paused, c.paused);
     EXPECT_FALSE(MapView);
     EXPECT_EQ(Map.MapTransition, c.tilt);
     EXPECT_EQ(Hero->Dir, c.dir);
     EXPECT_EQ(Hero->X, c.x);
     std::vector<double> after;
-    for (int32_t i = 0; i < MonsterCount; ++i) after.insert(after.end(), {Monsters[i]->X, Monsters[i]->Z});
+    for (int32_t i = 0; i < MonsterCount; ++i)
+      after.insert(after.end(), {Monsters[i]->X, Monsters[i]->Z, double(Monsters[i]->Dir)});
     EXPECT_EQ(after, monsters);
     GLint viewport[4], polygon[2];
     glGetIntegerv(GL_VIEWPORT, viewport);

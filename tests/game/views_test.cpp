@@ -141,7 +141,7 @@ void SetUpView(const TView& v, bool farFirst) {
   ShowCompass = ShowFlare = true;
   CompassStyle = 0;
   MapView = v.Flattening > 0 || v.Has(MapScreen);
-  Map.MapTransition = v.Has(MapScreen) ? 180 : v.Flattening > 0 ? v.Flattening - 3 : 0;
+  Map.MapTransition = v.Has(MapScreen) ? 180 : v.Flattening;
   Map.MapZoom = v.Zoom;
   Map.MapOffsetX = v.Offset;
   Map.MapOffsetZ = 0;
@@ -152,6 +152,7 @@ void SetUpView(const TView& v, bool farFirst) {
     m->Dir = 0;
   }
   SkyScrollS = SkyScrollT = 0;
+  DriftSky();  // as far as a frame of play drifts it
   MaxFrameTime = 0;
   SDLSystem.FPS = 0;
 }
@@ -196,7 +197,6 @@ protected:
   void SetUp() override {
     if (MapView) ReleaseKey(SDLK_TAB);
     SDLSystem.Paused = true;  // the monsters stay where the view puts them
-    SDLSystem.OnRender = RenderMainView;
     LimitFrameRate = false;
     // The game's clock from SDL's ticks, held: the same tentacles, no FPS update.
     SDLSystem.HighResTimer = false;

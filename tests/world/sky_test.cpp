@@ -34,10 +34,10 @@ TEST_F(SkyAndSun, SkyCoversTheTopOfTheView) {
 
 TEST_F(SkyAndSun, SkyDriftWrapsInTheThousandAndFirstFrame) {
   SkyScrollS = SkyScrollT = 0;
-  for (int frame = 1; frame <= 1000; ++frame) DrawSky();
+  for (int frame = 1; frame <= 1000; ++frame) DriftSky();
   EXPECT_GT(SkyScrollS, 0.99f);
   EXPECT_LE(SkyScrollS, 1.0f);
-  DrawSky();
+  DriftSky();
   EXPECT_LT(SkyScrollS, 0.001f);
   EXPECT_GT(SkyScrollS, 0.0f);
   EXPECT_EQ(SkyScrollS, SkyScrollT);

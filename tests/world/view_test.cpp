@@ -116,6 +116,7 @@ TEST_F(WorldView, WorldAroundTheStartCell) {
   const int heroX = 116, heroZ = 5, heading = 90;
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DriftSky();
   DrawSky();
   LookAlong(heading);
   SetFogFor(Fog, ViewDistance);
