@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor.h"
 #include "music/music.h"
 
 // ---- Start-up and shutdown -------------------------------------------------
@@ -41,7 +42,6 @@ void GameMouseUp(Uint8 button, Uint16 x, Uint16 y);
 void GameUpdate();
 
 // ---- Views and frames ------------------------------------------------------
-enum class TWorldView;
 // The view the frames show: the main view, also while it flattens the world
 // into the map, then the map.
 extern TWorldView ShownView;

@@ -5,6 +5,7 @@
 #include "actors/brekdef.h"
 #include "game/parts.h"
 #include "hud/compases.h"
+#include "hud/debugline.h"
 #include "hud/flaredef.h"
 #include "hud/hearts.h"
 #include "shell/Switches.h"

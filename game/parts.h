@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 
+#include "editor/editor.h"
 #include "game/game.h"
 
 struct TGamePart {
