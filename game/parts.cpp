@@ -6,11 +6,6 @@
 
 namespace {
 
-// The editor moves on once a key has been pressed, as the hero does.
-void TickEditor(float now) {
-  if (SDLSystem.Keys) EditorTick(now);
-}
-
 void DrawEditorOver(TWorldView) { DrawEditorFlat(); }
 
 }  // namespace
@@ -20,7 +15,7 @@ const TGamePart GameParts[] = {
     {"map view", nullptr, MapViewInput, TickViews, DrawMapView, nullptr, nullptr},
     {"HUD", nullptr, HudInput, nullptr, nullptr, DrawHud, nullptr},
     {"debug line", nullptr, DebugLineInput, nullptr, nullptr, DrawDebugLine, nullptr},
-    {"editor", StartEditing, EditorInput, TickEditor, DrawEditorInWorld, DrawEditorOver, FinishEditing},
+    {"editor", StartEditing, EditorInput, EditorTick, DrawEditorInWorld, DrawEditorOver, FinishEditing},
 };
 const size_t GamePartCount = sizeof GameParts / sizeof GameParts[0];
 

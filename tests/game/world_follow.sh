@@ -57,6 +57,19 @@ changed() { above "$(differing_share "$pictures/$1.png" "$pictures/$2.png" "$vie
 same() { ! above "$(differing_share "$pictures/$1.png" "$pictures/$2.png" "$view")" 0.15; }
 
 launch
+
+# ---- 0. before any key ------------------------------------------------------------
+# The game follows its world from the first frame, before a key is pressed: a
+# world with one cell changed lands, then the shipped one again.
+follows() { grep -ac "The world changed on disk: showing $map" "$log"; }
+follows_more_than() { [ "$(follows)" -gt "$1" ]; }
+awk -F, -v OFS=, 'NR == 1 { $1 = ($1 + 1) % 112 } { print }' "$work/shipped.txt" >"$work/first.txt"
+for world in first shipped; do
+  seen=$(follows)
+  cat "$work/$world.txt" >"$map"
+  wait_until 3 follows_more_than "$seen" || fail "before any key: the game did not show the $world world"
+done
+
 tap Tab 2                          # the map view, the map lying flat
 sleep 3
 shot before
@@ -85,12 +98,13 @@ for how in tiled in-place; do
     else
       cat "$work/next.txt" >"$map"    # the same file, rewritten in place
     fi
+    seen=$(follows)
     landed=$(now)
     sleep_until "$(awk -v t="$landed" 'BEGIN { printf "%.3f", t + 0.9 }')"
     shot "round$round-after"
     changed "round$round-before" "round$round-after" ||
       fail "round $round ($how, unsaved $unsaved): the map view did not show the walls within a second"
-    grep -aq "The world changed on disk: showing $map" "$log" || fail "round $round: no log line"
+    follows_more_than "$seen" || fail "round $round: no log line"
     if [ $unsaved = yes ]; then
       grep -aq "The game's code stands on 1 cell changed on both sides: (116, 5) $painted here, $outside there" "$log" ||
         fail "round $round: the log does not name the cell both sides changed"
