@@ -95,9 +95,12 @@ struct TView {
   int32_t X, Z;  // the cell looked at
 };
 
-// The first cell of each tile code the world holds, then each monster's.
+// Each monster's cell, then the first cell of each tile code the world holds.
 std::vector<TView> ViewsPlayMeets() {
   std::vector<TView> views;
+  for (int32_t i = 0; i < MonsterCount; ++i)
+    views.push_back({"monster " + Monsters[i]->Name, static_cast<int32_t>(Monsters[i]->X),
+                     static_cast<int32_t>(Monsters[i]->Z)});
   std::vector<bool> seen(TileCodeCount, false);
   for (int32_t x = 0; x <= Map.ColumnCount; ++x)
     for (int32_t z = 0; z <= Map.LineCount; ++z) {
@@ -106,9 +109,6 @@ std::vector<TView> ViewsPlayMeets() {
       seen[code] = true;
       views.push_back({"tile code " + std::to_string(code), x, z});
     }
-  for (int32_t i = 0; i < MonsterCount; ++i)
-    views.push_back({"monster " + Monsters[i]->Name, static_cast<int32_t>(Monsters[i]->X),
-                     static_cast<int32_t>(Monsters[i]->Z)});
   return views;
 }
 
@@ -118,7 +118,8 @@ bool Passable(int32_t x, int32_t z) {
 
 // Play's frames from the nearest cell a player could stand on, two or more
 // cells off the one looked at, in the eight headings: one of them faces it.
-bool DrawAround(const TView& view) {
+// The cell stood on, or none.
+std::string DrawAround(const TView& view) {
   for (int32_t r = 2; r <= 8; ++r)
     for (int32_t dx = -r; dx <= r; ++dx)
       for (int32_t dz = -r; dz <= r; ++dz) {
@@ -128,9 +129,9 @@ bool DrawAround(const TView& view) {
           PutHeroAt(x + 0.5f, z + 0.5f, dir);
           RenderMainView();
         }
-        return true;
+        return "(" + std::to_string(x) + ", " + std::to_string(z) + ")";
       }
-  return false;
+  return "";
 }
 
 TEST(WarmUp, LeavesNoPixelCodeForPlayToBuild) {
@@ -157,13 +158,15 @@ TEST(WarmUp, LeavesNoPixelCodeForPlayToBuild) {
   const std::vector<TView> views = ViewsPlayMeets();
   EXPECT_GT(views.size(), static_cast<size_t>(MonsterCount));
   for (const TView& view : views) {
-    if (!DrawAround(view)) {
-      ADD_FAILURE() << "no cell to stand on near " << view.What << " at (" << view.X << ", " << view.Z << ")";
+    const std::string where = view.What + " at (" + std::to_string(view.X) + ", " + std::to_string(view.Z) + ")";
+    const std::string stand = DrawAround(view);
+    if (stand.empty()) {
+      ADD_FAILURE() << "no cell to stand on near " << where;
       continue;
     }
     const Files now = SettledCache(cache.Path);
-    EXPECT_EQ(Added(known, now), "") << view.What << " at (" << view.X << ", " << view.Z
-                                     << ") built pixel code after the warm-up";
+    EXPECT_EQ(Added(known, now), "") << "play's views from " << stand << " towards " << where
+                                     << " built pixel code after the warm-up";
     known = now;
   }
   *Hero = hero;
