@@ -2,12 +2,11 @@
 // writes to a shader cache of its own: llvmpipe writes one for each
 // combination of GL state it builds pixel code for. The game starts on an
 // empty cache, shows its first frame and runs its warm-up; after that, a view
-// of every tile the world holds and of every monster, drawn as play draws
+// of every tile code the world holds and of every monster, drawn as play draws
 // them, must write nothing new: a file written then is a stall mid-walk.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,44 +41,47 @@ Files CacheFiles(const std::string& folder) {
   return files;
 }
 
-// The renderer writes its cache from threads of its own ("disk$0", ...) at
-// the lowest priority, which under load may wait seconds for a core. They
-// are put at ordinary priority, and a thread is busy while it runs or waits
-// on the disk.
-bool CacheWriterBusy() {
+// The renderer writes its cache from threads of its own, named "disk$0" and
+// on after the process; one is busy while it runs or waits on the disk.
+// Whether one is busy, or unknown when none is found.
+enum class TWriter { Idle, Busy, Unknown };
+
+TWriter CacheWriter() {
   bool busy = false;
+  int writers = 0;
   std::error_code ec;
   for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
     std::string name;
     std::getline(std::ifstream(it->path() / "comm"), name);
-    if (name.rfind("disk$", 0) != 0) continue;
-    const int tid = atoi(it->path().filename().c_str());
-    const sched_param ordinary{};
-    sched_setscheduler(tid, SCHED_OTHER, &ordinary);
+    if (name.find("disk$") == std::string::npos) continue;
+    ++writers;
     std::string stat;
     std::getline(std::ifstream(it->path() / "stat"), stat);
     const size_t paren = stat.rfind(')');
     const char state = paren + 2 < stat.size() ? stat[paren + 2] : '?';
     busy = busy || state == 'R' || state == 'D';
   }
-  return busy;
+  return writers == 0 ? TWriter::Unknown : busy ? TWriter::Busy : TWriter::Idle;
 }
 
 // The cache once the writer has written all it was given: every draw done,
-// the writer idle and no new file for a while (bounded).
+// then no new file and the writer idle for 200 ms, or for 2 s where its
+// threads are not found (bounded).
 Files SettledCache(const std::string& folder) {
   using namespace std::chrono;
   glFinish();
   const auto deadline = steady_clock::now() + seconds(60);
   Files files = CacheFiles(folder);
-  int quiet = 0;
-  while (quiet < 5 && steady_clock::now() < deadline) {
+  int quiet = 0, needed = 5;
+  while (quiet < needed && steady_clock::now() < deadline) {
     std::this_thread::sleep_for(milliseconds(40));
     Files now = CacheFiles(folder);
-    quiet = now == files && !CacheWriterBusy() ? quiet + 1 : 0;
+    const TWriter writer = CacheWriter();
+    if (writer == TWriter::Unknown) needed = 50;
+    quiet = now == files && writer != TWriter::Busy ? quiet + 1 : 0;
     files.swap(now);
   }
-  EXPECT_EQ(quiet, 5) << "the shader cache was still being written after a minute";
+  EXPECT_EQ(quiet, needed) << "the shader cache was still being written after a minute";
   return files;
 }
 
