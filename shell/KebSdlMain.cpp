@@ -3,10 +3,15 @@
 #include <GL/glu.h>
 #include <malloc.h>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <ctime>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "shell/Logger.h"
 
@@ -73,6 +78,49 @@ static bool DriverGivesOpenGL(const char* driver) {
   return false;
 }
 
+// A local X server that is still starting, or too busy to take one more
+// connection, is waited for up to five seconds before SDL opens the display:
+// SDL gets one try, as after a failed start sdl12-compat never finds its
+// video again.
+const int DisplayTries = 20;
+const useconds_t DisplayRetryUs = 250000;
+
+// The socket path of a local display (":N" or "unix:N", a screen after it);
+// empty for one elsewhere.
+static std::string LocalDisplaySocket(const char* display) {
+  if (!display) return "";
+  if (strncmp(display, "unix:", 5) == 0) display += 4;
+  if (display[0] != ':') return "";
+  char* end = nullptr;
+  const long number = strtol(display + 1, &end, 10);
+  if (end == display + 1 || (*end != '\0' && *end != '.') || number < 0 || number > 65535) return "";
+  return "/tmp/.X11-unix/X" + std::to_string(number);
+}
+
+// The server listens on the file and, on Linux, on the abstract name.
+static bool SocketAnswers(const std::string& path, bool abstract) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const size_t at = abstract ? 1 : 0;
+  if (at + path.size() >= sizeof address.sun_path) return false;
+  memcpy(address.sun_path + at, path.data(), path.size());
+  const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + at + path.size() + (abstract ? 0 : 1));
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  close(fd);
+  return answered;
+}
+
+static void AwaitLocalDisplay() {
+  const std::string path = LocalDisplaySocket(getenv("DISPLAY"));
+  if (path.empty()) return;
+  for (int attempt = 1; attempt < DisplayTries; ++attempt) {
+    if (SocketAnswers(path, true) || SocketAnswers(path, false)) return;
+    usleep(DisplayRetryUs);
+  }
+}
+
 static void EndWithoutDisplay(TSDL_System& system, const char* driver) {
   Log.LogError(FormatMsg("No display that can show the game: SDL chose its %s video driver, which gives no OpenGL "
                          "window; set DISPLAY or start the game from the desktop", driver),
@@ -101,6 +149,7 @@ void TSDL_System::StartUp() {
   // Should SDL fall back to its libcaca driver for want of a display, its
   // terminal output goes nowhere until the game sees that driver and ends.
   setenv("CACA_DRIVER", "null", 1);
+  AwaitLocalDisplay();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     LogSDL("Unable to open SDL: %s");
     QuitApplication();

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game started where no display can show it: DISPLAY unset, or naming an
-# X server that refuses the connection. It says so in one line and ends
-# with a failure, at once, without drawing in the terminal it was started
-# from (the classic SDL 1.2 would otherwise take that terminal for a screen).
+# X server that refuses the connection (waited for five seconds). It
+# says so in one line and ends with a failure, without drawing in the
+# terminal it was started from (the classic SDL 1.2 would otherwise take
+# that terminal for a screen). Then a display whose server starts just after
+# the game: the game comes up on it.
 # Usage: no_display.sh <vornaSDL.bin>
 set -uo pipefail
 exe=$1
@@ -46,4 +48,28 @@ for display in "" "$refusing"; do
   tail -1 "$log" | grep -aq 'MSG : Terminating Application IN : Finalization' || fail "$what: no terminating line"
   echo "$what: exit code $code; $(grep -a '^\*\*\* ERROR' "$log" | sed 's/.*MSG : //')"
 done
+# A display whose X server starts a moment after the game: the game asks
+# again until it answers and comes up there, its question first.
+late=$(free_display) || fail "no free display number"
+start_game_on() { (cd "$work" && export DISPLAY=$1 SDL_VIDEODRIVER=x11 && exec ./vornaSDL.bin) >"$work/stderr.txt" 2>&1 & pid=$!; }
+rm -f "$log"
+start_game_on "$late"
+sleep 0.3
+Xvfb "$late" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; cleanup_game' EXIT
+export DISPLAY=$late
+# Not the driver's answer_question: that starts a refused game again.
+question_shown() {
+  kill -0 "$pid" 2>/dev/null && dialog=$(xdotool search --onlyvisible --name "Confirm" 2>/dev/null | head -1) &&
+    [ -n "$dialog" ]
+}
+wait_until 20 question_shown || fail "a display that answers late: no question on it"
+point_into "$dialog"
+xdotool key n
+find_window || fail "a display that answers late: no game window on it"
+point_into "$id"
+quit_game 20
+[ "$code" -eq 0 ] || fail "a display that answers late: exit code $code"
+echo "a display that answers late: the game came up on it"
 echo "PASS"
