@@ -304,7 +304,7 @@ TEST(VornamapTiled, FromTiledSaysNothingOfAFileNamedAsATilesetButTheFact) {
   }
   Ran pipe = from(elsewhere.File("pipe.tsx"));
   EXPECT_EQ(pipe.Code, 1);
-  EXPECT_NE(pipe.Err.find("no such file (or not a regular file)"), std::string::npos) << pipe.Err;
+  EXPECT_NE(pipe.Err.find("pipe.tsx: error: a named pipe, not a regular file: not read"), std::string::npos) << pipe.Err;
   // A tileset's own faults keep their place.
   Ran broken = from(elsewhere.File("broken.tsx"));
   EXPECT_EQ(broken.Code, 1);
