@@ -97,11 +97,11 @@ struct TPlayer {
   }
 
   // Tiled found on the test's own PATH, run with the player's, in the
-  // world's folder.
+  // world's folder; ended after a minute, with exit code 124.
   Ran Tiled(const std::string& args, const std::string& path = "") const {
     std::string environment = Environment();
     if (!path.empty()) environment.replace(environment.find(" PATH=" + Bin), 6 + Bin.size(), " PATH=" + path);
-    return RunShell("cd " + World + " && " + environment + " \"$(command -v tiled)\" " + args);
+    return RunShell("cd " + World + " && timeout 60 " + environment + " \"$(command -v tiled)\" " + args);
   }
 
   bool Marked() const { return Exists(Mark); }
@@ -274,6 +274,7 @@ TEST(VornamapTiledExtension, RefusedMapLeavesTheWorldAndKeepsTheReason) {
     EXPECT_NE(save.Code, 0) << save.Out << save.Err;
     EXPECT_EQ(ReadFile(map), "1,2,3,\n");
     player.ExpectWorldFolder({"map.txt", "small.tmx", "world-tiles.tsx", "world-tiles.png"});
+    EXPECT_EQ(FolderNames(player.Home + "/.cache/vorna"), std::set<std::string>{}) << "a temporary map was left";
     const std::string reasons = player.KeptReasons();
     EXPECT_NE(reasons.find("Not saved: nothing was written to " + map + "."), std::string::npos) << reasons;
     EXPECT_TRUE(HasPlacedError(reasons, c.Reason)) << reasons;
@@ -332,4 +333,23 @@ TEST(VornamapTiledExtension, OpeningReplacesLinkedTilesetFilesAndLeavesTheirTarg
   Ran back = Vornamap("from-tiled " + opened + " " + player.Dir.File("back.txt"));
   EXPECT_EQ(back.Code, 0) << back.Err;
   EXPECT_TRUE(ReadFile(player.Dir.File("back.txt")) == world);
+}
+
+// A world that is a named pipe, and the kept reasons' file a pipe too: Tiled
+// ends at once with vornamap's reason, which is kept in a file of its own in
+// the pipe's place.
+TEST(VornamapTiledExtension, NamedPipesHangNothing) {
+  TPlayer player;
+  const std::string state = player.Home + "/.local/state/vorna";
+  ASSERT_EQ(system(("mkdir -p " + state).c_str()), 0);
+  ASSERT_EQ(mkfifo((state + "/tiled.log").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((player.World + "/map.txt").c_str(), 0600), 0);
+  Ran open = player.Tiled("--export-map tmx " + player.World + "/map.txt " + player.Dir.File("opened.tmx"));
+  EXPECT_EQ(open.Code, 1) << open.Out << open.Err;  // 124 when Tiled waited
+  const std::string reason = player.World + "/map.txt: error: a named pipe, not a regular file: not read";
+  EXPECT_NE((open.Out + open.Err).find(reason), std::string::npos) << open.Out << open.Err;
+  struct stat st;
+  ASSERT_EQ(lstat((state + "/tiled.log").c_str(), &st), 0);
+  ASSERT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(player.KeptReasons().find(reason), std::string::npos) << player.KeptReasons();
 }
