@@ -98,8 +98,8 @@
     return text;
   }
 
-  // Twelve or more letters no one can guess: Tiled's random numbers come
-  // from the system's generator.
+  // About sixteen letters no one can guess: Qt's Math.random draws from a
+  // generator the system seeds.
   function mark() {
     return Math.random().toString(36).substring(2, 10) + Math.random().toString(36).substring(2, 10);
   }

@@ -157,6 +157,8 @@ void PrintCodeNames() {
 }  // namespace
 
 bool LoadAtlas(const std::string& atlasFile, TPicture& atlas) {
+  // The game's loader would wait on a pipe of the name; a missing file it
+  // names itself.
   std::string reason;
   const int fd = OpenInput(atlasFile, reason);
   if (fd >= 0) close(fd);
