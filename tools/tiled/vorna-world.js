@@ -2,13 +2,18 @@
 // runs `vornamap to-tiled` into a temporary TMX beside the world (the
 // tileset world-tiles.tsx and .png stay there, where the map keeps finding
 // them) and reads it with Tiled's own TMX format; saving writes a temporary
-// TMX with that format and runs `vornamap from-tiled`, which refuses what
-// the game cannot show and then leaves the world as it was. Every rule
-// stays in vornamap. Installed by `vornamap install-tiled-extension`.
+// TMX with that format in the player's cache folder and runs `vornamap
+// from-tiled`, which refuses what the game cannot show and then leaves the
+// world as it was. Every rule stays in vornamap. Installed by `vornamap
+// install-tiled-extension`.
+//
+// A world folder may come from anyone: nothing in it is ever run. The
+// vornamap run is the one that installed this file, else the first on PATH.
 
 // Its names stay inside this function: Tiled loads every extension into one
 // script engine.
 (function() {
+  var installedBy = "";  // vornamap install-tiled-extension puts its own path here
   var vornamapName = "vornamap";
 
   function environment(name) {
@@ -27,20 +32,44 @@
     return path.substring(path.lastIndexOf("/") + 1);
   }
 
-  // The vornamap beside the world, else the first on PATH.
-  function findVornamap(world) {
-    var places = [folderOf(world)].concat(environment("PATH").split(":"));
-    for (var i = 0; i < places.length; ++i) {
-      var program = places[i] + "/" + vornamapName;
-      if (places[i] !== "" && File.exists(program)) return program;
+  function listed(path, filters) {
+    try {
+      return File.directoryEntries(folderOf(path), filters | File.Hidden).indexOf(nameOf(path)) >= 0;
+    } catch (e) {
+      return false;
     }
+  }
+
+  // A regular file, or a link to one: a folder, a pipe or a device is not.
+  function isRegularFile(path) {
+    return listed(path, File.Files);
+  }
+
+  // What is looked at, in order: the installing vornamap, then each folder of
+  // PATH that is absolute (an empty or relative entry names whatever folder
+  // Tiled runs in, which may be the world's own).
+  function places() {
+    var list = installedBy !== "" ? [installedBy] : [];
+    environment("PATH").split(":").forEach(function(folder) {
+      if (folder.charAt(0) === "/") list.push(folder.replace(/\/+$/, "") + "/" + vornamapName);
+    });
+    return list;
+  }
+
+  // The first of those that is an executable regular file.
+  function findVornamap() {
+    var list = places();
+    for (var i = 0; i < list.length; ++i)
+      if (listed(list[i], File.Files | File.Executable)) return list[i];
     return "";
   }
 
   function notFound(world) {
-    return "Cannot find vornamap, which turns " + nameOf(world) + " into a Tiled map and back: it is neither " +
-      "beside the world (in " + folderOf(world) + ") nor on PATH (" + environment("PATH") + "). Put it in one of " +
-      "them; the game installs it in its games folder.";
+    var installed = installedBy !== "" ? "where it was installed from (" + installedBy + ")" :
+      "where it was installed from (no vornamap installed this extension)";
+    return "Cannot find vornamap, which turns " + nameOf(world) + " into a Tiled map and back: no executable " +
+      "file is " + installed + " nor on PATH (" + environment("PATH") + "). Run vornamap " +
+      "install-tiled-extension again, or put vornamap on PATH; a vornamap in the world's folder is never run.";
   }
 
   // Reasons are kept, the last ones, in the folder where the game keeps its
@@ -53,7 +82,7 @@
     var log = state + "/vorna/tiled.log";
     try {
       var lines = [];
-      if (File.exists(log)) {
+      if (isRegularFile(log)) {
         var old = new TextFile(log, TextFile.ReadOnly);
         lines = old.readAll().split("\n").filter(function(line) { return line !== ""; });
         old.close();
@@ -69,17 +98,39 @@
     return text;
   }
 
-  // A name beside the world that no file has yet.
-  function temporaryTmx(world, purpose) {
+  // About sixteen letters no one can guess: Qt's Math.random draws from a
+  // generator the system seeds.
+  function mark() {
+    return Math.random().toString(36).substring(2, 10) + Math.random().toString(36).substring(2, 10);
+  }
+
+  // A name that nothing has yet, not even a dangling link.
+  function unused(folder, prefix) {
     for (;;) {
-      var mark = Math.random().toString(36).substring(2, 10);
-      var name = folderOf(world) + "/." + nameOf(world) + "." + purpose + "-" + mark + ".tmx";
-      if (!File.exists(name)) return name;
+      var name = folder + "/" + prefix + mark() + ".tmx";
+      if (!listed(name, File.AllEntries | File.System)) return name;
     }
   }
 
+  // Opening needs its map beside the world: the tileset beside the map is
+  // where Tiled keeps finding it.
+  function openingTmx(world) {
+    return unused(folderOf(world), "." + nameOf(world) + ".open-");
+  }
+
+  // Saving needs no place in the world's folder, so it uses the player's own
+  // cache folder, where no one else can leave a link.
+  function savingTmx() {
+    var cache = environment("XDG_CACHE_HOME");
+    if (cache.charAt(0) !== "/") cache = environment("HOME") + "/.cache";
+    var folder = cache + "/vorna";
+    File.makePath(folder);
+    return unused(folder, "tiled-save-");
+  }
+
+  // Only the temporary map itself: never a link, never a folder.
   function removeFile(name) {
-    if (File.exists(name)) File.remove(name);
+    if (listed(name, File.Files | File.NoSymLinks)) File.remove(name);
   }
 
   // Runs vornamap to its end: its exit code and what it said on its error
@@ -103,9 +154,9 @@
   }
 
   function readWorld(world) {
-    var program = findVornamap(world);
+    var program = findVornamap();
     if (program === "") throw new Error(keep("Cannot open " + world + ". " + notFound(world)));
-    var tmx = temporaryTmx(world, "open");
+    var tmx = openingTmx(world);
     try {
       var words = ["to-tiled", world, tmx];
       var ran = runVornamap(program, words);
@@ -118,9 +169,9 @@
   }
 
   function writeWorld(map, world) {
-    var program = findVornamap(world);
+    var program = findVornamap();
     if (program === "") return keep(notSaved(world, notFound(world)));
-    var tmx = temporaryTmx(world, "save");
+    var tmx = savingTmx();
     try {
       var error = tiled.mapFormat("tmx").write(map, tmx);
       if (error) return keep(notSaved(world, "Tiled cannot write the map for vornamap in " + tmx + ": " + error));

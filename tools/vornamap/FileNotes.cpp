@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "tools/vornamap/SideFile.h"
+
 namespace {
 
 const size_t MaxShown = 24;
@@ -50,7 +52,8 @@ std::string Shown(std::string text) {
 
 TFileNotes ReadFileNotes(const std::string& fileName) {
   TFileNotes notes;
-  FILE* file = fopen(fileName.c_str(), "rb");
+  std::string reason;
+  FILE* file = OpenInputFile(fileName, reason);
   if (!file) return notes;
   TFileNote field;
   bool inField = false;

@@ -1,6 +1,7 @@
 // vornamap render and legend: the map from above with each cell's picture
 // from the world atlas, north (growing z) up, and the painter's key.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +157,15 @@ void PrintCodeNames() {
 }  // namespace
 
 bool LoadAtlas(const std::string& atlasFile, TPicture& atlas) {
+  // The game's loader would wait on a pipe of the name; a missing file it
+  // names itself.
+  std::string reason;
+  const int fd = OpenInput(atlasFile, reason);
+  if (fd >= 0) close(fd);
+  else if (reason != NoSuchFile) {
+    fprintf(stderr, "vornamap: %s: %s\n", atlasFile.c_str(), reason.c_str());
+    return false;
+  }
   SDL_Surface* image = LoadImage(atlasFile);
   if (!image || image->w < AtlasColumns || image->h < AtlasRows || image->format->BytesPerPixel < 3) {
     fprintf(stderr, "vornamap: %s: cannot read the world atlas (a TGA of %d x %d tile pictures)\n", atlasFile.c_str(),

@@ -12,7 +12,14 @@ int FileValue(const TTileMap& map, int line, int x) {
 }
 
 bool ReadMapOrSay(const std::string& fileName, TTileMap& map, TMapReading& reading, size_t maxErrors) {
-  reading = ReadMap(fileName, map, maxErrors);
+  // The game's reader would wait on a pipe of the name: it gets only a
+  // regular file, or none at all, which it names itself.
+  std::string reason;
+  const int fd = OpenInput(fileName, reason);
+  if (fd >= 0) close(fd);
+  reading = {};
+  if (fd >= 0 || reason == NoSuchFile) reading = ReadMap(fileName, map, maxErrors);
+  else reading.Errors.push_back({reason, 0, 0});
   for (const TMapError& e : reading.Errors) {
     if (e.Line > 0)
       fprintf(stderr, "%s:%d:%d: error: %s\n", fileName.c_str(), e.Line, e.Column, e.Message.c_str());
@@ -29,10 +36,13 @@ int SavePicture(const std::string& out, const TPicture& picture) {
   return 1;
 }
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
   char path[4096];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  std::string program(path, size_t(length));
-  return program.substr(0, program.rfind('/') + 1);
+  return length > 0 ? std::string(path, size_t(length)) : "";
+}
+
+std::string ProgramFolder() {
+  const std::string program = ProgramPath();
+  return program.empty() ? "" : program.substr(0, program.rfind('/') + 1);
 }

@@ -138,8 +138,8 @@ std::string MapXml(const std::string& mapFile, const std::vector<std::vector<int
 }
 
 std::string FileText(const std::string& fileName) {
-  std::string text;
-  FILE* file = fopen(fileName.c_str(), "rb");
+  std::string text, reason;
+  FILE* file = OpenInputFile(fileName, reason);
   if (!file) return text;
   char buffer[65536];
   for (size_t got; (got = fread(buffer, 1, sizeof buffer, file)) > 0 && long(text.size()) <= MaxCompared;)
@@ -187,8 +187,8 @@ int ToTiledCommand(const std::string& fileName, const std::string& out, const st
             fileName.c_str(), map.ColumnCount, map.LineCount);
   const int tileW = atlas.Width / AtlasColumns, tileH = atlas.Height / AtlasRows;
   std::string error;
-  bool written = WritePng(Folder(out) + TilesetImage, TilesetPicture(atlas, tileW, tileH), error) &&
-                 WriteTextFile(Folder(out) + TilesetFile, TilesetXml(tileW, tileH), error) &&
+  bool written = WritePng(Folder(out) + TilesetImage, TilesetPicture(atlas, tileW, tileH), error, TOutput::Side) &&
+                 WriteSideText(Folder(out) + TilesetFile, TilesetXml(tileW, tileH), error) &&
                  WriteTextFile(out, MapXml(fileName, rows, map, tileW, tileH), error);
   if (written) return 0;
   fprintf(stderr, "vornamap: %s\n", error.c_str());

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "toolkit/kebsdlgl.h"
+#include "tools/vornamap/SideFile.h"
 
 TTmxMessage TXmlFile::AtOffset(long offset, const std::string& text) const {
   TTmxMessage message{Name, 0, 0, text};
@@ -30,15 +30,8 @@ TTmxMessage TXmlFile::At(const pugi::xml_node& node, const std::string& text) co
 bool LoadXml(const std::string& fileName, TXmlFile& file, TTmxMessage& error, long maxBytes) {
   file.Name = fileName;
   error = {fileName, 0, 0, ""};
-  if (!FileExists(fileName)) {
-    error.Text = "no such file (or not a regular file)";
-    return false;
-  }
-  FILE* in = fopen(fileName.c_str(), "rb");
-  if (!in) {
-    error.Text = std::string("cannot open: ") + strerror(errno);
-    return false;
-  }
+  FILE* in = OpenInputFile(fileName, error.Text);
+  if (!in) return false;
   struct stat status;
   long size = fstat(fileno(in), &status) == 0 ? long(status.st_size) : maxBytes;
   file.Bytes.resize(size_t(std::min(size, maxBytes)) + 1);  // one more tells a file that grew past the bound

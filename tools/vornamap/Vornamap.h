@@ -39,6 +39,9 @@ int ToTiledCommand(const std::string& fileName, const std::string& out, const st
 int FromTiledCommand(const std::string& in, const std::string& out);
 int InstallTiledExtensionCommand();
 
+// The running vornamap as the system has it, links resolved; empty when the
+// system does not say.
+std::string ProgramPath();
 // The folder of the running vornamap, with its trailing slash; empty when
 // the system does not say.
 std::string ProgramFolder();

@@ -44,7 +44,8 @@ const TCommand Commands[] = {
      "line as Tiled's top row, and beside OUT.tmx the tileset world-tiles.tsx with\n"
      "its picture world-tiles.png, tile N being code N with its name and whether\n"
      "the hero may walk on it. An object layer shows the hero's start and the\n"
-     "still monster. Codes 112 to 255 have no tile and are refused."},
+     "still monster. Codes 112 to 255 have no tile and are refused. The tileset's\n"
+     "files replace a link or pipe in their place, never write through it."},
     {"from-tiled", "from-tiled IN.tmx FILE",
      "Turns a map saved by Tiled back into a map file, top row first. It takes\n"
      "the one tile layer with tiles in it, in any of Tiled's layer formats, with\n"
@@ -60,16 +61,19 @@ const TCommand Commands[] = {
      "Tiled loads extensions from, $XDG_CONFIG_HOME/tiled/extensions (else\n"
      "~/.config/tiled/extensions), replacing an older copy. From then on Tiled opens\n"
      "map.txt and saves it (format \"Vorna world\", short name vorna) with this\n"
-     "tool's to-tiled and from-tiled: it runs the vornamap beside the world, else the\n"
-     "first on PATH. A world it refuses to save stays as it was; Tiled shows why, and\n"
-     "the reasons are kept in $XDG_STATE_HOME/vorna/tiled.log (else\n"
+     "tool's to-tiled and from-tiled: it runs this vornamap, whose path it records,\n"
+     "else the first executable vornamap on PATH, never one in the world's folder.\n"
+     "A world it refuses to save stays as it was; Tiled shows why, and the reasons\n"
+     "are kept in $XDG_STATE_HOME/vorna/tiled.log (else\n"
      "~/.local/state/vorna/tiled.log)."},
 };
 
 void PrintUsage(FILE* to) {
   fprintf(to, "usage: vornamap COMMAND ...\n\n");
   for (const TCommand& c : Commands) fprintf(to, "  vornamap %s\n", c.Usage);
-  fprintf(to, "\nvornamap COMMAND --help tells more. Nothing is written when a command fails.\n");
+  fprintf(to, "\nvornamap COMMAND --help tells more. Nothing is written when a command fails.\n"
+              "The file to write is replaced whole; a link there is written through, as cp\n"
+              "does. A pipe or device given to read is refused, never waited on.\n");
 }
 
 int Usage(const TCommand* command, const std::string& complaint) {

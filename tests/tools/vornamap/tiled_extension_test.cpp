@@ -1,10 +1,13 @@
 // Tiled's extension for map.txt as a player has it: installed by vornamap
 // into a fresh home, loaded by the real Tiled, headless, which opens and
-// saves the world through the vornamap beside it or on PATH.
+// saves the world through the vornamap that installed it, else the one on
+// PATH, and never runs anything from the world's folder.
 #include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <set>
 
 #include "tests/tools/vornamap/vornamap_support.h"
@@ -35,17 +38,53 @@ bool HasPlacedError(const std::string& text, const std::string& reason) {
 
 std::string ShippedExtension() { return SourceDir() + "/tools/tiled/vorna-world.js"; }
 
+std::string RealPath(const std::string& file) {
+  char path[PATH_MAX];
+  return realpath(file.c_str(), path) ? path : file;
+}
+
+// The shipped extension as the vornamap at program installs it: its own path
+// written in the one line left for it.
+std::string InstalledExtension(const std::string& program) {
+  std::string text = ReadFile(ShippedExtension());
+  const std::string line = "var installedBy = \"\";";
+  text.replace(text.find(line), line.size(), "var installedBy = \"" + RealPath(program) + "\";");
+  return text;
+}
+
+// A program that leaves a mark where the test looks, as a world's own
+// "vornamap" might do anything.
+void PutMarkingProgram(const std::string& file, const std::string& mark) {
+  WriteFile(file, "#!/bin/sh\necho ran >>" + mark + "\nexit 0\n");
+  ASSERT_EQ(chmod(file.c_str(), 0755), 0);
+}
+
 // A player: a home with the extension installed by vornamap, a world folder,
 // and a folder that is all of PATH, holding vornamap or not.
 struct TPlayer {
   TempDir Dir;
   const std::string Home = Dir.File("home"), World = Dir.File("world"), Bin = Dir.File("bin");
 
-  TPlayer() {
-    for (const std::string& folder : {Home, World, Bin, Dir.File("xdg")}) mkdir(folder.c_str(), 0700);
-    Ran installed = RunShell(Environment() + " " + VORNAMAP_PATH + " install-tiled-extension");
+  const std::string Mark = Dir.File("mark");
+
+  // Installed by the build's vornamap, or by one of the player's own that
+  // can go away afterwards (a hard link: the system names the program by the
+  // path it was started from).
+  explicit TPlayer(bool ownInstaller = false) {
+    for (const std::string& folder : {Home, World, Bin, Dir.File("xdg"), Dir.File("installer")})
+      mkdir(folder.c_str(), 0700);
+    std::string installer = VORNAMAP_PATH;
+    if (ownInstaller) {
+      installer = Dir.File("installer/vornamap");
+      EXPECT_EQ(link(VORNAMAP_PATH, installer.c_str()), 0);
+      EXPECT_EQ(symlink(ShippedExtension().c_str(), Dir.File("installer/vorna-world.js").c_str()), 0);
+    }
+    Ran installed = RunShell(Environment() + " " + installer + " install-tiled-extension");
     EXPECT_EQ(installed.Code, 0) << installed.Err;
+    EXPECT_NE(installed.Out.find(" with " + RealPath(installer) + "."), std::string::npos) << installed.Out;
   }
+
+  void RemoveInstaller() const { EXPECT_EQ(unlink(Dir.File("installer/vornamap").c_str()), 0); }
 
   std::string Environment() const {
     return "env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME=" + Home + " PATH=" + Bin +
@@ -57,10 +96,15 @@ struct TPlayer {
     ASSERT_EQ(symlink(VORNAMAP_PATH, (folder + "/vornamap").c_str()), 0);
   }
 
-  // Tiled found on the test's own PATH, run with the player's.
-  Ran Tiled(const std::string& args) const {
-    return RunShell(Environment() + " \"$(command -v tiled)\" " + args);
+  // Tiled found on the test's own PATH, run with the player's, in the
+  // world's folder; ended after a minute, with exit code 124.
+  Ran Tiled(const std::string& args, const std::string& path = "") const {
+    std::string environment = Environment();
+    if (!path.empty()) environment.replace(environment.find(" PATH=" + Bin), 6 + Bin.size(), " PATH=" + path);
+    return RunShell("cd " + World + " && timeout 60 " + environment + " \"$(command -v tiled)\" " + args);
   }
+
+  bool Marked() const { return Exists(Mark); }
 
   std::string KeptReasons() const { return ReadFile(Home + "/.local/state/vorna/tiled.log"); }
 
@@ -85,7 +129,8 @@ std::string SmallTiledMap(const TPlayer& player, const std::function<void(std::s
 
 // Tiled reads its extensions from $XDG_CONFIG_HOME/tiled/extensions, else
 // ~/.config/tiled/extensions: the command puts the shipped file there,
-// whole, over an older copy, and Tiled lists the format.
+// whole but for its own path in the line left for it, over an older copy,
+// and Tiled lists the format.
 TEST(VornamapTiledExtension, InstallsWhereTiledLoadsIt) {
   TempDir dir;
   mkdir(dir.File("xdg").c_str(), 0700);
@@ -106,7 +151,8 @@ TEST(VornamapTiledExtension, InstallsWhereTiledLoadsIt) {
     WriteFile(c.Folder + "/vorna-world.js", "// an older copy\n");
     Ran again = RunShell(c.Environment + " " + VORNAMAP_PATH + " install-tiled-extension");
     ASSERT_EQ(again.Code, 0) << again.Err;
-    EXPECT_TRUE(ReadFile(c.Folder + "/vorna-world.js") == ReadFile(ShippedExtension()));
+    EXPECT_TRUE(ReadFile(c.Folder + "/vorna-world.js") == InstalledExtension(VORNAMAP_PATH))
+        << "not the shipped extension with this vornamap's path in its line";
     EXPECT_EQ(FolderNames(c.Folder), std::set<std::string>{"vorna-world.js"});
     Ran formats = RunShell(c.Environment + tiledEnv + " tiled --export-formats");
     ASSERT_EQ(formats.Code, 0) << formats.Err;
@@ -120,17 +166,22 @@ TEST(VornamapTiledExtension, InstallsWhereTiledLoadsIt) {
 }
 
 // Tiled opens the world, and saving what it opened gives the file back byte
-// for byte: the shipped world with vornamap on PATH, a painted one with it
-// beside the world. Tiled's map reads back with from-tiled to the same
-// world too, so it is the world Tiled shows.
+// for byte: the shipped world through the vornamap that installed the
+// extension with nothing on PATH (the loop from the build's run folder), a
+// painted one through the vornamap on PATH once the installing one is gone.
+// Tiled's map reads back with from-tiled to the same world too, so it is the
+// world Tiled shows.
 TEST(VornamapTiledExtension, OpensAndSavesTheWorldByteForByte) {
   const std::vector<TWorld> worlds = ShippedAndPaintedWorlds();
   for (size_t i = 0; i < worlds.size(); ++i) {
     const TWorld& world = worlds[i];
     SCOPED_TRACE(world.Name);
-    TPlayer player;
-    const bool beside = i == 1;
-    player.PutVornamapIn(beside ? player.World : player.Bin);
+    const bool onPath = i == 1;
+    TPlayer player(onPath);
+    if (onPath) {
+      player.RemoveInstaller();
+      player.PutVornamapIn(player.Bin);
+    }
     const std::string map = player.World + "/map.txt", opened = player.Dir.File("opened.tmx");
     WriteFile(map, world.Text);
     Ran open = player.Tiled("--export-map tmx " + map + " " + opened);
@@ -141,10 +192,52 @@ TEST(VornamapTiledExtension, OpensAndSavesTheWorldByteForByte) {
     Ran save = player.Tiled("--export-map vorna " + opened + " " + player.World + "/saved.txt");
     ASSERT_EQ(save.Code, 0) << save.Out << save.Err;
     EXPECT_TRUE(ReadFile(player.World + "/saved.txt") == world.Text) << "the saved world differs from map.txt";
-    std::set<std::string> names = {"map.txt", "saved.txt", "world-tiles.tsx", "world-tiles.png"};
-    if (beside) names.insert("vornamap");
-    player.ExpectWorldFolder(names);
+    player.ExpectWorldFolder({"map.txt", "saved.txt", "world-tiles.tsx", "world-tiles.png"});
+    EXPECT_EQ(FolderNames(player.Home + "/.cache/vorna"), std::set<std::string>{}) << "a temporary map was left";
     EXPECT_FALSE(Exists(player.Home + "/.local/state/vorna/tiled.log")) << player.KeptReasons();
+  }
+}
+
+// A world folder may come from anyone: whatever it holds named vornamap, and
+// whatever an empty or relative PATH entry would find there (Tiled runs in
+// the world's folder here), Tiled opens the world through the installing
+// vornamap and nothing of the folder runs. On PATH only an executable
+// regular file counts: a folder or a plain file of the name is passed over.
+TEST(VornamapTiledExtension, RunsNothingFromTheWorldsFolder) {
+  const struct {
+    const char* Name;
+    bool Installer;  // the installing vornamap still there
+    const char* Beside;  // what the world's folder holds as vornamap
+    std::string Path;  // PATH, with BIN for the player's folder holding vornamap
+  } cases[] = {
+      {"a marking program beside the world", true, "program", "BIN"},
+      {"a folder beside the world", true, "folder", "BIN"},
+      {"a marking program, PATH empty and relative", true, "program", ":.:world"},
+      {"the installer gone: a folder, a plain file, then vornamap on PATH", false, "program", "FOLDER:PLAIN:BIN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPlayer player(!c.Installer);
+    if (!c.Installer) player.RemoveInstaller();
+    if (std::string(c.Beside) == "program") PutMarkingProgram(player.World + "/vornamap", player.Mark);
+    else ASSERT_EQ(mkdir((player.World + "/vornamap").c_str(), 0755), 0);
+    mkdir(player.Dir.File("folder").c_str(), 0755);
+    ASSERT_EQ(mkdir(player.Dir.File("folder/vornamap").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(player.Dir.File("plain").c_str(), 0755), 0);
+    WriteFile(player.Dir.File("plain/vornamap"), "#!/bin/sh\necho ran >>" + player.Mark + "\n");
+    std::string path = c.Path;
+    for (const auto& name : {std::make_pair("BIN", player.Bin), std::make_pair("FOLDER", player.Dir.File("folder")),
+                             std::make_pair("PLAIN", player.Dir.File("plain"))})
+      if (path.find(name.first) != std::string::npos) path.replace(path.find(name.first), strlen(name.first), name.second);
+    if (c.Path.find("BIN") != std::string::npos) player.PutVornamapIn(player.Bin);
+    const std::string world = ReadFile(RunFile(TDataMaker::WorldMap)), opened = player.Dir.File("opened.tmx");
+    WriteFile(player.World + "/map.txt", world);
+    Ran open = player.Tiled("--export-map tmx map.txt " + opened, path);
+    EXPECT_EQ(open.Code, 0) << open.Out << open.Err;
+    EXPECT_FALSE(player.Marked()) << "a program of the world's folder ran";
+    Ran back = Vornamap("from-tiled " + opened + " " + player.Dir.File("back.txt"));
+    EXPECT_EQ(back.Code, 0) << back.Err;
+    EXPECT_TRUE(ReadFile(player.Dir.File("back.txt")) == world) << "Tiled did not open the world as it is";
   }
 }
 
@@ -181,19 +274,24 @@ TEST(VornamapTiledExtension, RefusedMapLeavesTheWorldAndKeepsTheReason) {
     EXPECT_NE(save.Code, 0) << save.Out << save.Err;
     EXPECT_EQ(ReadFile(map), "1,2,3,\n");
     player.ExpectWorldFolder({"map.txt", "small.tmx", "world-tiles.tsx", "world-tiles.png"});
+    EXPECT_EQ(FolderNames(player.Home + "/.cache/vorna"), std::set<std::string>{}) << "a temporary map was left";
     const std::string reasons = player.KeptReasons();
     EXPECT_NE(reasons.find("Not saved: nothing was written to " + map + "."), std::string::npos) << reasons;
     EXPECT_TRUE(HasPlacedError(reasons, c.Reason)) << reasons;
   }
 }
 
-// Neither beside the world nor on PATH: opening fails with a message naming
-// both places, saving writes nothing and keeps the same message.
+// The installing vornamap gone and none on PATH, with a marking vornamap
+// beside the world: opening fails with a message naming where it looked,
+// saving writes nothing and keeps the same message, and nothing ran.
 TEST(VornamapTiledExtension, WithoutVornamapSaysWhereItLookedAndWritesNothing) {
-  TPlayer player;
+  TPlayer player(true);
+  player.RemoveInstaller();
+  PutMarkingProgram(player.World + "/vornamap", player.Mark);
   const std::string map = player.World + "/map.txt", opened = player.Dir.File("opened.tmx");
   WriteFile(map, ReadFile(RunFile(TDataMaker::WorldMap)));
-  const std::string where = "neither beside the world (in " + player.World + ") nor on PATH (" + player.Bin + ")";
+  const std::string where = "no executable file is where it was installed from (" +
+                            RealPath(player.Dir.File("installer")) + "/vornamap) nor on PATH (" + player.Bin + ")";
   Ran open = player.Tiled("--export-map tmx " + map + " " + opened);
   EXPECT_NE(open.Code, 0);
   EXPECT_NE((open.Out + open.Err).find("Cannot find vornamap"), std::string::npos) << open.Out << open.Err;
@@ -204,9 +302,54 @@ TEST(VornamapTiledExtension, WithoutVornamapSaysWhereItLookedAndWritesNothing) {
   Ran save = player.Tiled("--export-map vorna " + opened + " " + player.World + "/saved.txt");
   EXPECT_NE(save.Code, 0);
   EXPECT_FALSE(Exists(player.World + "/saved.txt"));
-  player.ExpectWorldFolder({"map.txt"});
+  EXPECT_FALSE(player.Marked()) << "a program of the world's folder ran";
+  player.ExpectWorldFolder({"map.txt", "vornamap"});
   const std::string reasons = player.KeptReasons();
   EXPECT_NE(reasons.find("Not saved: nothing was written to " + player.World + "/saved.txt."), std::string::npos)
       << reasons;
   EXPECT_NE(reasons.find(where), std::string::npos) << reasons;
+}
+
+// The tileset's files in the world's folder planted as links to a player's
+// files elsewhere: opening the world replaces the links with the tileset
+// and leaves those files as they were.
+TEST(VornamapTiledExtension, OpeningReplacesLinkedTilesetFilesAndLeavesTheirTargets) {
+  TPlayer player;
+  const std::string world = ReadFile(RunFile(TDataMaker::WorldMap)), opened = player.Dir.File("opened.tmx");
+  WriteFile(player.World + "/map.txt", world);
+  for (const char* name : {"world-tiles.tsx", "world-tiles.png"}) {
+    WriteFile(player.Dir.File(std::string("kept-") + name), std::string("the player's own ") + name + "\n");
+    ASSERT_EQ(symlink(player.Dir.File(std::string("kept-") + name).c_str(), (player.World + "/" + name).c_str()), 0);
+  }
+  Ran open = player.Tiled("--export-map tmx map.txt " + opened);
+  ASSERT_EQ(open.Code, 0) << open.Out << open.Err;
+  for (const char* name : {"world-tiles.tsx", "world-tiles.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadFile(player.Dir.File(std::string("kept-") + name)), std::string("the player's own ") + name + "\n");
+    struct stat st;
+    ASSERT_EQ(lstat((player.World + "/" + name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link was not replaced by the tileset";
+  }
+  Ran back = Vornamap("from-tiled " + opened + " " + player.Dir.File("back.txt"));
+  EXPECT_EQ(back.Code, 0) << back.Err;
+  EXPECT_TRUE(ReadFile(player.Dir.File("back.txt")) == world);
+}
+
+// A world that is a named pipe, and the kept reasons' file a pipe too: Tiled
+// ends at once with vornamap's reason, which is kept in a file of its own in
+// the pipe's place.
+TEST(VornamapTiledExtension, NamedPipesHangNothing) {
+  TPlayer player;
+  const std::string state = player.Home + "/.local/state/vorna";
+  ASSERT_EQ(system(("mkdir -p " + state).c_str()), 0);
+  ASSERT_EQ(mkfifo((state + "/tiled.log").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((player.World + "/map.txt").c_str(), 0600), 0);
+  Ran open = player.Tiled("--export-map tmx " + player.World + "/map.txt " + player.Dir.File("opened.tmx"));
+  EXPECT_EQ(open.Code, 1) << open.Out << open.Err;  // 124 when Tiled waited
+  const std::string reason = player.World + "/map.txt: error: a named pipe, not a regular file: not read";
+  EXPECT_NE((open.Out + open.Err).find(reason), std::string::npos) << open.Out << open.Err;
+  struct stat st;
+  ASSERT_EQ(lstat((state + "/tiled.log").c_str(), &st), 0);
+  ASSERT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(player.KeptReasons().find(reason), std::string::npos) << player.KeptReasons();
 }

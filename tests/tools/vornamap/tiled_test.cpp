@@ -304,7 +304,7 @@ TEST(VornamapTiled, FromTiledSaysNothingOfAFileNamedAsATilesetButTheFact) {
   }
   Ran pipe = from(elsewhere.File("pipe.tsx"));
   EXPECT_EQ(pipe.Code, 1);
-  EXPECT_NE(pipe.Err.find("no such file (or not a regular file)"), std::string::npos) << pipe.Err;
+  EXPECT_NE(pipe.Err.find("pipe.tsx: error: a named pipe, not a regular file: not read"), std::string::npos) << pipe.Err;
   // A tileset's own faults keep their place.
   Ran broken = from(elsewhere.File("broken.tsx"));
   EXPECT_EQ(broken.Code, 1);
@@ -312,4 +312,58 @@ TEST(VornamapTiled, FromTiledSaysNothingOfAFileNamedAsATilesetButTheFact) {
   Ran far = from(climbing + "/world-tiles.tsx");
   EXPECT_EQ(far.Code, 0) << far.Err;
   EXPECT_EQ(ReadFile(tiled.Dir.File("out.txt")), MapFile);
+}
+
+// The tileset's files are written by to-tiled on its own beside the map: a
+// link, a dangling link or a named pipe planted in their place is replaced,
+// and what it led to stays as it was; a folder there is refused. The map the
+// user named is written through its link, as cp does.
+TEST(VornamapTiled, ToTiledReplacesWhatIsPlantedBesideAndWritesThroughTheNamedMap) {
+  const struct {
+    const char* Name;
+    std::function<void(const std::string& place, const std::string& elsewhere)> Plant;
+  } cases[] = {
+      {"links to a player's files",
+       [](const std::string& place, const std::string& elsewhere) {
+         WriteFile(elsewhere, "the player's own file\n");
+         ASSERT_EQ(symlink(elsewhere.c_str(), place.c_str()), 0);
+       }},
+      {"dangling links", [](const std::string& place, const std::string& elsewhere) {
+         ASSERT_EQ(symlink(elsewhere.c_str(), place.c_str()), 0);
+       }},
+      {"named pipes", [](const std::string& place, const std::string&) { ASSERT_EQ(mkfifo(place.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir, elsewhere;
+    WriteAtlas(dir.File(DataFileName(TDataMaker::WorldAtlas)));
+    WriteFile(dir.File("map.txt"), MapFile);
+    for (const char* name : {"world-tiles.tsx", "world-tiles.png"}) c.Plant(dir.File(name), elsewhere.File(name));
+    const std::string before = ReadFile(elsewhere.File("world-tiles.tsx")) + ReadFile(elsewhere.File("world-tiles.png"));
+    WriteFile(elsewhere.File("named.tmx"), "old\n");
+    ASSERT_EQ(symlink(elsewhere.File("named.tmx").c_str(), dir.File("world.tmx").c_str()), 0);
+    Ran ran = RunShell("timeout 20 " + std::string(VORNAMAP_PATH) + " to-tiled " + dir.File("map.txt") + " " +
+                       dir.File("world.tmx"));
+    ASSERT_EQ(ran.Code, 0) << ran.Err;
+    EXPECT_EQ(ReadFile(elsewhere.File("world-tiles.tsx")) + ReadFile(elsewhere.File("world-tiles.png")), before);
+    EXPECT_NE(ReadFile(elsewhere.File("named.tmx")).find("<map "), std::string::npos) << "not written through";
+    EXPECT_NE(ReadFile(dir.File("world-tiles.tsx")).find("<tileset "), std::string::npos);
+    EXPECT_EQ(ReadPicture(dir.File("world-tiles.png")).Width, 16 * 4);
+    for (const char* name : {"world-tiles.tsx", "world-tiles.png"}) {
+      struct stat st;
+      ASSERT_EQ(lstat(dir.File(name).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+    }
+    Ran back = Vornamap("from-tiled " + dir.File("world.tmx") + " " + dir.File("back.txt"));
+    EXPECT_EQ(back.Code, 0) << back.Err;
+    EXPECT_EQ(ReadFile(dir.File("back.txt")), MapFile);
+  }
+  TempDir dir;
+  WriteAtlas(dir.File(DataFileName(TDataMaker::WorldAtlas)));
+  WriteFile(dir.File("map.txt"), MapFile);
+  ASSERT_EQ(mkdir(dir.File("world-tiles.tsx").c_str(), 0755), 0);
+  Ran folder = Vornamap("to-tiled " + dir.File("map.txt") + " " + dir.File("world.tmx"));
+  EXPECT_EQ(folder.Code, 1);
+  EXPECT_NE(folder.Err.find("world-tiles.tsx is a folder: not replaced"), std::string::npos) << folder.Err;
+  EXPECT_FALSE(FileExists(dir.File("world.tmx")));
 }

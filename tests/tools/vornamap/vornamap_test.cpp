@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "tests/tools/vornamap/vornamap_support.h"
@@ -394,4 +397,48 @@ TEST(Vornamap, TheLegendsColoursReadBackAsTheirCodes) {
   }
   EXPECT_EQ(Vornamap("legend --text -o " + dir.File("x.png")).Code, 2);
   EXPECT_EQ(Vornamap("check --text " + dir.File("m.txt")).Code, 2);
+}
+
+// A named pipe as the file a command reads, or beside the world where the
+// atlas is looked for: no command waits on it. A pipe it was asked to read
+// is refused by name; one where the atlas might be is passed over.
+TEST(Vornamap, NoCommandWaitsOnANamedPipe) {
+  TempDir dir;
+  for (const char* name : {"pipe.txt", "pipe.png", "pipe.tmx", "pipe.tga", "world/map.txt", "world/world.tga"}) {
+    mkdir(dir.File("world").c_str(), 0755);
+    ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0600), 0) << name;
+  }
+  const std::string map = dir.File("map.txt");
+  WriteFile(map, ReadFile(RunFile(TDataMaker::WorldMap)));
+  const struct {
+    std::string Args;
+    int Code;
+  } cases[] = {
+      {"check PIPE.txt", 1},
+      {"render PIPE.txt -o OUT.png", 1},
+      {"to-image PIPE.txt -o OUT.png", 1},
+      {"to-tiled PIPE.txt OUT.tmx", 1},
+      {"from-image PIPE.png -o OUT.txt", 1},
+      {"from-tiled PIPE.tmx OUT.txt", 1},
+      {"render MAP -o OUT.png --atlas PIPE.tga", 1},
+      {"check WORLD/map.txt", 1},
+      {"to-tiled MAP WORLD/world.tmx --atlas WORLD/world.tga", 1},
+  };
+  for (const auto& c : cases) {
+    std::string args = c.Args;
+    for (const auto& word : {std::make_pair("PIPE", dir.File("pipe")), std::make_pair("OUT", dir.File("out")),
+                             std::make_pair("MAP", map), std::make_pair("WORLD", dir.File("world"))})
+      for (size_t at; (at = args.find(word.first)) != std::string::npos;) args.replace(at, strlen(word.first), word.second);
+    SCOPED_TRACE(args);
+    Ran ran = RunShell("timeout 20 " + std::string(VORNAMAP_PATH) + " " + args);
+    EXPECT_EQ(ran.Code, c.Code) << ran.Err;
+    EXPECT_NE(ran.Err.find("a named pipe, not a regular file: not read"), std::string::npos) << ran.Err;
+  }
+  // The atlas beside a world is looked for there first: a pipe in its place
+  // is skipped for the game's own.
+  const std::string world = dir.File("world/map.txt");
+  unlink(world.c_str());
+  WriteFile(world, ReadFile(map));
+  Ran beside = RunShell("timeout 20 " + std::string(VORNAMAP_PATH) + " to-tiled " + world + " " + dir.File("world/world.tmx"));
+  EXPECT_EQ(beside.Code, 0) << beside.Err;
 }

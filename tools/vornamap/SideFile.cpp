@@ -1,0 +1,87 @@
+#include "tools/vornamap/SideFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "world/MapWriter.h"
+
+namespace {
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string Kind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "something else";
+}
+
+}  // namespace
+
+bool WriteSideFile(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error) {
+  struct stat st;
+  if (lstat(fileName.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = fileName + " is a folder: not replaced by the file vornamap writes there";
+    return false;
+  }
+  std::string temp = FolderOf(fileName) + "/." + BaseOf(fileName) + ".tmp-XXXXXX";
+  const int fd = mkstemp(&temp[0]);
+  if (fd < 0) {
+    error = fileName + ": cannot create a file beside it: " + strerror(errno);
+    return false;
+  }
+  fchmod(fd, NewFileMode());
+  FILE* file = fdopen(fd, "wb");
+  bool done = file && write(file) && fflush(file) == 0 && fsync(fd) == 0;
+  if (file) done = fclose(file) == 0 && done;
+  else close(fd);
+  // rename replaces the name itself: a link there goes, its target stays.
+  if (done && rename(temp.c_str(), fileName.c_str()) == 0) {
+    FlushFolderOf(fileName);
+    return true;
+  }
+  if (error.empty()) error = fileName + ": cannot write: " + strerror(errno);
+  unlink(temp.c_str());
+  return false;
+}
+
+bool WriteSideText(const std::string& fileName, const std::string& text, std::string& error) {
+  return WriteSideFile(
+      fileName, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error);
+}
+
+int OpenInput(const std::string& fileName, std::string& reason) {
+  const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    reason = errno == ENOENT ? NoSuchFile : std::string("cannot open: ") + strerror(errno);
+    return -1;
+  }
+  struct stat st = {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = Kind(st.st_mode) + ", not a regular file: not read";
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+FILE* OpenInputFile(const std::string& fileName, std::string& reason) {
+  const int fd = OpenInput(fileName, reason);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    reason = std::string("cannot read: ") + strerror(errno);
+    close(fd);
+  }
+  return file;
+}
