@@ -71,7 +71,7 @@ bool ReadWhole(const std::string& file, std::string& bytes, bool& missing, std::
   for (ssize_t n; why.empty() && (n = read(fd, buffer, sizeof buffer)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) why = strerror(errno);
-    else if ((bytes += std::string(buffer, size_t(n))).size() > MaxTargetBytes) why = "it grew past its size";
+    else if (bytes.append(buffer, size_t(n)).size() > MaxTargetBytes) why = "it grew past its size";
   }
   if (fd >= 0) close(fd);
   return why.empty();
@@ -133,10 +133,11 @@ struct TTiledSave {
   // Merges out's world into Codes; "" when merged or when out is the
   // base, else why no merge was possible.
   std::string Merge(const std::string& unreadable) {
+    const std::string property = " (the property '" + std::string(BaseProperty) + "')";
     if (!unreadable.empty()) return Out + " cannot be read (" + unreadable + ")";
-    if (!Tiled.HasBase) return "the Tiled map carries no base world (the property '" + std::string(BaseProperty) + "')";
+    if (!Tiled.HasBase) return "the Tiled map carries no base world" + property;
     std::string base, why;
-    if (!DecodeBase(Tiled.Base, base)) return "the Tiled map's base world (the property '" + std::string(BaseProperty) + "') does not decode";
+    if (!DecodeBase(Tiled.Base, base)) return "the Tiled map's base world" + property + " does not decode";
     if (base == Target) return "";
     TCells was, now;
     if (!CellsOf(base, "the base world", was, why)) return "the Tiled map's base world cannot be read: " + why;
@@ -214,8 +215,8 @@ int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
   if (!save.Conflicts.empty()) {
     save.KeptFile = WriteKeptWorld(out, KeptLabel, save.Target, time(nullptr), error);
     if (save.KeptFile.empty()) {
-      fprintf(stderr, "%s: error: %zu cells were changed both in Tiled and in the file, and its world cannot be kept: %s\n",
-              out.c_str(), save.Conflicts.size(), error.c_str());
+      fprintf(stderr, "%s: error: %zu cell%s changed both in Tiled and in the file, and its world cannot be kept: %s\n",
+              out.c_str(), save.Conflicts.size(), save.Conflicts.size() == 1 ? " was" : "s were", error.c_str());
       return 1;
     }
   }
