@@ -40,15 +40,13 @@ std::string Base64Of(const std::vector<uint8_t>& bytes) {
 // holds and the bytes have that identity.
 bool DecodeBase(const std::string& value, std::string& bytes) {
   const size_t first = value.find(':'), second = value.find(':', first + 1);
-  if (first != 16 || second == std::string::npos) return false;
-  char* end = nullptr;
-  errno = 0;
-  const uint64_t identity = strtoull(value.substr(0, 16).c_str(), &end, 16);
-  if (*end || errno || value.find_first_not_of("0123456789abcdef") < 16) return false;
-  const std::string sizeText = value.substr(first + 1, second - first - 1);
-  const unsigned long size = strtoul(sizeText.c_str(), &end, 10);
-  if (sizeText.empty() || *end || sizeText.find_first_not_of("0123456789") != std::string::npos || size > MaxBaseBytes)
+  const std::string identityText = value.substr(0, first), sizeText = value.substr(first + 1, second - first - 1);
+  if (first != 16 || second == std::string::npos || identityText.find_first_not_of("0123456789abcdef") != std::string::npos ||
+      sizeText.empty() || sizeText.size() > 7 || sizeText.find_first_not_of("0123456789") != std::string::npos)
     return false;
+  const uint64_t identity = strtoull(identityText.c_str(), nullptr, 16);
+  const unsigned long size = strtoul(sizeText.c_str(), nullptr, 10);
+  if (size > MaxBaseBytes) return false;
   std::vector<uint8_t> packed;
   if (!DecodeBase64(value.c_str() + second + 1, packed)) return false;
   bytes.assign(size, '\0');
