@@ -4,8 +4,9 @@
 // them) and reads it with Tiled's own TMX format; saving writes a temporary
 // TMX with that format in the player's cache folder and runs `vornamap
 // from-tiled`, which refuses what the game cannot show and then leaves the
-// world as it was. Every rule stays in vornamap. Installed by `vornamap
-// install-tiled-extension`.
+// world as it was. The map carries the world it was opened from, so a save
+// merges with what the world holds by then. Every rule stays in vornamap.
+// Installed by `vornamap install-tiled-extension`.
 //
 // A world folder may come from anyone: nothing in it is ever run. The
 // vornamap run is the one that installed this file, else the first on PATH.
@@ -177,7 +178,11 @@
       if (error) return keep(notSaved(world, "Tiled cannot write the map for vornamap in " + tmx + ": " + error));
       var words = ["from-tiled", tmx, world];
       var ran = runVornamap(program, words);
-      return ran.code === 0 ? "" : keep(notSaved(world, failed(program, words, ran)));
+      if (ran.code !== 0) return keep(notSaved(world, failed(program, words, ran)));
+      // A merge with what the world held by then: the cells both sides
+      // changed, and where the world's own copy is kept.
+      if (ran.said !== "") tiled.warn(keep(ran.said), null);
+      return "";
     } finally {
       removeFile(tmx);
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/vornamap/TiledBase.h"
 #include "tools/vornamap/Tmx.h"
 #include "tools/vornamap/Vornamap.h"
 
@@ -106,7 +107,7 @@ std::string LayerName(const std::string& mapFile) {
 }
 
 std::string MapXml(const std::string& mapFile, const std::vector<std::vector<int>>& rows, const TTileMap& grid,
-                   int tileW, int tileH) {
+                   int tileW, int tileH, const std::string& base) {
   pugi::xml_document doc;
   pugi::xml_node map = Root(doc, "map");
   const int width = int(rows[0].size()), height = int(rows.size());
@@ -116,6 +117,11 @@ std::string MapXml(const std::string& mapFile, const std::vector<std::vector<int
   map.append_attribute("renderorder") = "right-down";
   for (const auto& n : numbers) map.append_attribute(n.first) = n.second;
   map.append_attribute("nextobjectid") = 1;
+  if (!base.empty()) {
+    pugi::xml_node property = map.append_child("properties").append_child("property");
+    property.append_attribute("name") = BaseProperty;
+    property.append_attribute("value") = base.c_str();
+  }
   pugi::xml_node tileset = map.append_child("tileset");
   tileset.append_attribute("firstgid") = 1;
   tileset.append_attribute("source") = TilesetFile;
@@ -180,7 +186,12 @@ int ToTiledCommand(const std::string& fileName, const std::string& out, const st
   if (!GridRows(fileName, map, rows)) return 1;
   TPicture atlas;
   if (!LoadAtlas(FindAtlas(fileName, atlasFile), atlas)) return 1;
-  if (MapText(rows) != FileText(fileName))
+  const std::string text = FileText(fileName);
+  if (long(text.size()) <= MaxCompared && IdentityOf(text) != reading.Identity) {
+    fprintf(stderr, "%s: error: the file changed while it was read; run again once it is written\n", fileName.c_str());
+    return 1;
+  }
+  if (MapText(rows) != text)
     fprintf(stderr,
             "%s: warning: Tiled gets the world as the game reads it, %d x %d values, and from-tiled writes that back "
             "in place of this file's text (vornamap check tells where the two differ)\n",
@@ -189,7 +200,7 @@ int ToTiledCommand(const std::string& fileName, const std::string& out, const st
   std::string error;
   bool written = WritePng(Folder(out) + TilesetImage, TilesetPicture(atlas, tileW, tileH), error, TOutput::Side) &&
                  WriteSideText(Folder(out) + TilesetFile, TilesetXml(tileW, tileH), error) &&
-                 WriteTextFile(out, MapXml(fileName, rows, map, tileW, tileH), error);
+                 WriteTextFile(out, MapXml(fileName, rows, map, tileW, tileH, BaseValue(fileName, text)), error);
   if (written) return 0;
   fprintf(stderr, "vornamap: %s\n", error.c_str());
   return 1;
@@ -204,10 +215,5 @@ int FromTiledCommand(const std::string& in, const std::string& out) {
       else fprintf(stderr, "%s: error: %s\n", e.File.c_str(), e.Text.c_str());
     return 1;
   }
-  std::vector<std::vector<int>> rows(size_t(world.Height));
-  for (size_t i = 0; i < world.Codes.size(); ++i) rows[i / size_t(world.Width)].push_back(world.Codes[i]);
-  std::string error;
-  if (WriteTextFile(out, MapText(rows), error)) return 0;
-  fprintf(stderr, "vornamap: %s\n", error.c_str());
-  return 1;
+  return WriteTiledWorld(world, out);
 }

@@ -12,6 +12,10 @@ const char* const TilesetName = "world tiles";
 const char* const TilesetFile = "world-tiles.tsx";
 const char* const TilesetImage = "world-tiles.png";
 const int TilesetColumns = AtlasColumns;
+// The map property holding the world to-tiled converted, from-tiled's base
+// for merging: IDENTITY:SIZE:DATA, the file's identity in 16 hexadecimal
+// digits, its size in bytes and its bytes zlib-compressed in base64.
+const char* const BaseProperty = "vorna base";
 
 // A refusal and where it stands: Line and Column from 1, or 0 for the file.
 struct TTmxMessage {
@@ -25,6 +29,8 @@ struct TTmxWorld {
   int Width = 0, Height = 0;
   std::string LayerName;
   std::vector<uint8_t> Codes;
+  bool HasBase = false;  // the map has the base property
+  std::string Base;      // its value
 };
 
 // Reads the map Tiled saved, its external tilesets, and its one tile layer

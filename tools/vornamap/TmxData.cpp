@@ -41,6 +41,8 @@ int Base64Digit(char c) {
   return c == '+' ? 62 : c == '/' ? 63 : -1;
 }
 
+}  // namespace
+
 bool DecodeBase64(const char* text, std::vector<uint8_t>& bytes) {
   uint32_t bits = 0;
   int held = 0, padding = 0;
@@ -58,6 +60,8 @@ bool DecodeBase64(const char* text, std::vector<uint8_t>& bytes) {
   }
   return true;
 }
+
+namespace {
 
 // Inflates at most limit bytes, and one more to tell that there were more.
 bool Inflate(const std::vector<uint8_t>& in, bool gzip, size_t limit, std::vector<uint8_t>& out) {

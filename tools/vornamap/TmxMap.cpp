@@ -201,6 +201,13 @@ struct TTmxReader {
     return wrong == 0;
   }
 
+  // Tiled writes a property's value with a line break as the element's text.
+  static void ReadBase(const pugi::xml_node& map, TTmxWorld& world) {
+    pugi::xml_node base = map.child("properties").find_child_by_attribute("property", "name", BaseProperty);
+    world.HasBase = bool(base);
+    world.Base = base.attribute("value") ? base.attribute("value").value() : base.child_value();
+  }
+
   bool Read(const std::string& fileName, TTmxWorld& world) {
     TTmxMessage error;
     if (!LoadXml(fileName, Map, error, MaxXmlBytes)) return Fail(error);
@@ -230,6 +237,7 @@ struct TTmxReader {
       taken.swap(gids);
     }
     if (!takenLayer) return Fail(map, Layers.empty() ? "the map has no tile layer" : "no tile layer holds a tile");
+    ReadBase(map, world);
     return ToCodes(takenLayer, taken, world);
   }
 };

@@ -33,6 +33,9 @@ bool LoadXml(const std::string& fileName, TXmlFile& file, TTmxMessage& error, lo
 // (and has no fallback), signed, fractional or larger.
 bool ReadCount(const pugi::xml_node& node, const char* name, long max, long& value, long fallback = -1);
 
+// Base64 as Tiled writes it, whitespace allowed; false on any other byte.
+bool DecodeBase64(const char* text, std::vector<uint8_t>& bytes);
+
 // The gids of a block of width x height cells, row by row, from a <data>
 // element (or one of its <chunk>s, as content) in data's encoding and
 // compression. Decompressed bytes are bounded by the cells asked for.

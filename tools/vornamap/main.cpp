@@ -45,13 +45,21 @@ const TCommand Commands[] = {
      "its picture world-tiles.png, tile N being code N with its name and whether\n"
      "the hero may walk on it. An object layer shows the hero's start and the\n"
      "still monster. Codes 112 to 255 have no tile and are refused. The tileset's\n"
-     "files replace a link or pipe in their place, never write through it."},
+     "files replace a link or pipe in their place, never write through it. The\n"
+     "map carries the file as it was (the map property \"vorna base\"), for\n"
+     "from-tiled to merge with."},
     {"from-tiled", "from-tiled IN.tmx FILE",
      "Turns a map saved by Tiled back into a map file, top row first. It takes\n"
      "the one tile layer with tiles in it, in any of Tiled's layer formats, with\n"
      "the world tileset from to-tiled, embedded or not. Empty, flipped or rotated\n"
      "cells and tiles of other tilesets are refused with their place as\n"
-     "FILE:LINE:COLUMN: error: message; the object layers are not read."},
+     "FILE:LINE:COLUMN: error: message; the object layers are not read.\n"
+     "When FILE has changed since to-tiled, the two merge cell by cell: a cell\n"
+     "Tiled left as it was keeps FILE's code, a cell Tiled changed takes Tiled's.\n"
+     "Where FILE changed a cell too, to another code, Tiled's stands and FILE's\n"
+     "world is first kept beside it as <name>-replaced-<date>-<time>.txt; the\n"
+     "cells are listed as warnings. A map with no base from to-tiled, or of\n"
+     "another size than FILE, replaces FILE whole, with a warning."},
     {"legend", "legend -o OUT.png [--atlas world.tga] | legend --text",
      "Draws each code's colour beside its atlas picture, number and colour in hex\n"
      "(#RRGGBB), and lists each code's number, name, whether the hero can walk on\n"

@@ -61,8 +61,16 @@ std::string WithBase64Data(std::string json, const std::string& compression) {
                                                   Base64(Packed(bytes, compression)) + "\"");
 }
 
+// The value of the map property holding the world to-tiled converted.
+std::string BaseValue(const std::string& tmx) {
+  const std::string mark = "<property name=\"vorna base\" value=\"";
+  const size_t at = tmx.find(mark);
+  return at == std::string::npos ? "" : tmx.substr(at + mark.size(), tmx.find('"', at + mark.size()) - at - mark.size());
+}
+
 }  // namespace
 
+// Tiled keeps the base to-tiled writes, byte for byte, through each save.
 TEST(VornamapTiledClient, TiledsOwnSavesReadBackToTheSameMapFile) {
   for (const TWorld& world : ShippedAndPaintedWorlds()) {
     SCOPED_TRACE(world.Name);
@@ -71,9 +79,12 @@ TEST(VornamapTiledClient, TiledsOwnSavesReadBackToTheSameMapFile) {
     Ran to = Vornamap("to-tiled " + dir.File("map.txt") + " " + dir.File("world.tmx") + " --atlas " + RunFile(TDataMaker::WorldAtlas));
     ASSERT_EQ(to.Code, 0) << to.Err;
     EXPECT_EQ(to.Err, "");
+    const std::string base = BaseValue(ReadFile(dir.File("world.tmx")));
+    ASSERT_GT(base.size(), 1000u);
     auto readsBack = [&](const std::string& tmx, const std::string& says) {
       SCOPED_TRACE(tmx);
       EXPECT_NE(ReadFile(dir.File(tmx)).find(says), std::string::npos) << says;
+      EXPECT_TRUE(BaseValue(ReadFile(dir.File(tmx))) == base) << "Tiled did not keep the base world byte for byte";
       Ran back = Vornamap("from-tiled " + dir.File(tmx) + " " + dir.File("back.txt"));
       ASSERT_EQ(back.Code, 0) << back.Err;
       EXPECT_TRUE(ReadFile(dir.File("back.txt")) == world.Text) << "from-tiled changed the world";

@@ -7,10 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <set>
+#include <sstream>
 
 #include "tests/tools/vornamap/vornamap_support.h"
+#include "world/MapWriter.h"
+#include "world/VornaTiles.h"
 
 namespace {
 
@@ -352,4 +356,95 @@ TEST(VornamapTiledExtension, NamedPipesHangNothing) {
   ASSERT_EQ(lstat((state + "/tiled.log").c_str(), &st), 0);
   ASSERT_TRUE(S_ISREG(st.st_mode));
   EXPECT_NE(player.KeptReasons().find(reason), std::string::npos) << player.KeptReasons();
+}
+
+namespace {
+
+// The codes of a Tiled map's CSV layer, top row first, changed by paint
+// (x, row from the top, code) and written back as Tiled writes them.
+std::string PaintedTmx(std::string tmx, const std::vector<std::array<int, 3>>& paints) {
+  const std::string open = "<data encoding=\"csv\">";
+  const size_t from = tmx.find(open) + open.size(), to = tmx.find("</data>");
+  const size_t widthAt = tmx.find(" width=\"") + 8;
+  const int width = atoi(tmx.c_str() + widthAt);
+  std::vector<int> gids;
+  std::string csv = tmx.substr(from, to - from);
+  for (char& c : csv) c = c == ',' ? ' ' : c;
+  std::istringstream numbers(csv);
+  for (int gid; numbers >> gid;) gids.push_back(gid);
+  for (const auto& p : paints) gids.at(size_t(p[1] * width + p[0])) = p[2] + 1;
+  csv = "\n";
+  for (size_t i = 0; i < gids.size(); ++i)
+    csv += std::to_string(gids[i]) + (i + 1 == gids.size() ? "\n" : (i + 1) % size_t(width) ? "," : ",\n");
+  return tmx.replace(from, to - from, csv);
+}
+
+// The world file's code at value x of line `line` (both from 0).
+int CodeAt(const std::string& text, int x, int line) {
+  size_t at = 0;
+  for (int k = 0; k < line; ++k) at = text.find('\n', at) + 1;
+  for (int k = 0; k < x; ++k) at = text.find(',', at) + 1;
+  return atoi(text.c_str() + at);
+}
+
+}  // namespace
+
+// Tiled opens the world; the game saves a painted cell; then Tiled saves
+// its own paint, a row of walls elsewhere: the world holds both, as the
+// game's writer writes it. When Tiled painted the game's cell too, Tiled's
+// code stands, the world the game saved is kept beside it, and the cell is
+// in the warning Tiled is given.
+TEST(VornamapTiledExtension, ASaveMergesWithTheGamesSaveMadeWhileTiledHadTheWorld) {
+  const int wall = codes::BrickWall, gameX = 40, gameLine = 60, gameCode = 75, tiledCode = 76, wallLine = 20;
+  for (const bool sameCell : {false, true}) {
+    SCOPED_TRACE(sameCell ? "the same cell" : "other cells");
+    TPlayer player;
+    player.PutVornamapIn(player.Bin);
+    const std::string map = player.World + "/map.txt", opened = player.Dir.File("opened.tmx");
+    const std::string shipped = ReadFile(RunFile(TDataMaker::WorldMap));
+    WriteFile(map, shipped);
+    Ran open = player.Tiled("--export-map tmx " + map + " " + opened);
+    ASSERT_EQ(open.Code, 0) << open.Out << open.Err;
+    ASSERT_NE(ReadFile(opened).find("<property name=\"vorna base\" value=\""), std::string::npos);
+
+    // The game's save, as its writer writes the painted grid.
+    static TTileMap grid;
+    ASSERT_EQ(ReadMapFile(map, grid), "");
+    grid.Tiles[gameX][grid.LineCount - gameLine] = gameCode;
+    const std::string gameSaved = MapTextOf(grid);
+    WriteFile(map, gameSaved);
+
+    std::vector<std::array<int, 3>> paints;
+    for (int x = 10; x < 30; ++x) paints.push_back({x, wallLine, wall});
+    if (sameCell) paints.push_back({gameX, gameLine, tiledCode});
+    WriteFile(opened, PaintedTmx(ReadFile(opened), paints));
+    Ran save = player.Tiled("--export-map vorna " + opened + " " + map);
+    ASSERT_EQ(save.Code, 0) << save.Out << save.Err;
+
+    const std::string saved = ReadFile(map);
+    EXPECT_EQ(CodeAt(saved, gameX, gameLine), sameCell ? tiledCode : gameCode);
+    for (int x = 10; x < 30; ++x) EXPECT_EQ(CodeAt(saved, x, wallLine), wall) << "Tiled's wall at " << x;
+    ASSERT_EQ(ReadMapFile(map, grid), "");
+    EXPECT_EQ(MapTextOf(grid), saved) << "not as the game writes it";
+    std::set<std::string> names = FolderNames(player.World);
+    names.erase("map.txt"), names.erase("world-tiles.tsx"), names.erase("world-tiles.png");
+    const std::string reasons = player.KeptReasons();
+    if (!sameCell) {
+      EXPECT_TRUE(names.empty()) << *names.begin();
+      EXPECT_NE(reasons.find("map.txt: note: 1 cell changed in the file since Tiled opened the world kept its code"),
+                std::string::npos)
+          << reasons;
+      continue;
+    }
+    ASSERT_EQ(names.size(), 1u);
+    const std::string kept = *names.begin();
+    EXPECT_EQ(kept.rfind("map-replaced-", 0), 0u) << kept;
+    EXPECT_TRUE(ReadFile(player.World + "/" + kept) == gameSaved) << "the kept file is not the game's save";
+    EXPECT_NE(reasons.find("is kept as " + player.World + "/" + kept), std::string::npos) << reasons;
+    EXPECT_NE(reasons.find("map.txt:" + std::to_string(gameLine + 1) + ": warning: cell (" + std::to_string(gameX) +
+                           ", " + std::to_string(grid.LineCount - gameLine) + "): Tiled's " +
+                           std::to_string(tiledCode)),
+              std::string::npos)
+        << reasons;
+  }
 }

@@ -1,0 +1,273 @@
+// from-tiled over a map file that another program (the game, most often)
+// saved after to-tiled: the world to-tiled converted travels in the Tiled
+// map, and the save merges three ways with what the file holds by then.
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+#include "tests/tools/vornamap/vornamap_support.h"
+#include "toolkit/DataFiles.h"
+#include "world/MapWriter.h"
+#include "world/VornaTiles.h"
+
+namespace {
+
+const int Width = 4, Lines = 3;
+// The world to-tiled converts, the file's first line first.
+const std::vector<int> BaseCodes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+// A cell by its place in the file: value x of line Line (both from 0).
+struct TPaint {
+  int X, Line, Code;
+};
+
+std::vector<int> Painted(std::vector<int> codes, const std::vector<TPaint>& paints) {
+  for (const TPaint& p : paints) codes[size_t(p.Line * Width + p.X)] = p.Code;
+  return codes;
+}
+
+std::string MapFileText(const std::vector<int>& codes, const char* separator = ",") {
+  std::string text;
+  for (size_t i = 0; i < codes.size(); ++i) text += std::to_string(codes[i]) + separator + ((i + 1) % Width ? "" : "\n");
+  return text;
+}
+
+// The Tiled map with its layer's cells replaced by codes, as Tiled saves
+// a map painted over.
+std::string WithCells(std::string tmx, const std::vector<int>& codes) {
+  const std::string open = "<data encoding=\"csv\">";
+  const size_t from = tmx.find(open) + open.size(), to = tmx.find("</data>");
+  std::string csv = "\n";
+  for (size_t i = 0; i < codes.size(); ++i)
+    csv += std::to_string(codes[i] + 1) + (i + 1 == codes.size() ? "\n" : (i + 1) % Width ? "," : ",\n");
+  return tmx.replace(from, to - from, csv);
+}
+
+// The base property's value changed by edit.
+std::function<void(std::string&)> BaseChanged(const std::function<void(std::string&)>& edit) {
+  return [edit](std::string& tmx) {
+    const std::string mark = "name=\"vorna base\" value=\"";
+    const size_t from = tmx.find(mark) + mark.size(), to = tmx.find('"', from);
+    ASSERT_NE(tmx.find(mark), std::string::npos);
+    std::string value = tmx.substr(from, to - from);
+    edit(value);
+    tmx.replace(from, to - from, value);
+  };
+}
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  while (dirent* e = dir ? readdir(dir) : nullptr)
+    if (e->d_name[0] != '.') names.insert(e->d_name);
+  if (dir) closedir(dir);
+  return names;
+}
+
+std::vector<std::string> KeptFiles(const std::string& folder) {
+  std::vector<std::string> kept;
+  for (const std::string& name : Names(folder))
+    if (name.rfind("map-replaced-", 0) == 0) kept.push_back(folder + "/" + name);
+  return kept;
+}
+
+// A world folder where to-tiled has made world.tmx from map.txt.
+struct TWorldFolder {
+  TempDir Dir;
+  const std::string Map = Dir.File("map.txt"), Tmx = Dir.File("world.tmx");
+  TWorldFolder() {
+    WriteAtlas(Dir.File(DataFileName(TDataMaker::WorldAtlas)));
+    WriteFile(Map, MapFileText(BaseCodes));
+    Ran to = Vornamap("to-tiled " + Map + " " + Tmx);
+    EXPECT_EQ(to.Code, 0) << to.Err;
+  }
+};
+
+// The file reads back with the game's reader to a grid its writer writes
+// as these very bytes.
+void ExpectGameWritten(const std::string& file) {
+  static TTileMap grid;
+  ASSERT_EQ(ReadMapFile(file, grid), "");
+  EXPECT_EQ(MapTextOf(grid), ReadFile(file));
+}
+
+}  // namespace
+
+// Every order of saves, on a world of 4 x 3 cells: what Tiled painted,
+// what the file holds when Tiled saves, the world written, what is said on
+// standard error, and whether the file's world is kept beside it.
+TEST(VornamapTiledMerge, FromTiledMergesWithWhatTheFileHoldsByThen) {
+  const auto noChange = [](std::string&) {};
+  const auto noBase = [](std::string& tmx) {
+    const size_t from = tmx.find(" <properties>"), to = tmx.find("</properties>\n");
+    ASSERT_NE(from, std::string::npos);
+    tmx.erase(from, to + 14 - from);
+  };
+  const char* const notMerged = "map.txt: warning: no merge was possible, Tiled's world replaces the file whole: ";
+  const struct {
+    const char* Name;
+    std::vector<TPaint> Tiled, File;
+    std::string FileText;  // in place of the painted file: "" keeps it, "-" removes it
+    std::function<void(std::string&)> Tmx;
+    std::vector<TPaint> Written;
+    std::vector<std::string> Said;
+    bool Kept;
+  } cases[] = {
+      {"Tiled's changes alone", {{0, 0, 20}, {3, 2, 21}}, {}, "", noChange, {{0, 0, 20}, {3, 2, 21}}, {}, false},
+      {"the file rewritten with the same cells", {{0, 0, 20}}, {}, MapFileText(BaseCodes, ",\r"), noChange,
+       {{0, 0, 20}}, {}, false},
+      {"the file's changes alone", {}, {{1, 0, 30}, {2, 1, 31}}, "", noChange, {{1, 0, 30}, {2, 1, 31}},
+       {"map.txt: note: 2 cells changed in the file since Tiled opened the world kept their codes\n"}, false},
+      {"both, on other cells", {{0, 0, 20}}, {{3, 2, 30}}, "", noChange, {{0, 0, 20}, {3, 2, 30}},
+       {"map.txt: note: 1 cell changed in the file since Tiled opened the world kept its code\n"}, false},
+      {"both, on one cell", {{1, 1, 20}, {0, 0, 22}}, {{1, 1, 30}, {3, 0, 31}}, "", noChange,
+       {{1, 1, 20}, {0, 0, 22}, {3, 0, 31}},
+       {"map.txt: note: 1 cell changed in the file since Tiled opened the world kept its code\n",
+        "map.txt: warning: 1 cell was changed both in Tiled and in map.txt since Tiled opened the world: Tiled's code "
+        "is written, and the world map.txt held is kept as map-replaced-",
+        "map.txt:2: warning: cell (1, 2): Tiled's 20 (" + std::string(TileName(20)) + "), map.txt had 30 (" +
+            TileName(30) + "), both had 6 (" + TileName(6) + ")\n"},
+       true},
+      {"the same change on both sides", {{2, 2, 40}}, {{2, 2, 40}}, "", noChange, {{2, 2, 40}}, {}, false},
+      {"no base in the map", {{0, 0, 20}}, {{3, 2, 30}}, "", noBase, {{0, 0, 20}},
+       {notMerged + std::string("the Tiled map carries no base world")}, false},
+      {"a base that is no base64", {{0, 0, 20}}, {{3, 2, 30}}, "", BaseChanged([](std::string& v) { v += "!*"; }),
+       {{0, 0, 20}}, {notMerged + std::string("the Tiled map's base world (the property 'vorna base') does not decode")},
+       false},
+      {"a base of another identity", {{0, 0, 20}}, {{3, 2, 30}}, "",
+       BaseChanged([](std::string& v) { v[0] = v[0] == '0' ? '1' : '0'; }), {{0, 0, 20}},
+       {notMerged + std::string("the Tiled map's base world (the property 'vorna base') does not decode")}, false},
+      {"a file of another size", {{0, 0, 20}}, {}, MapFileText(BaseCodes) + "1,2,3,4,\n", noChange, {{0, 0, 20}},
+       {notMerged + std::string("the worlds differ in size: Tiled's is 4 x 3, the one it opened 4 x 3 and map.txt's "
+                                "4 x 4")},
+       false},
+      {"no file yet", {{0, 0, 20}}, {}, "-", noChange, {{0, 0, 20}}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWorldFolder world;
+    std::string tmx = WithCells(ReadFile(world.Tmx), Painted(BaseCodes, c.Tiled));
+    c.Tmx(tmx);
+    WriteFile(world.Tmx, tmx);
+    const std::string file = c.FileText.empty() ? MapFileText(Painted(BaseCodes, c.File)) : c.FileText;
+    if (file == "-") unlink(world.Map.c_str());
+    else WriteFile(world.Map, file);
+    const std::set<std::string> before = Names(world.Dir.Path);
+
+    Ran from = RunShell("cd " + world.Dir.Path + " && " + VORNAMAP_PATH + " from-tiled world.tmx map.txt");
+    ASSERT_EQ(from.Code, 0) << from.Err;
+    EXPECT_EQ(ReadFile(world.Map), MapFileText(Painted(BaseCodes, c.Written)));
+    ExpectGameWritten(world.Map);
+    for (const std::string& s : c.Said)
+      EXPECT_NE(from.Err.find(s), std::string::npos) << "missing: " << s << "\nin: " << from.Err;
+    if (c.Said.empty()) {
+      EXPECT_EQ(from.Err, "");
+    }
+    const std::vector<std::string> kept = KeptFiles(world.Dir.Path);
+    ASSERT_EQ(kept.size(), c.Kept ? 1u : 0u) << from.Err;
+    std::set<std::string> after = before;
+    after.insert("map.txt");
+    if (c.Kept) {
+      EXPECT_EQ(ReadFile(kept[0]), file) << "the kept file is not the world the file held";
+      EXPECT_NE(from.Err.find("kept as " + kept[0].substr(kept[0].rfind('/') + 1) + "\n"), std::string::npos);
+      after.insert(kept[0].substr(kept[0].rfind('/') + 1));
+    }
+    EXPECT_EQ(Names(world.Dir.Path), after) << "a file was left behind";
+  }
+}
+
+// A second save from the same Tiled map keeps the file's world again, under
+// another name, never over the first copy; and a link in the first free
+// name is not written through.
+TEST(VornamapTiledMerge, KeptWorldsNeverReplaceAFile) {
+  TWorldFolder world;
+  WriteFile(world.Tmx, WithCells(ReadFile(world.Tmx), Painted(BaseCodes, {{0, 0, 20}})));
+  std::vector<std::string> files;
+  for (int round = 0; round < 3; ++round) {
+    files.push_back(MapFileText(Painted(BaseCodes, {{0, 0, 30 + round}})));
+    WriteFile(world.Map, files.back());
+    if (round == 1) {
+      std::vector<std::string> kept = KeptFiles(world.Dir.Path);
+      ASSERT_EQ(kept.size(), 1u);
+      // Whatever second the save lands in, its first free name is a link.
+      for (int n = 2; n <= 3; ++n) {
+        const std::string name = kept[0].substr(0, kept[0].size() - 4) + "-" + std::to_string(n) + ".txt";
+        ASSERT_EQ(symlink(world.Dir.File("elsewhere").c_str(), name.c_str()), 0);
+      }
+    }
+    Ran from = Vornamap("from-tiled " + world.Tmx + " " + world.Map);
+    ASSERT_EQ(from.Code, 0) << from.Err;
+  }
+  EXPECT_FALSE(access(world.Dir.File("elsewhere").c_str(), F_OK) == 0) << "a kept world went through a link";
+  std::vector<std::string> contents;
+  for (const std::string& kept : KeptFiles(world.Dir.Path)) {
+    struct stat st;
+    if (lstat(kept.c_str(), &st) == 0 && S_ISREG(st.st_mode)) contents.push_back(ReadFile(kept));
+  }
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, files) << "each save keeps the world the file held then";
+}
+
+// A small file system of its own, taken away at the end; mounting needs
+// root.
+struct TSmallMount {
+  std::string Folder;
+  bool Mounted = false;
+  explicit TSmallMount(const std::string& folder) : Folder(folder) {
+    mkdir(folder.c_str(), 0700);
+    Mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") == 0;
+  }
+  ~TSmallMount() {
+    if (Mounted) umount2(Folder.c_str(), MNT_DETACH);
+  }
+  // Writes a file until the file system refuses more, a few blocks at most.
+  void Fill() const {
+    FILE* file = fopen((Folder + "/filler").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 64 && fwrite(block.data(), 1, block.size(), file) == block.size() && fflush(file) == 0; ++i) {
+    }
+    fclose(file);
+  }
+};
+
+// When the file's world cannot be kept (its folder is full), nothing is
+// written: the file still holds its own cells.
+TEST(VornamapTiledMerge, AWorldThatCannotBeKeptStopsTheSave) {
+  TWorldFolder world;
+  TSmallMount full(world.Dir.File("full"));
+  if (!full.Mounted) GTEST_SKIP() << "cannot mount a tmpfs (needs root)";
+  // The world lies elsewhere; its name in the full folder is a link to it,
+  // so the kept copy, beside the name, finds no room.
+  const std::string link = full.Folder + "/map.txt";
+  ASSERT_EQ(symlink(world.Map.c_str(), link.c_str()), 0);
+  full.Fill();
+  WriteFile(world.Tmx, WithCells(ReadFile(world.Tmx), Painted(BaseCodes, {{0, 0, 20}})));
+  const std::string file = MapFileText(Painted(BaseCodes, {{0, 0, 30}}));
+  WriteFile(world.Map, file);
+  Ran from = Vornamap("from-tiled " + world.Tmx + " " + link);
+  EXPECT_EQ(from.Code, 1);
+  EXPECT_NE(from.Err.find("its world cannot be kept"), std::string::npos) << from.Err;
+  EXPECT_EQ(ReadFile(world.Map), file);
+  EXPECT_EQ(Names(full.Folder), (std::set<std::string>{"filler", "map.txt"}));
+}
+
+// The base to-tiled writes is the file as it is, byte for byte, whatever
+// its form: a file the game reads but would write otherwise still merges.
+TEST(VornamapTiledMerge, TheBaseIsTheFileAsItIs) {
+  TWorldFolder world;
+  const std::string uneven = "1,2,3,4,\n5,6,7,8,9,\n9,10,11,12,\n";
+  WriteFile(world.Map, uneven);
+  Ran to = Vornamap("to-tiled " + world.Map + " " + world.Tmx);
+  ASSERT_EQ(to.Code, 0) << to.Err;
+  WriteFile(world.Tmx, WithCells(ReadFile(world.Tmx), Painted(BaseCodes, {{0, 0, 20}})));
+  WriteFile(world.Map, "1,2,3,4,\n5,6,7,8,9,\n9,10,11,33,\n");
+  Ran from = Vornamap("from-tiled " + world.Tmx + " " + world.Map);
+  ASSERT_EQ(from.Code, 0) << from.Err;
+  EXPECT_EQ(ReadFile(world.Map), MapFileText(Painted(BaseCodes, {{0, 0, 20}, {3, 2, 33}})));
+  EXPECT_NE(from.Err.find("1 cell changed in the file"), std::string::npos) << from.Err;
+}

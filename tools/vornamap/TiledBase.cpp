@@ -1,0 +1,242 @@
+#include "tools/vornamap/TiledBase.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "tools/vornamap/TmxXml.h"
+#include "tools/vornamap/Vornamap.h"
+#include "world/SharedWorld.h"
+#include "world/WorldMerge.h"
+
+namespace {
+
+// A world of 256 x 256 three-digit codes is a quarter of this.
+const size_t MaxBaseBytes = 1 << 20;
+const size_t MaxTargetBytes = 16 << 20;
+const size_t MaxListed = 20;
+const char* const KeptLabel = "replaced";
+
+std::string Base64Of(const std::vector<uint8_t>& bytes) {
+  const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t n = uint32_t(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) n |= uint32_t(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) n |= bytes[i + 2];
+    for (int k = 0; k < 4; ++k) text += k <= int(bytes.size() - i) ? digits[(n >> (18 - 6 * k)) & 63] : '=';
+  }
+  return text;
+}
+
+// IDENTITY:SIZE:DATA back to the file's bytes; false unless every part
+// holds and the bytes have that identity.
+bool DecodeBase(const std::string& value, std::string& bytes) {
+  const size_t first = value.find(':'), second = value.find(':', first + 1);
+  const std::string identityText = value.substr(0, first), sizeText = value.substr(first + 1, second - first - 1);
+  if (first != 16 || second == std::string::npos || identityText.find_first_not_of("0123456789abcdef") != std::string::npos ||
+      sizeText.empty() || sizeText.size() > 7 || sizeText.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const uint64_t identity = strtoull(identityText.c_str(), nullptr, 16);
+  const unsigned long size = strtoul(sizeText.c_str(), nullptr, 10);
+  if (size > MaxBaseBytes) return false;
+  std::vector<uint8_t> packed;
+  if (!DecodeBase64(value.c_str() + second + 1, packed)) return false;
+  bytes.assign(size, '\0');
+  uLongf unpacked = size;
+  const int result = uncompress(reinterpret_cast<Bytef*>(&bytes[0]), &unpacked, packed.data(), packed.size());
+  return (result == Z_OK || (size == 0 && result == Z_BUF_ERROR)) && unpacked == size && IdentityOf(bytes) == identity;
+}
+
+// The file's bytes, read without waiting on it: false when it is not
+// there (missing set) or not a regular file of at most MaxTargetBytes.
+bool ReadWhole(const std::string& file, std::string& bytes, bool& missing, std::string& why) {
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  missing = fd < 0 && errno == ENOENT;
+  struct stat st;
+  if (fd < 0) why = strerror(errno);
+  else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = "it is not a regular file";
+  else if (size_t(st.st_size) > MaxTargetBytes) why = "it is larger than " + std::to_string(MaxTargetBytes >> 20) + " MiB";
+  bytes.clear();
+  char buffer[65536];
+  for (ssize_t n; why.empty() && (n = read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = strerror(errno);
+    else if (bytes.append(buffer, size_t(n)).size() > MaxTargetBytes) why = "it grew past its size";
+  }
+  if (fd >= 0) close(fd);
+  return why.empty();
+}
+
+// A world's cells in Tiled's order: the file's first line first.
+struct TCells {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Codes;
+};
+
+// The bytes read by the game's own reader, from a file in memory; false
+// with the reason, told of as the file named.
+bool CellsOf(const std::string& bytes, const std::string& named, TCells& cells, std::string& why) {
+  const int fd = memfd_create("vorna-world", MFD_CLOEXEC);
+  bool written = fd >= 0;
+  for (size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    written = n > 0;
+    done += written ? size_t(n) : 0;
+  }
+  if (!written) {
+    why = std::string("no file in memory to read it from: ") + strerror(errno);
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  static TTileMap map;
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const TMapReading reading = ReadMap(path, map, 1);
+  close(fd);
+  if (!reading.Errors.empty()) {
+    const TMapError& e = reading.Errors.front();
+    why = e.Message;
+    for (size_t at; (at = why.find(path)) != std::string::npos;) why.replace(at, path.size(), named);
+    if (e.Line > 0) why = "line " + std::to_string(e.Line) + ", column " + std::to_string(e.Column) + ": " + why;
+    return false;
+  }
+  cells.Width = map.ColumnCount, cells.Height = map.LineCount;
+  for (int z = map.LineCount; z >= 1; --z)
+    for (int x = 0; x < map.ColumnCount; ++x) cells.Codes.push_back(map.Tiles[x][z]);
+  return true;
+}
+
+std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+std::string CodeText(int code) { return std::to_string(code) + " (" + TileName(code) + ")"; }
+
+// Tiled's save over a file that may have changed since Tiled opened it.
+struct TTiledSave {
+  const TTmxWorld& Tiled;
+  const std::string& Out;
+  std::vector<uint8_t> Codes;  // what is written: Tiled's world, merged
+  std::string Target;          // out's bytes; empty when it is missing
+  bool Missing = false, Read = false;
+  std::vector<TMergeConflict> Conflicts;
+  size_t Kept = 0;  // cells only out changed, whose code stays
+  std::string KeptFile;
+
+  // Merges out's world into Codes; "" when merged or when out is the
+  // base, else why no merge was possible.
+  std::string Merge(const std::string& unreadable) {
+    const std::string property = " (the property '" + std::string(BaseProperty) + "')";
+    if (!unreadable.empty()) return Out + " cannot be read (" + unreadable + ")";
+    if (!Tiled.HasBase) return "the Tiled map carries no base world" + property;
+    std::string base, why;
+    if (!DecodeBase(Tiled.Base, base)) return "the Tiled map's base world" + property + " does not decode";
+    if (base == Target) return "";
+    TCells was, now;
+    if (!CellsOf(base, "the base world", was, why)) return "the Tiled map's base world cannot be read: " + why;
+    if (!CellsOf(Target, Out, now, why)) return Out + " cannot be read as a world: " + why;
+    if (was.Width != Tiled.Width || was.Height != Tiled.Height || now.Width != Tiled.Width || now.Height != Tiled.Height)
+      return "the worlds differ in size: Tiled's is " + SizeText(Tiled.Width, Tiled.Height) + ", the one it opened " +
+             SizeText(was.Width, was.Height) + " and " + Out + "'s " + SizeText(now.Width, now.Height);
+    for (size_t i = 0; i < Codes.size(); ++i) Kept += Codes[i] == was.Codes[i] && now.Codes[i] != was.Codes[i];
+    MergeWorlds(was.Codes, now.Codes, Codes, Conflicts);
+    return "";
+  }
+
+  std::string Text() const {
+    std::vector<std::vector<int>> rows(size_t(Tiled.Height));
+    for (size_t i = 0; i < Codes.size(); ++i) rows[i / size_t(Tiled.Width)].push_back(Codes[i]);
+    return MapText(rows);
+  }
+
+  // Out still holds what the merge read.
+  bool Unchanged() const {
+    std::string bytes, why;
+    bool missing = false;
+    const bool read = ReadWhole(Out, bytes, missing, why);
+    return Missing ? missing : read == Read && bytes == Target;
+  }
+
+  void SayConflicts() const {
+    fprintf(stderr,
+            "%s: warning: %zu cell%s changed both in Tiled and in %s since Tiled opened the world: Tiled's code%s "
+            "written, and the world %s held is kept as %s\n",
+            Out.c_str(), Conflicts.size(), Conflicts.size() == 1 ? " was" : "s were", Out.c_str(),
+            Conflicts.size() == 1 ? " is" : "s are", Out.c_str(), KeptFile.c_str());
+    for (size_t i = 0; i < Conflicts.size() && i < MaxListed; ++i) {
+      const TMergeConflict& c = Conflicts[i];
+      const int x = int(c.Cell % size_t(Tiled.Width)), line = int(c.Cell / size_t(Tiled.Width)) + 1;
+      fprintf(stderr, "%s:%d: warning: cell (%d, %d): Tiled's %s, %s had %s, both had %s\n", Out.c_str(), line, x,
+              Tiled.Height - line + 1, CodeText(c.Saving).c_str(), Out.c_str(), CodeText(c.OnDisk).c_str(),
+              CodeText(c.Base).c_str());
+    }
+    if (Conflicts.size() > MaxListed)
+      fprintf(stderr, "%s: warning: and %zu more such cells\n", Out.c_str(), Conflicts.size() - MaxListed);
+  }
+};
+
+}  // namespace
+
+uint64_t IdentityOf(const std::string& bytes) {
+  TIdentityHash hash;
+  hash.Add(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return hash.Value;
+}
+
+std::string BaseValue(const std::string& fileName, const std::string& bytes) {
+  if (bytes.size() > MaxBaseBytes) {
+    fprintf(stderr,
+            "%s: warning: the file is larger than %zu KiB, too large for Tiled's map to carry it: from-tiled will "
+            "write Tiled's world over whatever the file holds by then, with no merge\n",
+            fileName.c_str(), MaxBaseBytes >> 10);
+    return "";
+  }
+  std::vector<uint8_t> packed(compressBound(bytes.size()));
+  uLongf size = packed.size();
+  compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), Z_BEST_COMPRESSION);
+  packed.resize(size);
+  return IdentityText(IdentityOf(bytes)) + ":" + std::to_string(bytes.size()) + ":" + Base64Of(packed);
+}
+
+int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
+  TTiledSave save{tiled, out, tiled.Codes, {}, false, false, {}, 0, {}};
+  std::string unreadable;
+  save.Read = ReadWhole(out, save.Target, save.Missing, unreadable);
+  const std::string noMerge = save.Missing ? "" : save.Merge(unreadable);
+  const std::string text = save.Text();
+  std::string error;
+  if (!save.Conflicts.empty()) {
+    save.KeptFile = WriteKeptWorld(out, KeptLabel, save.Target, time(nullptr), error);
+    if (save.KeptFile.empty()) {
+      fprintf(stderr, "%s: error: %zu cell%s changed both in Tiled and in the file, and its world cannot be kept: %s\n",
+              out.c_str(), save.Conflicts.size(), save.Conflicts.size() == 1 ? " was" : "s were", error.c_str());
+      return 1;
+    }
+  }
+  const bool written = WriteFileWhole(
+      out, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error,
+      TLinks::Follow, [&] {
+        if (save.Unchanged()) return true;
+        error = out + " changed while Tiled's world was merged with it: save again";
+        return false;
+      });
+  if (!written) {
+    if (!save.KeptFile.empty()) RemoveFile(save.KeptFile);
+    fprintf(stderr, "vornamap: %s\n", error.c_str());
+    return 1;
+  }
+  if (!noMerge.empty() && save.Target != text)
+    fprintf(stderr, "%s: warning: no merge was possible, Tiled's world replaces the file whole: %s\n", out.c_str(),
+            noMerge.c_str());
+  if (save.Kept > 0)
+    fprintf(stderr, "%s: note: %zu cell%s changed in the file since Tiled opened the world kept %s code%s\n",
+            out.c_str(), save.Kept, save.Kept == 1 ? "" : "s", save.Kept == 1 ? "its" : "their",
+            save.Kept == 1 ? "" : "s");
+  if (!save.Conflicts.empty()) save.SayConflicts();
+  return 0;
+}

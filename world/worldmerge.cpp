@@ -1,0 +1,111 @@
+#include "world/WorldMerge.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "world/MapWriter.h"
+
+namespace {
+
+const int MaxNames = 100;
+
+std::string StemOf(const std::string& file) {
+  const size_t n = file.size();
+  return n > 4 && file.compare(n - 4, 4, ".txt") == 0 ? file.substr(0, n - 4) : file;
+}
+
+std::string TimeText(time_t when) {
+  char text[32];
+  struct tm local;
+  localtime_r(&when, &local);
+  strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// The kept copy is read by those who may read the world.
+mode_t KeptMode(const std::string& beside) {
+  struct stat st;
+  if (stat(beside.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return (st.st_mode & 0666) | S_IRUSR | S_IWUSR;
+  const mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Gives the temporary file the name unless a file (or link) has it; false
+// with errno set otherwise.
+bool NameWithoutReplacing(const std::string& temp, const std::string& name) {
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that rename: a second name, which link never
+  // puts over a file, then the temporary one removed.
+  if (link(temp.c_str(), name.c_str()) != 0) return false;
+  unlink(temp.c_str());
+  return true;
+}
+
+bool WriteTemporary(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return fsync(fd) == 0;
+}
+
+}  // namespace
+
+uint8_t MergedCode(uint8_t base, uint8_t onDisk, uint8_t saving, bool& conflict) {
+  conflict = saving != base && onDisk != base && onDisk != saving;
+  return saving != base ? saving : onDisk;
+}
+
+bool MergeWorlds(const std::vector<uint8_t>& base, const std::vector<uint8_t>& onDisk, std::vector<uint8_t>& saving,
+                 std::vector<TMergeConflict>& conflicts) {
+  if (base.size() != onDisk.size() || base.size() != saving.size()) return false;
+  for (size_t i = 0; i < base.size(); ++i) {
+    bool conflict = false;
+    const uint8_t merged = MergedCode(base[i], onDisk[i], saving[i], conflict);
+    if (conflict) conflicts.push_back({i, base[i], onDisk[i], saving[i]});
+    saving[i] = merged;
+  }
+  return true;
+}
+
+std::string WriteKeptWorld(const std::string& beside, const std::string& label, const std::string& text,
+                           time_t when, std::string& error) {
+  std::string temp = beside + ".tmp-XXXXXX";  // the name a killed writer's leftovers are cleaned by
+  const int fd = mkstemp(&temp[0]);
+  if (fd < 0) {
+    error = "cannot create a file beside " + beside + ": " + strerror(errno);
+    return "";
+  }
+  fchmod(fd, KeptMode(beside));
+  const bool written = WriteTemporary(fd, text);
+  const int writeError = errno;
+  if (close(fd) != 0 || !written) {
+    error = "cannot write a file beside " + beside + ": " + strerror(written ? errno : writeError);
+    unlink(temp.c_str());
+    return "";
+  }
+  const std::string stem = StemOf(beside) + "-" + label + "-" + TimeText(when);
+  for (int n = 1; n <= MaxNames; ++n) {
+    const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+    if (NameWithoutReplacing(temp, name)) {
+      FlushFolderOf(name);
+      return name;
+    }
+    if (errno != EEXIST) {
+      error = "cannot name the file " + name + ": " + strerror(errno);
+      break;
+    }
+    if (n == MaxNames) error = "every name " + stem + "[-n].txt is taken";
+  }
+  unlink(temp.c_str());
+  return "";
+}
