@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/testsupport.h"
+#include "world/MapWriter.h"
 #include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
 #include "world/WorldFiles.h"
@@ -93,6 +94,11 @@ TEST(WorldPipes, TheWorldsFilesThatArePipesAreReadAsNothing) {
   auto grid = std::make_unique<TTileMap>();
   EXPECT_EQ(ReadMapFile(dir.File("map.txt"), *grid),
             "map file : " + dir.File("map.txt") + " not found: it is a named pipe, not a regular file");
+
+  // A pipe named as a killed save's temporary is no file of the game's.
+  ASSERT_EQ(mkfifo(dir.File("map.txt.tmp-ABCDEF").c_str(), 0644), 0);
+  EXPECT_TRUE(RemoveLeftTemporaries(dir.File("map.txt")).empty());
+  EXPECT_EQ(access(dir.File("map.txt.tmp-ABCDEF").c_str(), F_OK), 0) << "left where it is";
 
   // The autosave is the game's own name: a link in its place is not read.
   ASSERT_EQ(symlink(autosave.c_str(), dir.File("linked.txt").c_str()), 0);
