@@ -144,7 +144,7 @@ void RestoreUnsavedEdits() {
       SetAside(found[i].File, found[i].When, unfit.empty() ? "older than others" : unfit, !unfit.empty(), shown);
     }
   const std::string chosen = newest < found.size() ? found[newest].File : "";
-  if (!chosen.empty() && ReadMapFile(chosen, *saved).empty()) {
+  if (!chosen.empty() && ReadMapFile(chosen, *saved, true).empty()) {
     const int32_t n = Restore(*saved);
     AutosaveAt = chosen;
     if (n == 0) {

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shell/RegularFile.h"
+
 namespace {
 
 // Frames that must follow one another from the first one on before a file
@@ -48,9 +50,11 @@ off_t SeekFile(void* handle, off_t offset, int whence) {
 
 // Opens a regular file without waiting on a pipe or a device: its size, or
 // the reason it cannot be the song.
-std::string OpenRegularFile(const char* name, TSongFile& file) {
-  file.Fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file.Fd < 0) return strerror(errno);
+std::string OpenSongFile(const char* name, TSongFile& file) {
+  const TRegularFile opened = OpenRegularToRead(name);
+  if (!opened.Kind.empty()) return "not a regular file";
+  file.Fd = opened.Fd;
+  if (file.Fd < 0) return strerror(opened.Error);
   struct stat status;
   if (fstat(file.Fd, &status) != 0) return strerror(errno);
   if (!S_ISREG(status.st_mode)) return "not a regular file";
@@ -162,7 +166,7 @@ bool SameFormat(TSong& song) {
 
 TSong* OpenSong(const char* name, TSongInfo& info, std::string& reason) {
   TSong* song = new TSong;
-  reason = OpenRegularFile(name, song->File);
+  reason = OpenSongFile(name, song->File);
   if (reason.empty()) reason = SetUpDecoder(*song);
   if (reason.empty()) reason = CheckFirstFrames(*song);
   if (reason.empty()) {

@@ -6,6 +6,9 @@
 
 // SDL's BMP file loader: null when the file is missing or unreadable.
 SDL_Surface* LoadBMPFile(const std::string& name);
+// A stream over a regular file, opened without waiting on a pipe or a device
+// in its place; null otherwise.
+SDL_RWops* OpenRegularRW(const std::string& name);
 
 // The longest side of a picture the game reads. A header claiming more is
 // refused before the decoder allocates anything for it.

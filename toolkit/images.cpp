@@ -99,7 +99,7 @@ const TReader TgaReader = {"LoadTGA", "TGA", "Load TGA for file %s failed.", IMG
 
 // Decodes the whole file or gives null.
 SDL_Surface* DecodeFile(const std::string& name, const TReader& reader) {
-  TWatchedStream watched = {SDL_RWFromFile(name.c_str(), "rb"), false};
+  TWatchedStream watched = {OpenRegularRW(name), false};
   if (!watched.File) return nullptr;
   if (!reader.Fits(watched.File)) {
     SDL_RWclose(watched.File);

@@ -4,8 +4,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/RegularFile.h"
+
+SDL_RWops* OpenRegularRW(const std::string& name) {
+  std::string why;
+  FILE* file = OpenRegularStream(name, why);
+  SDL_RWops* stream = file ? SDL_RWFromFP(file, 1) : nullptr;
+  if (file && !stream) fclose(file);
+  return stream;
+}
+
 SDL_Surface* LoadBMPFile(const std::string& name) {
-  SDL_RWops* stream = SDL_RWFromFile(name.c_str(), "rb");
+  SDL_RWops* stream = OpenRegularRW(name);
   if (!stream) return nullptr;
   if (!BmpSizeAllowed(stream)) {
     SDL_RWclose(stream);

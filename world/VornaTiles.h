@@ -48,14 +48,15 @@ struct TMapReading {
 
 // Reads the map file into map, going on past a bad field or an overlong
 // line until maxErrors reasons are found (the game stops at the first).
-// The rows are reversed only when the file loaded.
-TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors);
+// The rows are reversed only when the file loaded. Only a regular file is
+// read (never waited on); refuseLinks where the game owns the name.
+TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors, bool refuseLinks = false);
 
 // Reads the map file into map. Returns an empty text on success, otherwise
 // the line to log: the file is missing or unreadable, a field is not an
 // integer, or the file breaks one of the two limits above. Nothing it reads
 // can make it touch a cell outside Tiles.
-std::string ReadMapFile(const std::string& fileName, TTileMap& map);
+std::string ReadMapFile(const std::string& fileName, TTileMap& map, bool refuseLinks = false);
 
 // Reads the map file into Map; a missing or broken file is logged and ends
 // the program.

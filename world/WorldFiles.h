@@ -58,6 +58,8 @@ void RemoveLeftTemporaryFiles();
 // The world's backup and autosave hold the world: written whole, never
 // through a link, and read by no more people than the world file read.
 bool WriteLikeWorld(const std::string& fileName, const std::string& text, std::string& error);
+// A from that is no regular file (a pipe, a device) is logged and copied as
+// a missing one is: not at all, and true.
 bool CopyLikeWorld(const std::string& from, const std::string& to, std::string& error);
 // Writes the map as the world file target, unless the world on disk is no
 // longer the one the game shows (MapIdentity): then nothing is written and

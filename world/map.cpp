@@ -4,6 +4,7 @@
 // a single pass.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
+#include "shell/RegularFile.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
@@ -210,15 +212,17 @@ void TIdentityHash::Add(const unsigned char* bytes, size_t n) {
   for (size_t i = 0; i < n; ++i) Value = (Value ^ bytes[i]) * 1099511628211ull;
 }
 
-TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors) {
+TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors, bool refuseLinks) {
   TMapReading reading;
-  if (!FileExists(fileName)) {
-    reading.Errors.push_back({FormatMsg("map file : %s not found", fileName), 0, 0});
-    return reading;
-  }
-  FILE* file = fopen(fileName.c_str(), "rb");
+  std::string why;
+  FILE* file = OpenRegularStream(fileName, why, refuseLinks);
   if (!file) {
-    reading.Errors.push_back({FormatMsg("Error reseting map file : %s", fileName), 0, 0});
+    // A pipe, a device or a folder is no map file: named, and never waited on.
+    const bool absent = errno == ENOENT || errno == ENOTDIR || errno == EINVAL || (errno == ELOOP && !refuseLinks);
+    reading.Errors.push_back(
+        {absent ? FormatMsg("map file : %s not found", fileName) + (errno == EINVAL ? ": " + why : "")
+                : FormatMsg("Error reseting map file : %s", fileName) + (errno == ELOOP ? ": " + why : ""),
+         0, 0});
     return reading;
   }
   memset(&map, 0, sizeof map);
@@ -235,8 +239,8 @@ TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors
   return reading;
 }
 
-std::string ReadMapFile(const std::string& fileName, TTileMap& map) {
-  TMapReading reading = ReadMap(fileName, map, 1);
+std::string ReadMapFile(const std::string& fileName, TTileMap& map, bool refuseLinks) {
+  TMapReading reading = ReadMap(fileName, map, 1, refuseLinks);
   return reading.Errors.empty() ? "" : reading.Errors.front().Message;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/RegularFile.h"
 #include "world/MapWriter.h"
 #include "world/WorldCells.h"
 
@@ -28,8 +29,6 @@ std::string TimeText(time_t when) {
   strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;
 }
-
-std::string ErrorText(int error) { return error == ELOOP ? "it is a symbolic link" : strerror(error); }
 
 bool SameStamp(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -59,7 +58,8 @@ std::string IdentityText(uint64_t identity) {
 }
 
 bool IdentityOfFile(const std::string& fileName, uint64_t& identity) {
-  FILE* file = fopen(fileName.c_str(), "rb");
+  std::string why;
+  FILE* file = OpenRegularStream(fileName, why);
   if (!file) return false;
   TIdentityHash hash;
   unsigned char buffer[65536];
@@ -83,13 +83,14 @@ std::string ResolvedWorldFile(const std::string& fileName) {
 TWorldLock LockWorldFile(const std::string& resolvedWorld) {
   TWorldLock lock;
   lock.File = resolvedWorld + ".lock";
-  lock.Fd = open(lock.File.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (lock.Fd < 0 && errno != ELOOP) {
-    lock.Fd = open(lock.File.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    lock.ReadOnly = lock.Fd >= 0;
+  TRegularFile opened = OpenRegularFile(lock.File, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+  if (opened.Fd < 0 && opened.Kind.empty() && opened.Error != ELOOP) {
+    opened = OpenRegularFile(lock.File, O_RDONLY | O_NOFOLLOW);
+    lock.ReadOnly = opened.Fd >= 0;
   }
+  lock.Fd = opened.Fd;
   if (lock.Fd < 0) {
-    lock.Why = "the lock file " + lock.File + " cannot be opened: " + ErrorText(errno);
+    lock.Why = "the lock file " + lock.File + " cannot be opened: " + opened.Why();
     return lock;
   }
   if (flock(lock.Fd, LOCK_EX | LOCK_NB) != 0) {
@@ -126,7 +127,7 @@ bool NoteAutosaveWorld(const std::string& autosave, uint64_t identity, std::stri
 
 bool AutosaveWorld(const std::string& autosave, uint64_t& identity) {
   const std::string note = WorldNoteOf(autosave);
-  const int fd = open(note.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = OpenRegularToRead(note, true).Fd;
   if (fd < 0) return false;
   char text[40] = {};
   const ssize_t n = read(fd, text, sizeof text - 1);

@@ -3,6 +3,7 @@
 // the data folder; one game at a time holds the world's lock and edits it.
 #include "world/WorldFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "shell/Logger.h"
+#include "shell/RegularFile.h"
 #include "toolkit/DataFiles.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
@@ -60,7 +62,13 @@ std::string EditFolder() {
 
 std::string MapFileToRead() {
   const std::string own = EditedWorldFile();
-  return !EditFolder().empty() && access(own.c_str(), F_OK) == 0 ? own : std::string(MapFile);
+  if (EditFolder().empty() || access(own.c_str(), F_OK) != 0) return MapFile;
+  struct stat st;
+  if (stat(own.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    Log.LogError(own + " is " + FileKindOf(st.st_mode) + ", not a world file: the shipped world is read", "[LoadMap]");
+    return MapFile;
+  }
+  return own;
 }
 
 std::string ShownPath(const std::string& file) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "shell/Logger.h"
+#include "shell/RegularFile.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
 #include "world/VornaTiles.h"
@@ -25,7 +26,12 @@ void KeepWorldPrivacy(FILE* out) {
 // A file, or a link, in the name's own place.
 bool ModifiedAt(const std::string& fileName, timespec& when) {
   struct stat st;
-  if (lstat(fileName.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
+  if (lstat(fileName.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    Log.LogError(ShownPath(fileName) + " is " + FileKindOf(st.st_mode) + ", not a file of unsaved edits: not read",
+                 "[LoadMap]");
+    return false;
+  }
   when = st.st_mtim;
   return true;
 }
@@ -37,13 +43,16 @@ bool Later(const timespec& a, const timespec& b) {
 // Why the autosave cannot be the edits of this world, or "".
 std::string Unfitting(const std::string& file, TTileMap& saved) {
   if (IsLink(file)) return "that is a symbolic link";
-  const std::string failure = ReadMapFile(file, saved);
+  const std::string failure = ReadMapFile(file, saved, true);
   if (!failure.empty()) return "that cannot be read (" + failure + ")";
   if (saved.ColumnCount != Map.ColumnCount || saved.LineCount != Map.LineCount)
     return "for a world of another size (" + std::to_string(saved.ColumnCount) + " by " +
            std::to_string(saved.LineCount) + ")";
   uint64_t world = 0;
-  if (!AutosaveWorld(file, world)) return "that name no world they were made on";
+  if (!AutosaveWorld(file, world)) {
+    const std::string kind = IrregularKindAt(WorldNoteOf(file));
+    return "that name no world they were made on" + (kind.empty() ? "" : " (their note is " + kind + ")");
+  }
   if (world != MapIdentity) return "made on another world (" + IdentityText(world) + ")";
   return "";
 }
@@ -62,11 +71,18 @@ bool WriteLikeWorld(const std::string& fileName, const std::string& text, std::s
 
 // Copies the file piece by piece: a map file may be any size.
 bool CopyLikeWorld(const std::string& from, const std::string& to, std::string& error) {
-  FILE* in = fopen(from.c_str(), "rb");
+  std::string why;
+  FILE* in = OpenRegularStream(from, why);
+  if (!in && errno == EINVAL) {
+    Log.LogError(ShownPath(from) + " is not kept as a backup: " + why, "[SaveMap]");
+    return true;  // nothing a backup could hold, as when the file is not there
+  }
   if (!in) {
-    error = from + ": cannot read: " + strerror(errno);
+    error = from + ": cannot read: " + why;
     return false;
   }
+  const std::string kind = IrregularKindAt(to);
+  if (!kind.empty()) Log.LogStatus(ShownPath(to) + " is " + kind + ": the backup takes its place", "[SaveMap]");
   const bool copied = WriteFileWhole(
       to,
       [&](FILE* out) {

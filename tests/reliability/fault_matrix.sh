@@ -31,7 +31,7 @@ map.txt|missing|quit|MSG : map file : map.txt not found IN : \[LoadMap\]
 map.txt|empty|clean|
 map.txt|half|clean|
 map.txt|random|quit|MSG : '.*' is not a valid integer value IN : \[LoadMap\]
-map.txt|pipe|quit|MSG : map file : map.txt not found IN : \[LoadMap\]
+map.txt|pipe|quit|MSG : map file : map.txt not found: it is a named pipe, not a regular file IN : \[LoadMap\]
 map.txt|longline|clean|
 world.tga|missing|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
 world.tga|empty|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture

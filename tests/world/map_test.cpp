@@ -152,7 +152,7 @@ TEST(ReadMapFile, RefusesBrokenFilesWithTheirReasonAndPlace) {
 TEST(ReadMapFile, ReportsMissingAndUnreadableFiles) {
   TempDir dir;
   EXPECT_EQ(ReadMapFile(dir.File("none.txt"), Map), "map file : " + dir.File("none.txt") + " not found");
-  EXPECT_EQ(ReadMapFile(dir.Path, Map), "map file : " + dir.Path + " not found");
+  EXPECT_EQ(ReadMapFile(dir.Path, Map), "map file : " + dir.Path + " not found: it is a folder, not a regular file");
   // Reading the process's own memory at offset 0 fails after a good open.
   EXPECT_EQ(ReadMapFile("/proc/self/mem", Map), "Error reading map file : /proc/self/mem");
 }
@@ -240,10 +240,12 @@ TEST(ReadMap, RefusesWhatIsNotARegularFile) {
   std::string pipe = dir.File("map.txt");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   // A reader that opened the pipe would wait here for a writer for ever.
-  for (const std::string& name : {pipe, std::string("/dev/zero"), dir.Path}) {
+  const std::pair<std::string, std::string> kinds[] = {
+      {pipe, "a named pipe"}, {"/dev/zero", "a device"}, {dir.Path, "a folder"}};
+  for (const auto& [name, kind] : kinds) {
     TMapReading reading = ReadMap(name, Map, 1);
     ASSERT_EQ(reading.Errors.size(), 1u);
-    EXPECT_EQ(reading.Errors[0].Message, "map file : " + name + " not found");
+    EXPECT_EQ(reading.Errors[0].Message, "map file : " + name + " not found: it is " + kind + ", not a regular file");
     EXPECT_EQ(reading.Errors[0].Line, 0);
   }
 }
