@@ -6,7 +6,9 @@
 # cell, another program's world made before that save lands on the full
 # disk, and the game's saved world cannot be kept beside: the cell stays in
 # the game as an unsaved edit and in the autosave, nothing of either side is
-# dropped, and with room again Ctrl+S writes both. Mounting needs root:
+# dropped, and with room again Ctrl+S writes both; and a cell both sides
+# changed while the disk is full: Ctrl+S refuses to write over the other
+# program's world until its copy can be kept. Mounting needs root:
 # without it the test is skipped.
 # Usage: edit_disk_full.sh <vornaSDL.bin> <mapcell>
 set -uo pipefail
@@ -110,6 +112,30 @@ exec 4<&-
 tap ctrl+s
 wait_until 30 [ "$("$mapcell" "$world/map.txt" 116 6)" = $game_code ] || fail "with room again Ctrl+S did not save the cell"
 [ "$(first "$world/map.txt")" = "$outside_first" ] || fail "the save dropped the other program's change"
+
+# Both sides change (116, 6) while the disk is full: the other program's
+# world cannot be kept beside, so no save writes over it until it can be.
+lines=$(wc -l <"$world/map.txt")
+theirs=$(((start + 50) % 112))
+awk -F, -v OFS=, -v r=$((lines - 6 + 1)) -v v=$theirs 'NR == r { $117 = v } { print }' "$world/map.txt" >"$world/incoming.txt"
+tap bracketright
+tap space                        # (116, 6) takes the start's code + 3, unsaved
+ours=$(((start + 3) % 112))
+dd if=/dev/zero of="$world/filler" bs=64k 2>/dev/null
+exec 4<"$world/map.txt"
+mv "$world/incoming.txt" "$world/map.txt"
+wait_until 30 grep -aq "changed on both sides: (116, 6) $ours here, $theirs there; the other program's world cannot be kept beside it (.*No space left on device): the game saves nothing until it can be" "$log" ||
+  fail "the log does not say the other program's world could not be kept"
+tap ctrl+s
+wait_until 30 grep -aq "Cannot save : The other program's world .* cannot be kept beside the world" "$log" ||
+  fail "Ctrl+S did not refuse to write over the other program's world"
+[ "$("$mapcell" "$world/map.txt" 116 6)" = $theirs ] || fail "the other program's cell was written over"
+rm -f "$world/filler"
+exec 4<&-
+tap ctrl+s
+wait_until 30 [ "$("$mapcell" "$world/map.txt" 116 6)" = $ours ] || fail "with room again Ctrl+S did not save the game's cell"
+outside=$(ls "$world"/map-outside-*.txt 2>/dev/null | head -1)
+[ -n "$outside" ] && [ "$("$mapcell" "$outside" 116 6)" = $theirs ] || fail "no map-outside file holds the other code"
 quit_game 30
 [ "$code" -eq 0 ] || fail "exit code $code"
 echo "a kept file on a full disk: ok"
