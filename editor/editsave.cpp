@@ -4,7 +4,8 @@
 // the world they were made on. Every file is written whole through a
 // temporary file, so a killed game leaves each one old or new, never torn.
 // An autosave this run has not loaded is never written over nor removed: it
-// is restored or kept aside, or left where it is and not touched again.
+// is restored or kept aside, or left where it is and not touched again. A
+// world another program is still writing is never saved over.
 #include <unistd.h>
 
 #include <ctime>

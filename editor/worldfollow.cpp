@@ -2,7 +2,9 @@
 // through vornamap, an editor, another game) has finished writing it, the
 // new world is shown, the unsaved edits stay on top of it, and a cell both
 // sides changed keeps the game's code while the other value goes to a file
-// beside the world.
+// beside the world; so does the game's own save when the new world sets
+// back cells it saved. A copy that cannot be written loses nothing: the
+// cells stay in the game as edits, or the save waits until it is written.
 #include <cstring>
 #include <memory>
 
