@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "world/SharedWorld.h"
 #include "world/TileEdits.h"
 
 extern TTileEdits MapEdits;
@@ -29,6 +30,14 @@ void FollowWorldTick(float now);
 // on, shows it with the edits on top. False when it was not taken: error
 // says why the reader refused it, or is empty when the file was busy.
 bool TakeWorldFrom(const std::string& file, std::string& error);
+
+// The cells this game's saves changed, for the outside saves that set them
+// back (editor/worldfollow.cpp).
+extern TGameSaves GameSaves;
+// Copies of worlds taken in that could not be kept beside the world when
+// they came (a full disk): written now. False, and error says which and
+// why, while one still cannot be: a save then would write over it.
+bool KeepWorldsNotYetKept(std::string& error);
 
 // The panel's line on the outlined cell: ahead of the hero, or under the
 // pointer on the map; it says when the cell takes no paint.

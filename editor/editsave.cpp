@@ -4,7 +4,8 @@
 // the world they were made on. Every file is written whole through a
 // temporary file, so a killed game leaves each one old or new, never torn.
 // An autosave this run has not loaded is never written over nor removed: it
-// is restored or kept aside, or left where it is and not touched again.
+// is restored or kept aside, or left where it is and not touched again. A
+// world another program is still writing is never saved over.
 #include <unistd.h>
 
 #include <ctime>
@@ -36,8 +37,10 @@ bool AutosaveFailed = false;    // the last try found no place for them
 // Autosaves of other runs that could not be set aside: never written over
 // nor removed by this run.
 std::set<std::string> LeftInPlace;
-// A save tries again this often when the world changes under it.
+// A save tries again this often when the world changes under it, and
+// waits this long for another program to finish writing it.
 const int SaveTries = 5;
+const int WriterWaitMs = 1000;
 
 std::string TimeText(time_t when, const char* format = "%Y-%m-%d %H:%M:%S") {
   char text[64];
@@ -45,6 +48,11 @@ std::string TimeText(time_t when, const char* format = "%Y-%m-%d %H:%M:%S") {
   localtime_r(&when, &local);
   strftime(text, sizeof text, format, &local);
   return text;
+}
+
+std::string StillWritten(const std::string& file) {
+  return ShownPath(file) + " is still open for writing in another program: saved nowhere, so that its world is not "
+                           "cut off; the edits stay in the game and its autosave";
 }
 
 void Failed(const std::string& what, const std::string& error) {
@@ -162,25 +170,37 @@ void RestoreUnsavedEdits() {
 
 // The new world as the save writes it, unless the world on disk is no
 // longer the one the edits were made on: then the other program's world is
-// taken in first and the save tries again.
+// taken in first and the save tries again. A file another program still
+// holds open to write is waited for a moment, never taken.
 bool WriteWorld(const std::string& target, std::string& error, bool& merged) {
   merged = false;
+  TOnDisk onDisk = TOnDisk::AsShown;
   for (int tries = 0; tries < SaveTries; ++tries) {
-    bool moved = false;
-    if (WriteWorldUnlessMoved(target, error, moved)) return true;
-    if (!moved) return false;
+    if (WriteWorldUnlessMoved(target, error, onDisk)) return true;
+    if (onDisk == TOnDisk::AsShown) return false;
     error.clear();
-    if (TakeWorldFrom(target, error)) {
+    if (onDisk == TOnDisk::Moved && TakeWorldFrom(target, error)) {
       merged = true;
     } else if (!error.empty()) {
-      error = target + " was changed by another program and cannot be read (" + error + "): saved nowhere";
+      error = target + " was changed by another program and cannot be taken in (" + error + "): saved nowhere";
       return false;
     } else {
-      SDL_Delay(100);  // another program is still writing it
+      SDL_Delay(WriterWaitMs / SaveTries);  // another program is still writing it
     }
   }
-  error = target + " keeps changing: saved nowhere; the edits stay in the game and its autosave";
+  error = onDisk == TOnDisk::Writing ? StillWritten(target)
+                                     : target + " keeps changing: saved nowhere; the edits stay in the game and its autosave";
   return false;
+}
+
+// Waits a moment for another program to finish writing file; the lease
+// comes back held, so a copy made under it is of a whole file.
+bool NoWriterOn(const std::string& file, TReadLease& lease) {
+  for (int waited = 0; lease.Take(file) == TReadLease::Writing; waited += WriterWaitMs / SaveTries) {
+    if (waited >= WriterWaitMs) return false;
+    SDL_Delay(WriterWaitMs / SaveTries);
+  }
+  return true;
 }
 
 }  // namespace
@@ -209,11 +229,21 @@ bool SaveMap() {
                               " the game started on: saved nowhere");
     return false;
   }
-  // The map the game loaded, before the first save of the run replaces it.
-  if (!BackupKept && access(WorldFileRead.c_str(), F_OK) == 0 &&
-      !CopyLikeWorld(WorldFileRead, BackupFile(), error)) {
+  // Worlds the game took in whose copies could not be kept: the save would
+  // write over what only the disk holds of them.
+  if (!KeepWorldsNotYetKept(error)) {
     Failed("Cannot save", error);
     return false;
+  }
+  // The map the game loaded, before the first save of the run replaces it,
+  // copied while no other program writes it.
+  if (!BackupKept && access(WorldFileRead.c_str(), F_OK) == 0) {
+    TReadLease lease;
+    if (!NoWriterOn(WorldFileRead, lease)) error = StillWritten(WorldFileRead);
+    if (!error.empty() || !CopyLikeWorld(WorldFileRead, BackupFile(), error)) {
+      Failed("Cannot save", error);
+      return false;
+    }
   }
   BackupKept = true;
   bool merged = false;
@@ -221,6 +251,7 @@ bool SaveMap() {
     Failed("Cannot save", error);
     return false;
   }
+  GameSaves.Saved(MapEdits, Map);
   MapEdits.MarkSaved();
   const std::string beside = AutosaveFiles().front();
   if (!LeftInPlace.count(beside)) RemoveAutosave(beside);

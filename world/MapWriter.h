@@ -28,12 +28,14 @@ std::string MapTextOf(const TTileMap& map, const std::vector<int32_t>& lineValue
 // and the link stays. With TLinks::Refuse a link in the file's place is not
 // written through: the write fails and says so. The target keeps its mode
 // (and owner where the process may set it); a new file gets 0666 less the
-// umask. beforeRename, when given, runs after the new file is on the disk
-// and just before the rename: false stops the write there. On failure
-// nothing is left behind and error says why.
+// umask. place, when given, puts the new file (its temporary name first,
+// then the target) in the target's place instead of the rename once it is
+// on the disk: false stops the write there, with errno or error saying why.
+// On failure nothing is left behind and error says why.
 enum class TLinks { Follow, Refuse };
+using TPlace = std::function<bool(const std::string& temp, const std::string& target)>;
 bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error,
-                    TLinks links = TLinks::Follow, const std::function<bool()>& beforeRename = nullptr);
+                    TLinks links = TLinks::Follow, const TPlace& place = nullptr);
 bool WriteTextFile(const std::string& fileName, const std::string& text, std::string& error,
                    TLinks links = TLinks::Follow);
 

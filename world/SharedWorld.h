@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,51 @@ std::string FreeNameBeside(const std::string& file, const std::string& label, ti
 // world are never written through one.
 bool IsLink(const std::string& fileName);
 
+// Whether another program holds a file open to write, asked with a read
+// lease, which the system refuses while any writer holds the file. While
+// the lease is held a program opening the file to write waits for it, so a
+// file read under it is read whole; the game holds it only that long.
+class TReadLease {
+public:
+  enum TState { NoWriter, Writing, NoLease };
+  TReadLease() = default;
+  explicit TReadLease(const std::string& file) { Take(file); }
+  TReadLease(const TReadLease&) = delete;
+  TReadLease& operator=(const TReadLease&) = delete;
+  ~TReadLease() { Release(); }
+  // NoWriter also for a file not there; NoLease when the system gives none
+  // here (not the file's owner, a file system without leases): Why says why.
+  TState Take(const std::string& file);
+  void Release();
+  TState State = NoWriter;
+  std::string Why;
+
+private:
+  int Fd = -1;
+};
+
+// The cells this game's saves changed, each with the code the save replaced
+// and the one it wrote: an outside save that sets them back was made
+// without them.
+struct TSavedCell {
+  int32_t X, Z;
+  uint8_t Replaced, Wrote;
+};
+class TGameSaves {
+public:
+  // A save of grid over the file the edits were made on, before MarkSaved.
+  void Saved(const TTileEdits& edits, const TTileMap& grid);
+  // Another program's world: the cells it sets back to the code the game's
+  // save replaced. Those, and the ones it gives a third code, are forgotten.
+  std::vector<TSavedCell> SetBack(const TTileMap& fresh);
+  void Forget() { Cells.clear(); }
+  size_t Count() const { return Cells.size(); }
+
+private:
+  std::map<int32_t, TSavedCell> Cells;  // by x * MapSize + z
+  int32_t Columns = -1, Lines = -1;     // the saved grid's size
+};
+
 // A cell both the game and another program changed: the game's code stands,
 // the other's is kept in a file.
 struct TBothSides {
@@ -80,8 +126,9 @@ bool RebaseEdits(TTileEdits& edits, TTileMap& grid, const TTileMap& fresh, std::
 // With inotify (the default): the file renamed onto the world's name, or a
 // program that wrote it closing it, then 150 ms with no other such event. A
 // writer stopped halfway still holds the file open, so its half is never
-// read. Without inotify: the file's size, time or inode changed and stayed
-// so between two looks half a second apart.
+// read. Without inotify, or once the watched folder is deleted or renamed:
+// the file's size, time or inode at its path changed and stayed so between
+// two looks half a second apart.
 class TWorldWatch {
 public:
   TWorldWatch() = default;
@@ -96,6 +143,8 @@ public:
   // The file was busy when it was read: look again after the quiet spell.
   void LookAgain(double nowMs);
   bool UsesInotify() const { return Fd >= 0; }
+  // Once, when the watched folder went away: what happened to it.
+  std::string FolderLost();
   const std::string& File() const { return Watched; }
 
   static const int QuietMs = 150;
@@ -108,6 +157,8 @@ private:
   double NextLook = 0;
   struct stat Seen {}, Candidate {};
   bool HaveSeen = false, HaveCandidate = false;
+  std::string Lost;
   bool Drain();
+  void FallBackToLooking(const std::string& what);
   bool PolledChange(double nowMs);
 };

@@ -61,13 +61,21 @@ bool WriteLikeWorld(const std::string& fileName, const std::string& text, std::s
 // A from that is no regular file (a pipe, a device) is logged and copied as
 // a missing one is: not at all, and true.
 bool CopyLikeWorld(const std::string& from, const std::string& to, std::string& error);
-// Writes the map as the world file target, unless the world on disk is no
-// longer the one the game shows (MapIdentity): then nothing is written and
-// moved is set. A written world is the one the game shows from then on.
-bool WriteWorldUnlessMoved(const std::string& target, std::string& error, bool& moved);
+// What a save found on the disk: the world the game shows (MapIdentity),
+// another program's save, or a file another program still holds open to
+// write.
+enum class TOnDisk { AsShown, Moved, Writing };
+// Writes the map as the world file target unless the world on disk is not
+// the one the game shows: then nothing is written and onDisk says what is
+// there. The new file takes the target's place by exchanging the two where
+// the file system can, and the file swapped out is looked at again: when
+// another program saved just before, its file is put back in place and
+// onDisk says so. A written world is the one the game shows from then on.
+bool WriteWorldUnlessMoved(const std::string& target, std::string& error, TOnDisk& onDisk);
 // A copy of a world beside the world's own file, under a name no file has
-// (<stem>-<label>-<date>-<time>.txt); "" and a log line when none is written.
-std::string KeepWorldBeside(const std::string& text, const std::string& label);
+// (<stem>-<label>-<date>-<time>.txt); "" when none is written, and error
+// says why.
+std::string KeepWorldBeside(const std::string& text, const std::string& label, std::string& error);
 
 // An autosave on the disk, when it was written, and why it cannot be the
 // edits of the world the game shows ("" when it can).

@@ -113,7 +113,7 @@ bool FlushFolderOf(const std::string& fileName) {
 }
 
 bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error,
-                    TLinks links, const std::function<bool()>& beforeRename) {
+                    TLinks links, const TPlace& place) {
   struct stat st;
   if (links == TLinks::Refuse && lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     error = fileName + " is a symbolic link: not written through it";
@@ -135,8 +135,7 @@ bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)
   }
   if (file) done = fclose(file) == 0 && done;
   else close(fd);
-  done = done && (!beforeRename || beforeRename());
-  if (done && rename(temp.c_str(), target.c_str()) == 0) {
+  if (done && (place ? place(temp, target) : rename(temp.c_str(), target.c_str()) == 0)) {
     FlushFolderOf(target);
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -47,6 +48,13 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
   unlink(to.c_str());
   errno = error;
   return false;
+}
+
+// A lease broken while held sends SIGIO, whose default ends the process;
+// nothing here asks for SIGIO otherwise.
+void IgnoreLeaseBreaks() {
+  struct sigaction now;
+  if (sigaction(SIGIO, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) signal(SIGIO, SIG_IGN);
 }
 
 }  // namespace
@@ -176,6 +184,66 @@ bool IsLink(const std::string& fileName) {
   return lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+TReadLease::TState TReadLease::Take(const std::string& file) {
+  Release();
+  Why.clear();
+  IgnoreLeaseBreaks();
+  // A file a writer holds with a lease of its own would make a blocking open wait.
+  Fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (Fd < 0) {
+    if (errno == ENOENT) return State = NoWriter;
+    if (errno == EWOULDBLOCK) return State = Writing;
+    Why = file + " cannot be opened: " + strerror(errno);
+    return State = NoLease;
+  }
+  if (fcntl(Fd, F_SETLEASE, F_RDLCK) == 0) return State = NoWriter;
+  const int error = errno;
+  close(Fd);
+  Fd = -1;
+  if (error == EAGAIN) return State = Writing;
+  Why = "no lease on " + file + ": " + strerror(error);
+  return State = NoLease;
+}
+
+void TReadLease::Release() {
+  if (Fd < 0) return;
+  fcntl(Fd, F_SETLEASE, F_UNLCK);
+  close(Fd);
+  Fd = -1;
+}
+
+void TGameSaves::Saved(const TTileEdits& edits, const TTileMap& grid) {
+  if (grid.ColumnCount != Columns || grid.LineCount != Lines) Cells.clear();
+  Columns = grid.ColumnCount;
+  Lines = grid.LineCount;
+  for (int32_t x = 0; x < MapSize; ++x)
+    for (int32_t z = 0; z < MapSize; ++z) {
+      const uint8_t replaced = edits.SavedCode(x, z), wrote = grid.Tiles[x][z];
+      if (replaced == wrote) continue;
+      const auto [cell, added] = Cells.insert({x * MapSize + z, {x, z, replaced, wrote}});
+      // A cell saved twice: the code before the first save is the one an
+      // outside save made without either would hold.
+      if (!added) cell->second.Wrote = wrote;
+      if (cell->second.Replaced == cell->second.Wrote) Cells.erase(cell);
+    }
+}
+
+std::vector<TSavedCell> TGameSaves::SetBack(const TTileMap& fresh) {
+  std::vector<TSavedCell> back;
+  const bool sameSize = fresh.ColumnCount == Columns && fresh.LineCount == Lines;
+  for (auto cell = Cells.begin(); cell != Cells.end();) {
+    const TSavedCell& c = cell->second;
+    const uint8_t now = fresh.Tiles[c.X][c.Z];
+    if (sameSize && now == c.Wrote) {
+      ++cell;
+      continue;
+    }
+    if (!sameSize || now == c.Replaced) back.push_back(c);
+    cell = Cells.erase(cell);
+  }
+  return back;
+}
+
 bool RebaseEdits(TTileEdits& edits, TTileMap& grid, const TTileMap& fresh, std::vector<TBothSides>& bothSides) {
   if (fresh.ColumnCount != grid.ColumnCount || fresh.LineCount != grid.LineCount) return false;
   for (int32_t x = 0; x < MapSize; ++x)
@@ -196,7 +264,9 @@ void TWorldWatch::Follow(const std::string& resolvedFile, double nowMs) {
   if (resolvedFile != Watched) {
     if (Fd >= 0) close(Fd);
     Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    Wd = Fd < 0 ? -1 : inotify_add_watch(Fd, FolderOf(resolvedFile).c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    Wd = Fd < 0 ? -1
+                : inotify_add_watch(Fd, FolderOf(resolvedFile).c_str(),
+                                    IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF);
     if (Fd >= 0 && Wd < 0) {
       close(Fd);
       Fd = -1;
@@ -204,23 +274,45 @@ void TWorldWatch::Follow(const std::string& resolvedFile, double nowMs) {
     Watched = resolvedFile;
     Name = BaseOf(resolvedFile);
     DueAt = -1;
+    Lost.clear();
   }
   HaveSeen = stat(Watched.c_str(), &Seen) == 0;
   HaveCandidate = false;
   NextLook = nowMs + LookMs;
 }
 
+std::string TWorldWatch::FolderLost() {
+  std::string lost;
+  lost.swap(Lost);
+  return lost;
+}
+
+// The folder's watch is gone with the folder: from now on the file's path
+// is looked at, and what lies there now counts as a change.
+void TWorldWatch::FallBackToLooking(const std::string& what) {
+  close(Fd);
+  Fd = Wd = -1;
+  DueAt = -1;
+  HaveSeen = HaveCandidate = false;
+  Lost = "the folder " + FolderOf(Watched) + " " + what;
+}
+
 // Reads the waiting events; true when one is about the world's file.
 bool TWorldWatch::Drain() {
   alignas(inotify_event) char buffer[8192];
   bool ours = false;
+  const char* gone = nullptr;
   for (ssize_t n; (n = read(Fd, buffer, sizeof buffer)) > 0;)
     for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
       const inotify_event* e = reinterpret_cast<const inotify_event*>(buffer + at);
       if (e->len > 0 && Name == e->name) ours = true;
       if (e->mask & IN_Q_OVERFLOW) ours = true;
+      if (e->mask & IN_DELETE_SELF) gone = "was deleted";
+      else if (e->mask & IN_MOVE_SELF) gone = "was moved or renamed";
+      else if ((e->mask & IN_IGNORED) && !gone) gone = "is no longer watched by the system";
       at += sizeof(inotify_event) + e->len;
     }
+  if (gone) FallBackToLooking(gone);
   return ours;
 }
 
@@ -247,7 +339,9 @@ bool TWorldWatch::PolledChange(double nowMs) {
 bool TWorldWatch::ChangeReady(double nowMs) {
   if (Watched.empty()) return false;
   if (Fd < 0) return PolledChange(nowMs);
-  if (Drain()) DueAt = nowMs + QuietMs;
+  const bool ours = Drain();
+  if (Fd < 0) return PolledChange(nowMs);
+  if (ours) DueAt = nowMs + QuietMs;
   if (DueAt < 0 || nowMs < DueAt) return false;
   DueAt = -1;
   return true;

@@ -1,7 +1,10 @@
 // The steps of a save and of a restore that touch the disk: files written
 // like the world, the world written unless another program moved it, copies
 // kept beside it, and the autosaves found at start.
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -57,6 +60,69 @@ std::string Unfitting(const std::string& file, TTileMap& saved) {
   return "";
 }
 
+// The world at file, read under a lease so that no writer is busy with it.
+TOnDisk LookAt(const std::string& file) {
+  TReadLease lease(file);
+  if (lease.State == TReadLease::Writing) return TOnDisk::Writing;
+  static bool toldNoLease = false;
+  if (lease.State == TReadLease::NoLease && !toldNoLease) {
+    toldNoLease = true;
+    Log.LogStatus("Cannot tell whether another program is writing the world (" + lease.Why +
+                      "): a save trusts the world it reads whole",
+                  "[SaveMap]");
+  }
+  uint64_t onDisk;
+  return IdentityOfFile(file, onDisk) && onDisk != MapIdentity ? TOnDisk::Moved : TOnDisk::AsShown;
+}
+
+// Another program's world found at the temporary name: moved to a free name
+// beside the world rather than removed with the temporary file.
+void KeepFoundAt(const std::string& temp, const std::string& target) {
+  const std::string kept = FreeNameBeside(target, "outside", time(nullptr));
+  if (!kept.empty() && rename(temp.c_str(), kept.c_str()) == 0) {
+    FlushFolderOf(kept);
+    Log.LogStatus("Another program saved the world while the game did: its world is kept as " + kept, "[SaveMap]");
+  } else {
+    Log.LogError("Another program saved the world while the game did: its world is left as " + temp, "[SaveMap]");
+  }
+}
+
+// The file swapped out was not the world the edits were made on: the two
+// change places again, so the other program's save is the world once more.
+bool PutBack(const std::string& temp, const std::string& target, ino_t ours) {
+  struct stat st;
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    KeepFoundAt(temp, target);
+    return true;  // the game's world stays in place
+  }
+  FlushFolderOf(target);
+  if (lstat(temp.c_str(), &st) == 0 && st.st_ino != ours) KeepFoundAt(temp, target);
+  return false;
+}
+
+// Puts the new world in the target's place unless the world there is not
+// the one the game shows; the exchange closes the gap between that look and
+// the rename, since the file it takes out is looked at again.
+bool PlaceUnlessMoved(const std::string& temp, const std::string& target, TOnDisk& onDisk) {
+  struct stat st;
+  if ((onDisk = LookAt(target)) != TOnDisk::AsShown || lstat(temp.c_str(), &st) != 0) return false;
+  // Only a file is exchanged: whatever else stands there meets the rename.
+  struct stat there;
+  if (lstat(target.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return rename(temp.c_str(), target.c_str()) == 0;
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno == ENOENT && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+      return true;
+    if (errno == EEXIST) onDisk = TOnDisk::Moved;  // a world came where there was none
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    return rename(temp.c_str(), target.c_str()) == 0;
+  }
+  if ((onDisk = LookAt(temp)) == TOnDisk::AsShown) {
+    unlink(temp.c_str());
+    return true;
+  }
+  return PutBack(temp, target, st.st_ino);
+}
+
 }  // namespace
 
 bool WriteLikeWorld(const std::string& fileName, const std::string& text, std::string& error) {
@@ -97,28 +163,27 @@ bool CopyLikeWorld(const std::string& from, const std::string& to, std::string& 
   return copied;
 }
 
-bool WriteWorldUnlessMoved(const std::string& target, std::string& error, bool& moved) {
+bool WriteWorldUnlessMoved(const std::string& target, std::string& error, TOnDisk& onDisk) {
   const std::string text = MapTextOf(Map, MapLineValues);
-  moved = false;
+  onDisk = TOnDisk::AsShown;
   const bool written = WriteFileWhole(
       target, [&](FILE* out) { return fwrite(text.data(), 1, text.size(), out) == text.size(); }, error,
-      TLinks::Follow, [&] {
-        uint64_t onDisk;
-        moved = IdentityOfFile(target, onDisk) && onDisk != MapIdentity;
-        return !moved;
-      });
+      TLinks::Follow, [&](const std::string& temp, const std::string& to) { return PlaceUnlessMoved(temp, to, onDisk); });
   if (!written) return false;
+  onDisk = TOnDisk::AsShown;
   TIdentityHash identity;
   identity.Add(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   MapIdentity = identity.Value;
   return true;
 }
 
-std::string KeepWorldBeside(const std::string& text, const std::string& label) {
+std::string KeepWorldBeside(const std::string& text, const std::string& label, std::string& error) {
   const std::string name = FreeNameBeside(EditedWorldFile(), label, time(nullptr));
-  std::string error;
-  if (!name.empty() && WriteTextFile(name, text, error, TLinks::Refuse)) return name;
-  Log.LogError("Cannot keep a copy of the world as " + name + ": " + error, "[LoadMap]");
+  if (name.empty()) {
+    error = "every name for it is taken";
+    return "";
+  }
+  if (WriteTextFile(name, text, error, TLinks::Refuse)) return name;
   return "";
 }
 

@@ -2,7 +2,14 @@
 # A world on a full disk: a small tmpfs holds the world's folder, filled up.
 # Ctrl+S fails and says so, Escape leaves the unsaved edits in the player's
 # data folder and the log's end names the file; with room again the next
-# start restores them. Mounting needs root: without it the test is skipped.
+# start restores them. Then a kept file on a full disk: the game saves a
+# cell, another program's world made before that save lands on the full
+# disk, and the game's saved world cannot be kept beside: the cell stays in
+# the game as an unsaved edit and in the autosave, nothing of either side is
+# dropped, and with room again Ctrl+S writes both; and a cell both sides
+# changed while the disk is full: Ctrl+S refuses to write over the other
+# program's world until its copy can be kept. Mounting needs root:
+# without it the test is skipped.
 # Usage: edit_disk_full.sh <vornaSDL.bin> <mapcell>
 set -uo pipefail
 exe=$1 mapcell=$2
@@ -74,3 +81,61 @@ quit_game 30
 check_log_clean
 [ ! -e "$saved" ] || fail "the save left the data folder's autosave"
 echo "edit on a full disk: ok"
+
+first() { head -1 "$1" | cut -d, -f1; }
+rm -f "$log"
+launch
+cp "$world/map.txt" "$work/before.txt"
+# Another program's world, made before the game's save: its first value changed.
+awk -F, -v OFS=, 'NR == 1 { $1 = ($1 + 1) % 112 } { print }' "$work/before.txt" >"$world/incoming.txt"
+outside_first=$(first "$world/incoming.txt")
+tap F2
+tap bracketright
+tap bracketright
+tap space                        # (116, 6) takes the start's code + 2
+tap ctrl+s
+game_code=$(((start + 2) % 112))
+wait_until 30 [ "$("$mapcell" "$world/map.txt" 116 6)" = $game_code ] || fail "Ctrl+S did not save (116, 6)"
+dd if=/dev/zero of="$world/filler" bs=64k 2>/dev/null
+exec 4<"$world/map.txt"          # the world replaced keeps its room while held
+mv "$world/incoming.txt" "$world/map.txt"
+wait_until 30 grep -aq "The new world sets back 1 cell this game saved: (116, 6), and the world as this game saved it cannot be kept (.*No space left on device); they stay in the game as unsaved edits" "$log" ||
+  fail "the log does not say the game's save could not be kept"
+! compgen -G "$world/map-saved-*" >/dev/null || fail "an empty or partial kept file was left"
+wait_until 30 moved || fail "the game's cell did not reach an autosave"
+kept=$(ls "$data"/map.autosave-*.txt | head -1)
+[ "$("$mapcell" "$kept" 116 6)" = $game_code ] || fail "the autosave lacks the game's saved cell"
+[ "$(first "$kept")" = "$outside_first" ] || fail "the autosave lacks the other program's change"
+[ "$(first "$world/map.txt")" = "$outside_first" ] || fail "the other program's world was cut off"
+rm -f "$world/filler"
+exec 4<&-
+tap ctrl+s
+wait_until 30 [ "$("$mapcell" "$world/map.txt" 116 6)" = $game_code ] || fail "with room again Ctrl+S did not save the cell"
+[ "$(first "$world/map.txt")" = "$outside_first" ] || fail "the save dropped the other program's change"
+
+# Both sides change (116, 6) while the disk is full: the other program's
+# world cannot be kept beside, so no save writes over it until it can be.
+lines=$(wc -l <"$world/map.txt")
+theirs=$(((start + 50) % 112))
+awk -F, -v OFS=, -v r=$((lines - 6 + 1)) -v v=$theirs 'NR == r { $117 = v } { print }' "$world/map.txt" >"$world/incoming.txt"
+tap bracketright
+tap space                        # (116, 6) takes the start's code + 3, unsaved
+ours=$(((start + 3) % 112))
+dd if=/dev/zero of="$world/filler" bs=64k 2>/dev/null
+exec 4<"$world/map.txt"
+mv "$world/incoming.txt" "$world/map.txt"
+wait_until 30 grep -aq "changed on both sides: (116, 6) $ours here, $theirs there; the other program's world cannot be kept beside it (.*No space left on device): the game saves nothing until it can be" "$log" ||
+  fail "the log does not say the other program's world could not be kept"
+tap ctrl+s
+wait_until 30 grep -aq "Cannot save : The other program's world .* cannot be kept beside the world" "$log" ||
+  fail "Ctrl+S did not refuse to write over the other program's world"
+[ "$("$mapcell" "$world/map.txt" 116 6)" = $theirs ] || fail "the other program's cell was written over"
+rm -f "$world/filler"
+exec 4<&-
+tap ctrl+s
+wait_until 30 [ "$("$mapcell" "$world/map.txt" 116 6)" = $ours ] || fail "with room again Ctrl+S did not save the game's cell"
+outside=$(ls "$world"/map-outside-*.txt 2>/dev/null | head -1)
+[ -n "$outside" ] && [ "$("$mapcell" "$outside" 116 6)" = $theirs ] || fail "no map-outside file holds the other code"
+quit_game 30
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "a kept file on a full disk: ok"

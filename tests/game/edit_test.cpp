@@ -128,6 +128,8 @@ protected:
     // No autosave that another case left: where one lies decides where the
     // next goes.
     for (const std::string& file : AutosaveFiles()) RemoveAutosave(file);
+    // The cells earlier cases saved: a case's own landings set back none.
+    GameSaves.Forget();
     PutHeroAt(HeroStartX, HeroStartZ, HeroStartDir);
     // The chasers wait far off, out of the hero's way.
     for (int32_t i = 0; i < MonsterCount; ++i)
@@ -541,6 +543,7 @@ void BackToShippedWorld() {
   memcpy(Map.Tiles, shipped->Tiles, sizeof Map.Tiles);
   MapIdentity = ShippedIdentity();
   MapEdits.Reset();
+  GameSaves.Forget();
   RunPasses(1);
   SDL_Delay(200);
   RunPasses(1);  // the game has seen its own world land
@@ -648,6 +651,131 @@ TEST_F(Editing, AHalfWrittenOrBrokenWorldIsNeverShown) {
   LandWorld(Game->Shipped, false);
   EXPECT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(120, 3) == ReadCell(Game->Shipped, 120, 3); }))
       << "the next change is shown";
+  BackToShippedWorld();
+}
+
+// The shipped world with some cells changed, as another program saves it.
+std::string ShippedWith(std::initializer_list<std::pair<std::pair<int, int>, int>> cells) {
+  TempDir dir;
+  WriteFile(dir.File("w.txt"), Game->Shipped);
+  auto map = std::make_unique<TTileMap>();
+  const TMapReading reading = ReadMap(dir.File("w.txt"), *map, 1);
+  for (const auto& c : cells) map->Tiles[c.first.first][c.first.second] = uint8_t(c.second);
+  return MapTextOf(*map, reading.LineValues);
+}
+
+// Ctrl+S while another program still writes map.txt in place (a shell's >
+// stopped halfway): the game waits a moment, saves nothing and says why;
+// the writer's file is neither cut off nor copied half into the backup, and
+// once it is done both sides' cells are saved.
+TEST_F(Editing, CtrlSWhileAnotherProgramStillWritesTheWorldSavesNothingAndCutsNothingOff) {
+  LogCapture log;
+  const std::string map = Game->Dir.File(MapName);
+  const std::string world = ShippedWith({{{124, 12}, codes::Crate}});
+  ASSERT_TRUE(MapEdits.Paint(120, 13, codes::Well));
+  const size_t half = world.size() / 2;
+  FILE* writer = fopen(map.c_str(), "wb");
+  ASSERT_NE(writer, nullptr);
+  ASSERT_EQ(fwrite(world.data(), 1, half, writer), half);
+  fflush(writer);
+  const Uint32 start = SDL_GetTicks();
+  Press(SDLK_s, KMOD_LCTRL);
+  EXPECT_GE(SDL_GetTicks() - start, 500u) << "no moment waited for the writer";
+  EXPECT_EQ(MapEdits.Unsaved(), 1) << "the edit stays unsaved";
+  EXPECT_EQ(Cell(120, 13), codes::Well);
+  EXPECT_EQ(ReadFile(map), world.substr(0, half)) << "the writer's file was replaced";
+  if (access(Game->Dir.File(BackupName).c_str(), F_OK) == 0) {
+    EXPECT_NE(ReadFile(Game->Dir.File(BackupName)), world.substr(0, half)) << "the half went into the backup";
+  }
+  ASSERT_FALSE(log.Errors().empty());
+  EXPECT_NE(log.Errors()[0].find("is still open for writing in another program: saved nowhere"), std::string::npos)
+      << log.Errors()[0];
+  ASSERT_EQ(fwrite(world.data() + half, 1, world.size() - half, writer), world.size() - half);
+  fclose(writer);
+  EXPECT_EQ(ReadFile(map), world) << "the writer's world was cut off";
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(124, 12) == codes::Crate; })) << "not shown";
+  Press(SDLK_s, KMOD_LCTRL);
+  const std::string saved = ReadFile(map);
+  EXPECT_EQ(ReadCell(saved, 120, 13), codes::Well);
+  EXPECT_EQ(ReadCell(saved, 124, 12), codes::Crate);
+  EXPECT_EQ(MapEdits.Unsaved(), 0);
+  BackToShippedWorld();
+}
+
+// The game saves a cell; another program then saves a world: one made from
+// the world before the game's save sets the cell back, and the game keeps
+// its saved world beside and says so; one made after it keeps nothing.
+TEST_F(Editing, AnOutsideSaveThatSetsBackTheGamesSavedCellsKeepsTheGamesSave) {
+  struct Case {
+    const char* Name;
+    bool MadeBefore;
+  } cases[] = {{"made before the game's save", true}, {"made after it", false}};
+  const int shipped = ReadCell(Game->Shipped, 120, 14);
+  TakeFiles(Game->Dir.Path, "map-saved-");
+  for (const Case& c : cases) {
+    LogCapture log;
+    ASSERT_TRUE(MapEdits.Paint(120, 14, codes::Well));
+    Press(SDLK_s, KMOD_LCTRL);
+    ASSERT_EQ(ReadCell(ReadFile(Game->Dir.File(MapName)), 120, 14), codes::Well) << c.Name;
+    LandWorld(c.MadeBefore ? ShippedWith({{{125, 14}, codes::Crate}})
+                           : ShippedWith({{{125, 14}, codes::Crate}, {{120, 14}, codes::Well}}),
+              false);
+    ASSERT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(125, 14) == codes::Crate; })) << c.Name << ": not shown";
+    EXPECT_EQ(Cell(120, 14), c.MadeBefore ? shipped : codes::Well) << c.Name << ": the outside world is shown";
+    EXPECT_EQ(MapEdits.Unsaved(), 0) << c.Name;
+    const std::vector<std::string> kept = TakeFiles(Game->Dir.Path, "map-saved-");
+    const std::string lines = Joined(log.Lines());
+    ASSERT_EQ(kept.size(), c.MadeBefore ? 1u : 0u) << c.Name << lines;
+    if (c.MadeBefore) {
+      EXPECT_EQ(ReadCell(kept[0], 120, 14), codes::Well) << c.Name << ": the kept file holds the game's save";
+      EXPECT_EQ(ReadCell(kept[0], 125, 14), ReadCell(Game->Shipped, 125, 14)) << c.Name;
+      EXPECT_NE(lines.find("The new world sets back 1 cell this game saved: (120, 14); the world as this game saved "
+                           "it is kept as " + Game->Dir.Path + "/map-saved-"),
+                std::string::npos)
+          << c.Name << lines;
+    }
+    EXPECT_TRUE(log.Errors().empty()) << c.Name;
+    BackToShippedWorld();
+  }
+}
+
+// A world saved while the game starts, after it read the world and before
+// its watch began, is shown once the watch begins.
+TEST_F(Editing, ASaveLandingBeforeTheWatchBeginsIsShown) {
+  const std::string elsewhere = Game->Dir.File("elsewhere.txt");
+  WriteFile(elsewhere, Game->Shipped);
+  FollowWorldFile(ResolvedWorldFile(elsewhere));  // map.txt not watched yet
+  LandWorld(ShippedWith({{{126, 15}, codes::Crate}}), false);
+  FollowWorldFile(ResolvedWorldFile(Game->Dir.File(MapName)));
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(126, 15) == codes::Crate; }))
+      << "a save made before the watch began was not shown";
+  unlink(elsewhere.c_str());
+  BackToShippedWorld();
+}
+
+// The world's folder renamed away: the log says so, and a world that then
+// appears at the file's path is shown.
+TEST_F(Editing, AWorldWhoseFolderIsRenamedIsStillFollowedByItsPath) {
+  LogCapture log;
+  const std::string folder = Game->Dir.File("moving"), file = folder + "/map.txt";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteFile(file, Game->Shipped);
+  const std::string resolved = ResolvedWorldFile(file);
+  FollowWorldFile(resolved);
+  ASSERT_EQ(rename(folder.c_str(), Game->Dir.File("moved").c_str()), 0);
+  const std::string told = "The world's folder is gone: the folder " + FolderOf(resolved) +
+                           " was moved or renamed; the world file " + resolved + " is looked at every half second";
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [&] { return Joined(log.Lines()).find(told) != std::string::npos; }))
+      << Joined(log.Lines());
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteFile(file, ShippedWith({{{127, 16}, codes::Crate}}));
+  EXPECT_TRUE(PassesUntil(ShownWithinMs, [] { return Cell(127, 16) == codes::Crate; }))
+      << "the world at the path was not shown";
+  FollowWorldFile(ResolvedWorldFile(Game->Dir.File(MapName)));
+  for (const std::string& f : {file, Game->Dir.File("moved/map.txt")}) unlink(f.c_str());
+  rmdir(folder.c_str());
+  rmdir(Game->Dir.File("moved").c_str());
+  EXPECT_TRUE(log.Errors().empty());
   BackToShippedWorld();
 }
 

@@ -1,9 +1,12 @@
 // The world's file shared with other programs: its identity, the edits put
 // under a world another program saved, the world an autosave names, the
-// lock, links planted where the game writes, and files set aside on a file
-// system that cannot rename without replacing.
+// lock, links planted where the game writes, files set aside on a file
+// system that cannot rename without replacing, writers told by a lease, the
+// save's exchange with the file it replaces, the cells the game saved that
+// an outside save sets back, and the watch losing its folder.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -12,7 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +25,17 @@
 #include "tests/support/testsupport.h"
 #include "world/MapWriter.h"
 #include "world/SharedWorld.h"
+#include "world/WorldFiles.h"
 
 // A file system without RENAME_NOREPLACE (renameat2 gives EINVAL), and one
 // without hard links either: these stand in for libc's calls in this test
 // program and pass them on otherwise.
+// BeforeExchange, when set, runs just before each exchange of two files,
+// with the exchange's number from 1: another program saving at that moment.
 static bool RenameRefusesFlags = false;
 static bool LinksRefused = false;
+static std::function<void(int)> BeforeExchange;
+static int Exchanges = 0;
 
 extern "C" int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags) {
   using TRenameat2 = int (*)(int, const char*, int, const char*, unsigned int);
@@ -34,6 +44,7 @@ extern "C" int renameat2(int olddirfd, const char* oldpath, int newdirfd, const 
     errno = EINVAL;
     return -1;
   }
+  if (flags == RENAME_EXCHANGE && BeforeExchange) BeforeExchange(++Exchanges);
   return real(olddirfd, oldpath, newdirfd, newpath, flags);
 }
 
@@ -394,6 +405,267 @@ TEST(KeepAside, NeverWritesOverAFileAndSaysWhenTheFileStays) {
       EXPECT_EQ(ReadFile(file), "edits,\n") << c.Name;
       EXPECT_FALSE(Exists(first.substr(0, first.size() - 4) + "-2.txt")) << c.Name;
     }
+  }
+}
+
+// ---- Writers told by a lease ------------------------------------------------------
+
+// The lease as a process of another user asks for it (not the file's owner).
+TReadLease::TState LeaseAsAnotherUser(const std::string& file) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(9);
+    TReadLease lease(file);
+    _exit(lease.State == TReadLease::NoLease && lease.Why.find("no lease on") != std::string::npos ? 7 : lease.State);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 7 ? TReadLease::NoLease : TReadLease::Writing;
+}
+
+TEST(ReadLease, TellsAFileStillOpenForWritingFromAClosedOne) {
+  struct Case {
+    const char* Name;
+    int Writer;  // the open flags of another descriptor on the file, -1 none
+    bool Missing;
+    TReadLease::TState State;
+  } cases[] = {
+      {"nobody writes it", -1, false, TReadLease::NoWriter},
+      {"a writer holds it open (a shell's >)", O_WRONLY | O_TRUNC, false, TReadLease::Writing},
+      {"an editor holds it open to read and write", O_RDWR, false, TReadLease::Writing},
+      {"a reader holds it open", O_RDONLY, false, TReadLease::NoWriter},
+      {"no file there", -1, true, TReadLease::NoWriter},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string file = dir.File("map.txt");
+    if (!c.Missing) WriteFile(file, "5,5,\n");
+    const int writer = c.Writer >= 0 ? open(file.c_str(), c.Writer) : -1;
+    TReadLease lease(file);
+    EXPECT_EQ(lease.State, c.State) << c.Name << ": " << lease.Why;
+    lease.Release();
+    if (writer >= 0) close(writer);
+    if (!c.Missing) {
+      EXPECT_EQ(TReadLease(file).State, TReadLease::NoWriter) << c.Name << ": free once the writer closed it";
+    }
+  }
+  TempDir dir;
+  WriteFile(dir.File("map.txt"), "5,5,\n");
+  chmod(dir.Path.c_str(), 0755);
+  chmod(dir.File("map.txt").c_str(), 0644);
+  if (getuid() == 0) {
+    EXPECT_EQ(LeaseAsAnotherUser(dir.File("map.txt")), TReadLease::NoLease) << "not the file's owner: no lease";
+  }
+}
+
+// While the game reads under the lease, a writer's open waits (a writer that
+// may not wait is refused) and the game is told with a signal it survives.
+TEST(ReadLease, HoldsAWriterOffWhileHeld) {
+  TempDir dir;
+  const std::string file = dir.File("map.txt");
+  WriteFile(file, "5,5,\n");
+  TReadLease lease(file);
+  ASSERT_EQ(lease.State, TReadLease::NoWriter) << lease.Why;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+    _exit(fd < 0 && errno == EWOULDBLOCK ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer got in while the lease was held";
+  lease.Release();
+  const int fd = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+  EXPECT_GE(fd, 0) << "let go: " << strerror(errno);
+  if (fd >= 0) close(fd);
+}
+
+// ---- The save and the file it replaces ---------------------------------------------
+
+// A 3 by 2 world read into the game's grid as the game reads it.
+const char* const Shown = "5,5,5,\n5,5,5,\n";
+const char* const Outside = "5,5,5,\n5,18,5,\n";
+
+void ShowWorldOf(const std::string& file) {
+  const TMapReading reading = ReadMap(file, Map, 1);
+  ASSERT_TRUE(reading.Errors.empty());
+  MapLineValues = reading.LineValues;
+  MapIdentity = reading.Identity;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  while (dirent* e = dir ? readdir(dir) : nullptr)
+    if (e->d_name[0] != '.') names.push_back(e->d_name);
+  if (dir) closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SaveExchange, AnOutsideSaveLandingAtTheLastMomentIsPutBackNotLost) {
+  struct Case {
+    const char* Name;
+    bool NoExchange;     // the file system has no RENAME_EXCHANGE (EINVAL)
+    int LandsBefore;     // the exchange before which another program saves (0: none)
+    bool InPlaceOpen;    // ... by writing the file in place, still holding it open
+    int ThirdBefore;     // the exchange before which a third save lands (0: none)
+    bool Written;
+    TOnDisk OnDisk;
+    const char* World;   // map.txt afterwards
+    const char* KeptAside;  // the world in a map-outside-* file, or nullptr
+  } cases[] = {
+      {"nothing lands", false, 0, false, 0, true, TOnDisk::AsShown, "ours", nullptr},
+      {"no exchange on this file system: the plain rename", true, 0, false, 0, true, TOnDisk::AsShown, "ours", nullptr},
+      {"a save renamed over the world just before the exchange", false, 1, false, 0, false, TOnDisk::Moved, Outside,
+       nullptr},
+      {"a writer still writing the world in place", false, 1, true, 0, false, TOnDisk::Writing, "half", nullptr},
+      {"and a third save just before the exchange is undone", false, 1, false, 2, false, TOnDisk::Moved, Outside,
+       "5,5,5,\n5,9,5,\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    mkdir(dir.File("worlds").c_str(), 0755);
+    const std::string world = dir.File("worlds/mine.txt"), map = dir.File("map.txt");
+    WriteFile(world, Shown);
+    chmod(world.c_str(), 0640);
+    ASSERT_EQ(symlink("worlds/mine.txt", map.c_str()), 0);
+    ShowWorldOf(map);
+    Map.Tiles[0][1] = 30;  // the game's edit
+    const std::string ours = MapTextOf(Map, MapLineValues);
+    const std::string half = std::string(Outside).substr(0, 5);
+    int writer = -1;
+    BeforeExchange = [&](int n) {
+      if (n == c.LandsBefore && c.InPlaceOpen) {
+        writer = open(world.c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_EQ(write(writer, half.data(), half.size()), ssize_t(half.size()));
+      } else if (n == c.LandsBefore) {
+        WriteFile(dir.File("worlds/new.txt"), Outside);
+        ASSERT_EQ(rename(dir.File("worlds/new.txt").c_str(), world.c_str()), 0);
+      }
+      if (n == c.ThirdBefore) {
+        WriteFile(dir.File("worlds/third.txt"), "5,5,5,\n5,9,5,\n");
+        ASSERT_EQ(rename(dir.File("worlds/third.txt").c_str(), world.c_str()), 0);
+      }
+    };
+    Exchanges = 0;
+    RenameRefusesFlags = c.NoExchange;
+    std::string error;
+    TOnDisk onDisk = TOnDisk::AsShown;
+    const uint64_t identity = MapIdentity;
+    const bool written = WriteWorldUnlessMoved(map, error, onDisk);
+    RenameRefusesFlags = false;
+    BeforeExchange = nullptr;
+    EXPECT_EQ(written, c.Written) << c.Name << ": " << error;
+    EXPECT_EQ(onDisk, c.OnDisk) << c.Name;
+    const std::string expected = std::string(c.World) == "ours" ? ours : std::string(c.World) == "half" ? half : c.World;
+    EXPECT_EQ(ReadFile(map), expected) << c.Name;
+    EXPECT_TRUE(IsLink(map)) << c.Name << ": the world's own link stays";
+    struct stat st;
+    ASSERT_EQ(stat(world.c_str(), &st), 0);
+    if (c.Written) {
+      EXPECT_EQ(st.st_mode & 0777, 0640u) << c.Name << ": the world's mode is kept";
+      EXPECT_NE(MapIdentity, identity) << c.Name;
+    } else {
+      EXPECT_EQ(MapIdentity, identity) << c.Name << ": the game still shows the world the edits were made on";
+    }
+    if (writer >= 0) {
+      // The writer finishes: its world is whole, nothing was cut off.
+      const std::string rest = std::string(Outside).substr(half.size());
+      ASSERT_EQ(write(writer, rest.data(), rest.size()), ssize_t(rest.size()));
+      close(writer);
+      EXPECT_EQ(ReadFile(map), Outside) << c.Name;
+    }
+    std::vector<std::string> left = FilesIn(dir.File("worlds"));
+    const std::vector<std::string> expectedFiles =
+        c.KeptAside ? std::vector<std::string>{left.size() == 2 ? left[0] : "", "mine.txt"}
+                    : std::vector<std::string>{"mine.txt"};
+    EXPECT_EQ(left, expectedFiles) << c.Name << ": no temporary file left, nothing else removed";
+    if (c.KeptAside && left.size() == 2) {
+      EXPECT_EQ(left[0].rfind("mine-outside-", 0), 0u) << c.Name;
+      EXPECT_EQ(ReadFile(dir.File("worlds/" + left[0])), c.KeptAside) << c.Name;
+    }
+  }
+}
+
+// ---- Cells the game saved, set back by an outside save ------------------------------
+
+TEST_F(Rebase, TheCellsTheGameSavedAreToldWhenAnOutsideSaveSetsThemBack) {
+  TGameSaves saves;
+  ASSERT_TRUE(edits.Paint(1, 1, 20));
+  ASSERT_TRUE(edits.Paint(2, 1, 21));
+  ASSERT_TRUE(edits.Paint(3, 1, 22));
+  saves.Saved(edits, *grid);
+  edits.MarkSaved();
+  ASSERT_TRUE(edits.Paint(3, 1, 5)) << "painted back to the code before the save";
+  ASSERT_TRUE(edits.Paint(1, 2, 23));
+  saves.Saved(edits, *grid);
+  edits.MarkSaved();
+  EXPECT_EQ(saves.Count(), 3u) << "(1, 1), (2, 1), (1, 2); (3, 1) holds its old code again";
+
+  // An outside world made with (2, 1) and (1, 2) as the game saved them,
+  // (1, 1) as before the game's save, and another code on (3, 1).
+  fresh->Tiles[2][1] = 21;
+  fresh->Tiles[1][2] = 23;
+  fresh->Tiles[3][1] = 9;
+  std::vector<TSavedCell> back = saves.SetBack(*fresh);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].X, 1);
+  EXPECT_EQ(back[0].Z, 1);
+  EXPECT_EQ(back[0].Replaced, 5);
+  EXPECT_EQ(back[0].Wrote, 20);
+  EXPECT_EQ(saves.Count(), 2u) << "a cell told is forgotten; the ones the world still holds are not";
+
+  fresh->Tiles[1][2] = 5;  // a later outside save made without the game's (1, 2)
+  fresh->Tiles[2][1] = 8;  // and another code on (2, 1): a change of its own
+  back = saves.SetBack(*fresh);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].X, 1);
+  EXPECT_EQ(back[0].Z, 2);
+  EXPECT_EQ(saves.Count(), 0u);
+
+  ASSERT_TRUE(edits.Paint(0, 3, 24));
+  saves.Saved(edits, *grid);
+  fresh->ColumnCount = 5;
+  back = saves.SetBack(*fresh);
+  EXPECT_EQ(back.size(), 1u) << "a world of another size holds none of the game's cells";
+}
+
+// ---- The watch losing its folder -------------------------------------------------
+
+TEST(WorldWatch, AFolderDeletedOrRenamedIsToldAndTheFileFollowedByItsPath) {
+  struct Case {
+    const char* Name;
+    bool Deleted;
+    const char* Told;
+  } cases[] = {{"renamed", false, "was moved or renamed"}, {"deleted", true, "was deleted"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string folder = dir.File("world"), file = folder + "/map.txt";
+    mkdir(folder.c_str(), 0755);
+    WriteFile(file, Shown);
+    TWorldWatch watch;
+    double now = 0;
+    watch.Follow(file, now);
+    ASSERT_TRUE(watch.UsesInotify());
+    if (c.Deleted) {
+      unlink(file.c_str());
+      rmdir(folder.c_str());
+    } else {
+      ASSERT_EQ(rename(folder.c_str(), dir.File("world-old").c_str()), 0);
+    }
+    EXPECT_FALSE(watch.ChangeReady(now += 10)) << c.Name;
+    const std::string lost = watch.FolderLost();
+    EXPECT_EQ(lost, "the folder " + folder + " " + c.Told) << c.Name;
+    EXPECT_EQ(watch.FolderLost(), "") << c.Name << ": told once";
+    EXPECT_FALSE(watch.UsesInotify()) << c.Name;
+    // A new folder with a world in the old place: seen by its path.
+    mkdir(folder.c_str(), 0755);
+    WriteFile(file, Outside);
+    bool seen = false;
+    for (int look = 0; look < 4 && !seen; ++look) seen = watch.ChangeReady(now += TWorldWatch::LookMs);
+    EXPECT_TRUE(seen) << c.Name << ": the world at the path was not seen within two seconds";
+    EXPECT_FALSE(watch.ChangeReady(now += TWorldWatch::LookMs)) << c.Name;
   }
 }
 

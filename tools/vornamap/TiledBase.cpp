@@ -220,10 +220,12 @@ int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
   }
   const bool written = WriteFileWhole(
       out, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error,
-      TLinks::Follow, [&] {
-        if (save.Unchanged()) return true;
-        error = out + " changed while Tiled's world was merged with it: save again";
-        return false;
+      TLinks::Follow, [&](const std::string& temp, const std::string& target) {
+        if (!save.Unchanged()) {
+          error = out + " changed while Tiled's world was merged with it: save again";
+          return false;
+        }
+        return rename(temp.c_str(), target.c_str()) == 0;
       });
   if (!written) {
     if (!save.KeptFile.empty()) RemoveFile(save.KeptFile);
