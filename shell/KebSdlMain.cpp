@@ -125,9 +125,8 @@ static int ConnectAtOnce(const std::string& path, bool abstract) {
 }
 
 // Whether an X server answers on the connection before the deadline. It is
-// asked for protocol version 0, which a server turns down at once without
-// taking the connection for a client, so closing it never makes a server
-// without clients reset itself.
+// asked for protocol version 0, which a live server turns down at once,
+// before any question of authorisation; any answer will do.
 static bool ServerAnswers(int fd, long deadline) {
   const unsigned char request[12] = {'l'};
   if (send(fd, request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request)) return false;

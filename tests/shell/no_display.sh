@@ -31,7 +31,7 @@ fi
 run_in_terminal() {
   rm -f "$log" "$work/terminal.txt"
   (cd "$work" && if [ -n "$1" ]; then export DISPLAY=$1; else unset DISPLAY; fi &&
-    timeout 30 script -qefc ./vornaSDL.bin "$work/terminal.txt" </dev/null >/dev/null 2>&1)
+    timeout -k 5 30 script -qefc ./vornaSDL.bin "$work/terminal.txt" </dev/null >/dev/null 2>&1)
   code=$?
 }
 
@@ -43,7 +43,7 @@ ends_without_display() {
   started=$(date +%s%N)
   run_in_terminal "$display"
   elapsed=$((($(date +%s%N) - started) / 1000000))
-  [ "$code" -ne 124 ] || fail "$what: the game still runs after 30 s"
+  [ "$code" -ne 124 ] && [ "$code" -ne 137 ] || fail "$what: the game still runs after 30 s"
   if grep -aq $'\033' "$work/terminal.txt"; then
     fail "$what: the game drew in the terminal: $(tr -cd '[:print:]' <"$work/terminal.txt" | head -c 300)"
   fi

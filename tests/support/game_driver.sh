@@ -22,6 +22,12 @@ log="$work/vornaSDL.log"
 # Only X: when the X server refuses a connection SDL would otherwise fall
 # back to drawing in the terminal with libcaca, and no window would come.
 export SDL_VIDEODRIVER=x11
+# The keyboard goes to the window under the pointer, as on a fresh server.
+# sdl12-compat gives its window the focus with nothing to fall back to, so
+# once it ends the focus is none, and a server that never resets (-noreset)
+# keeps that into the next test.
+root_window=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+[ -z "$root_window" ] || xdotool windowfocus "$root_window" 2>/dev/null
 if [ -n "${VORNA_SDL_LIBS:-}" ]; then
   export LD_LIBRARY_PATH="$VORNA_SDL_LIBS${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 fi
