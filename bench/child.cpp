@@ -10,14 +10,11 @@ std::string RunSelf(const std::string& arguments, bool (*whole)(const std::strin
   if (n <= 0) return "";
   self[n] = 0;
   const std::string cmd = std::string("'") + self + "' " + arguments;
+  FILE* child = popen(cmd.c_str(), "r");
+  if (!child) return "";
   std::string text;
-  for (int attempt = 0; attempt < 3 && !whole(text); ++attempt) {
-    FILE* child = popen(cmd.c_str(), "r");
-    if (!child) return text;
-    text.clear();
-    char line[1 << 12];
-    while (fgets(line, sizeof line, child)) text += line;
-    pclose(child);
-  }
-  return text;
+  char line[1 << 12];
+  while (fgets(line, sizeof line, child)) text += line;
+  pclose(child);
+  return whole(text) ? text : "";
 }

@@ -113,9 +113,9 @@ void PrintEditWalk(int frames, int rounds);
 std::vector<double> WalkFrames(double seconds);
 
 // ---- Children --------------------------------------------------------------
-// This program run again with the arguments given, its output read whole;
-// while whole says no, tried again, three times in all: a busy X server may
-// refuse the child's connection. "" when this program cannot be found.
+// This program run again with the arguments given, its output read whole
+// (whole says whether it is). "" when this program cannot be found or the
+// output is not whole.
 std::string RunSelf(const std::string& arguments, bool (*whole)(const std::string& output));
 // The floor program: this program run as a bare SDL OpenGL window of the
 // given size that draws nothing (a child process). Its resident memory, -1

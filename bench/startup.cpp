@@ -43,9 +43,6 @@ std::vector<TStage> TimedStartUp(double mainEntry, double processToMain, bool wa
   Stages.push_back({"process start to main", processToMain, ResidentKb()});
   Mark = mainEntry;
   SDLSystem.AskFullScreen = false;
-  // A busy X server sometimes refuses a connection; try a few times.
-  for (int attempt = 0; attempt < 5 && !SDL_WasInit(SDL_INIT_VIDEO); ++attempt)
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) SDL_Delay(200);
   InstallGameCallbacks();
   SDLSystem.OnInitApp = TimedInitApp;
   SDLSystem.OnInitGL = TimedInitGL;

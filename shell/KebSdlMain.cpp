@@ -1,7 +1,9 @@
 #include "shell/KebSdlMain.h"
 
 #include <GL/glu.h>
+#include <errno.h>
 #include <malloc.h>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <strings.h>
 #include <ctime>
 #include <string>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -78,12 +81,13 @@ static bool DriverGivesOpenGL(const char* driver) {
   return false;
 }
 
-// A local X server that is still starting, or too busy to take one more
-// connection, is waited for up to five seconds before SDL opens the display:
-// SDL gets one try, as after a failed start sdl12-compat never finds its
-// video again.
-const int DisplayTries = 20;
-const useconds_t DisplayRetryUs = 250000;
+// A desktop's X server may still be starting when its session starts the
+// game: a local display is given up to five seconds to answer before SDL
+// opens it, once, as after a failed start sdl12-compat never finds its video
+// again. Every step of the wait is bounded, so no state of the server's
+// socket holds the game longer.
+const int DisplayWaitMs = 5000;
+const int DisplayRetryMs = 250;
 
 // The socket path of a local display (":N" or "unix:N", a screen after it);
 // empty for one elsewhere.
@@ -97,27 +101,74 @@ static std::string LocalDisplaySocket(const char* display) {
   return "/tmp/.X11-unix/X" + std::to_string(number);
 }
 
-// The server listens on the file and, on Linux, on the abstract name.
-static bool SocketAnswers(const std::string& path, bool abstract) {
+static long MillisecondsNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
+// A connection to the server's socket without waiting: on the file or, on
+// Linux, on the abstract name. -1 when nothing takes it now (no socket yet,
+// nobody listening, or a queue that is full).
+static int ConnectAtOnce(const std::string& path, bool abstract) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const size_t at = abstract ? 1 : 0;
-  if (at + path.size() >= sizeof address.sun_path) return false;
+  if (at + path.size() >= sizeof address.sun_path) return -1;
   memcpy(address.sun_path + at, path.data(), path.size());
   const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + at + path.size() + (abstract ? 0 : 1));
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return fd;
   close(fd);
-  return answered;
+  return -1;
 }
 
+// Whether an X server answers on the connection before the deadline. It is
+// asked for protocol version 0, which a live server turns down at once,
+// before any question of authorisation; any answer will do.
+static bool ServerAnswers(int fd, long deadline) {
+  const unsigned char request[12] = {'l'};
+  if (send(fd, request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request)) return false;
+  pollfd reply{fd, POLLIN, 0};
+  for (long left; (left = deadline - MillisecondsNow()) > 0;) {
+    const int ready = poll(&reply, 1, static_cast<int>(left));
+    if (ready > 0) {
+      unsigned char status = 0;
+      return recv(fd, &status, 1, 0) == 1;
+    }
+    if (ready < 0 && errno != EINTR) return false;
+  }
+  return false;
+}
+
+static bool AnswersBy(const std::string& path, long deadline) {
+  for (bool abstract : {true, false}) {
+    const int fd = ConnectAtOnce(path, abstract);
+    if (fd < 0) continue;
+    const bool answered = ServerAnswers(fd, deadline);
+    close(fd);
+    return answered;
+  }
+  return false;
+}
+
+// A local display whose server has not answered when the time is up is not
+// handed to SDL, whose own connect would wait on it for as long as it stays
+// so: the game ends as where no display is set.
 static void AwaitLocalDisplay() {
   const std::string path = LocalDisplaySocket(getenv("DISPLAY"));
   if (path.empty()) return;
-  for (int attempt = 1; attempt < DisplayTries; ++attempt) {
-    if (SocketAnswers(path, true) || SocketAnswers(path, false)) return;
-    usleep(DisplayRetryUs);
+  const long deadline = MillisecondsNow() + DisplayWaitMs;
+  while (!AnswersBy(path, deadline)) {
+    const long left = deadline - MillisecondsNow();
+    if (left <= 0) {
+      Log.LogStatus(FormatMsg("The X server of display %s did not answer within five seconds", getenv("DISPLAY")),
+                    "WinMain");
+      unsetenv("DISPLAY");
+      return;
+    }
+    usleep(static_cast<useconds_t>(std::min<long>(left, DisplayRetryMs)) * 1000);
   }
 }
 

@@ -47,9 +47,6 @@ static bool OnTheWantedSDL() {
 bool StartGame(int width, int height) {
   if (!getenv("DISPLAY") || !OnTheWantedSDL()) return false;
   atexit(RefuseEarlyExit);
-  // A busy X server sometimes refuses a connection; try a few times.
-  for (int attempt = 0; attempt < 5 && !SDL_WasInit(SDL_INIT_VIDEO); ++attempt)
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) SDL_Delay(200);
   SDLSystem.AskFullScreen = false;
   SDLSystem.Width = width;
   SDLSystem.Height = height;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The game started where no display can show it: DISPLAY unset, or naming an
-# X server that refuses the connection (waited for five seconds). It
-# says so in one line and ends with a failure, without drawing in the
-# terminal it was started from (the classic SDL 1.2 would otherwise take
-# that terminal for a screen). Then a display whose server starts just after
-# the game: the game comes up on it.
-# Usage: no_display.sh <vornaSDL.bin>
+# The game started where no display can show it: DISPLAY unset, naming a
+# local display no X server answers on, or one whose socket listens and
+# never answers (a hung server, its queue full or not). It waits no more
+# than five seconds for a local server, says so in one line and ends with a
+# failure, without drawing in the terminal it was started from (the classic
+# SDL 1.2 would otherwise take that terminal for a screen). Then a display
+# whose server starts just after the game: the game comes up on it.
+# Usage: no_display.sh <vornaSDL.bin> <deafsocket>
 set -uo pipefail
-exe=$1
+exe=$1 deafsocket=$2
 source "$(dirname "$0")/../support/game_driver.sh"
 unset SDL_VIDEODRIVER  # the choice is SDL's own, as on a player's machine
 
@@ -30,14 +31,19 @@ fi
 run_in_terminal() {
   rm -f "$log" "$work/terminal.txt"
   (cd "$work" && if [ -n "$1" ]; then export DISPLAY=$1; else unset DISPLAY; fi &&
-    timeout 30 script -qefc ./vornaSDL.bin "$work/terminal.txt" </dev/null >/dev/null 2>&1)
+    timeout -k 5 30 script -qefc ./vornaSDL.bin "$work/terminal.txt" </dev/null >/dev/null 2>&1)
   code=$?
 }
 
-for display in "" "$refusing"; do
-  what=${display:-"DISPLAY unset"}
+# ends_without_display <DISPLAY or empty> <what>: the game, started there,
+# ends with exit code 1 and the one line saying what is wrong, within
+# seconds: a local display is waited for five seconds and no longer.
+ends_without_display() {
+  local display=$1 what=$2 started elapsed
+  started=$(date +%s%N)
   run_in_terminal "$display"
-  [ "$code" -ne 124 ] || fail "$what: the game still runs after 30 s, waiting in the terminal"
+  elapsed=$((($(date +%s%N) - started) / 1000000))
+  [ "$code" -ne 124 ] && [ "$code" -ne 137 ] || fail "$what: the game still runs after 30 s"
   if grep -aq $'\033' "$work/terminal.txt"; then
     fail "$what: the game drew in the terminal: $(tr -cd '[:print:]' <"$work/terminal.txt" | head -c 300)"
   fi
@@ -46,8 +52,47 @@ for display in "" "$refusing"; do
     fail "$what: no line saying what is wrong"
   [ "$(grep -ac '^\*\*\* ERROR' "$log")" -eq 1 ] || fail "$what: expected one error line"
   tail -1 "$log" | grep -aq 'MSG : Terminating Application IN : Finalization' || fail "$what: no terminating line"
-  echo "$what: exit code $code; $(grep -a '^\*\*\* ERROR' "$log" | sed 's/.*MSG : //')"
+  if [ -n "$display" ]; then
+    grep -aq "MSG : The X server of display $display did not answer within five seconds IN : WinMain" "$log" ||
+      fail "$what: no line saying the X server did not answer"
+    ((elapsed >= 4500 && elapsed < 7000)) || fail "$what: ended after $elapsed ms, not after its five seconds"
+  fi
+  echo "$what: exit code $code after $elapsed ms; $(grep -a '^\*\*\* ERROR' "$log" | sed 's/.*MSG : //')"
+}
+
+deaf_pid="" deaf_socket="" xvfb=""
+cleanup() {
+  [ -n "$deaf_pid" ] && kill "$deaf_pid" 2>/dev/null
+  [ -n "$deaf_socket" ] && rm -f "$deaf_socket"
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  cleanup_game
+}
+trap cleanup EXIT
+
+ends_without_display "" "DISPLAY unset"
+ends_without_display "$refusing" "no X server on $refusing"
+# listen_deaf <display> [full]: a socket at the display's path that takes
+# connections into its queue and never accepts one (with full, the queue is
+# full already), as a hung X server's.
+listen_deaf() {
+  deaf_socket=/tmp/.X11-unix/X${1#:}
+  "$deafsocket" "$deaf_socket" ${2:-} >"$work/deaf.txt" 2>&1 &
+  deaf_pid=$!
+  wait_until 10 grep -q listening "$work/deaf.txt" || fail "deafsocket: $(cat "$work/deaf.txt")"
+}
+stop_deaf() {
+  kill "$deaf_pid" 2>/dev/null
+  wait "$deaf_pid" 2>/dev/null
+  rm -f "$deaf_socket"
+  deaf_pid="" deaf_socket=""
+}
+for queue in "" full; do
+  deaf=$(free_display) || fail "no free display number"
+  listen_deaf "$deaf" $queue
+  ends_without_display "$deaf" "a socket on $deaf that never accepts${queue:+, its queue full}"
+  stop_deaf
 done
+
 # A display whose X server starts a moment after the game: the game asks
 # again until it answers and comes up there, its question first.
 late=$(free_display) || fail "no free display number"
@@ -55,16 +100,10 @@ start_game_on() { (cd "$work" && export DISPLAY=$1 SDL_VIDEODRIVER=x11 && exec .
 rm -f "$log"
 start_game_on "$late"
 sleep 0.3
-Xvfb "$late" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$late" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; cleanup_game' EXIT
 export DISPLAY=$late
-# Not the driver's answer_question: that starts a refused game again.
-question_shown() {
-  kill -0 "$pid" 2>/dev/null && dialog=$(xdotool search --onlyvisible --name "Confirm" 2>/dev/null | head -1) &&
-    [ -n "$dialog" ]
-}
-wait_until 20 question_shown || fail "a display that answers late: no question on it"
+await_question || fail "a display that answers late: no question on it"
 point_into "$dialog"
 xdotool key n
 find_window || fail "a display that answers late: no game window on it"

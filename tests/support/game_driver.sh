@@ -22,6 +22,12 @@ log="$work/vornaSDL.log"
 # Only X: when the X server refuses a connection SDL would otherwise fall
 # back to drawing in the terminal with libcaca, and no window would come.
 export SDL_VIDEODRIVER=x11
+# The keyboard goes to the window under the pointer, as on a fresh server.
+# sdl12-compat gives its window the focus with nothing to fall back to, so
+# once it ends the focus is none, and a server that never resets (-noreset)
+# keeps that into the next test.
+root_window=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+[ -z "$root_window" ] || xdotool windowfocus "$root_window" 2>/dev/null
 if [ -n "${VORNA_SDL_LIBS:-}" ]; then
   export LD_LIBRARY_PATH="$VORNA_SDL_LIBS${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 fi
@@ -40,28 +46,13 @@ start_game() {
   pid=$!
 }
 
-# x_refused: the game ended because the X server refused its connection,
-# which a busy X server now and then does; such a run tells nothing about
-# the game and is started again. Standard error mirrors the log, also when
-# the log went to the state folder.
-x_refused() {
-  ! kill -0 "$pid" 2>/dev/null &&
-    grep -aqs "MSG : Unable to open SDL: .* IN : WinMain" "$log" "$work/stderr.txt"
-}
-
-# await_question: waits for the full-screen question, starting the game
-# again when the X server refused it; sets `dialog`, false when the game
-# ended first or the question never came.
+# await_question: waits for the full-screen question; sets `dialog`, false
+# when the game ended first or the question never came. A game that cannot
+# open the display it was given fails here: the test servers run with
+# -noreset, so nothing but the game explains it.
 await_question() {
-  local restarts=0
   dialog=""
   for _ in $(seq $((${answer_timeout:-20} * 10))); do
-    if x_refused && ((restarts++ < 3)); then
-      echo "the X server refused the game; starting it again"
-      wait "$pid" 2>/dev/null
-      rm -f "$log"
-      start_game
-    fi
     kill -0 "$pid" 2>/dev/null || return 1
     dialog=$(xdotool search --onlyvisible --name "Confirm" 2>/dev/null | head -1) && [ -n "$dialog" ] && return 0
     sleep 0.1

@@ -88,9 +88,7 @@ bool OpenTestWindow(int width, int height) {
   static int openWidth = 0, openHeight = 0;
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDLSystem.Screen && width == openWidth && height == openHeight) return true;
   if (!getenv("DISPLAY")) return false;
-  for (int attempt = 0; attempt < 5 && !SDL_WasInit(SDL_INIT_VIDEO); ++attempt)
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) SDL_Delay(200);
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO) < 0) {
     fprintf(stderr, "OpenTestWindow: %s\n", SDL_GetError());
     return false;
   }
