@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "shell/Logger.h"
+#include "shell/pad.h"
 
 TSDL_System SDLSystem;
 
@@ -195,6 +196,7 @@ void TSDL_System::StartUp() {
     QuitApplication();
   }
   if (!FontsBuilt) RunFontStage();
+  StartPad();
   InitTimers();
   SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
   SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
@@ -215,6 +217,7 @@ void TSDL_System::RunFontStage() {
 
 void TSDL_System::MainLoopPass() {
   QuitOnTerminationSignal();
+  LookForPad(SDL_GetTicks());
   if (SDL_PollEvent(&Event) == 1) HandleEvent();
   if (!AppActive) {
     WaitForEvent();
@@ -249,11 +252,18 @@ void TSDL_System::HandleEvent() {
       break;
     case SDL_KEYDOWN:
       Keys = SDL_GetKeyState(nullptr);
+      NoteKeyboardUse();
       if (OnKeyDown) OnKeyDown(Event.key.keysym.sym);
       break;
     case SDL_KEYUP:
       Keys = SDL_GetKeyState(nullptr);
       if (OnKeyUp) OnKeyUp(Event.key.keysym.sym);
+      break;
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      TakePadEvent(Event);
       break;
     case SDL_MOUSEMOTION:
       MouseX = Event.motion.x;
