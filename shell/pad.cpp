@@ -166,10 +166,17 @@ void StartPad() {
   NextLook = SDL_GetTicks() + LookAgainMs;
 }
 
+// Stopping the subsystem drops the pad's events still queued, so a look
+// waits until they are taken.
 void LookForPad(Uint32 ticks) {
   if (static_cast<int32_t>(ticks - NextLook) < 0) return;
+  if (PadOpen && ticks - LastPadEvent < LookAgainMs) {
+    NextLook = LastPadEvent + LookAgainMs;
+    return;
+  }
+  SDL_Event waiting;
+  if (SDL_PeepEvents(&waiting, 1, SDL_PEEKEVENT, SDL_JOYEVENTMASK) > 0) return;
   NextLook = ticks + LookAgainMs;
-  if (PadOpen && ticks - LastPadEvent < LookAgainMs) return;
   RestartJoysticks();
 }
 

@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ namespace {
 class RunningGame : public ::testing::Environment {
 public:
   void SetUp() override {
+    Logged = std::make_unique<LogCapture>();
     ASSERT_FALSE(PrepareGameFolder(Dir).empty());
     setenv("XDG_DATA_HOME", Dir.File("data").c_str(), 1);
     setenv("XDG_STATE_HOME", Dir.File("state").c_str(), 1);
@@ -38,6 +40,7 @@ public:
   }
   void TearDown() override { FinishGameTests(); }
   TempDir Dir;
+  std::unique_ptr<LogCapture> Logged;
 };
 
 RunningGame* const Game = static_cast<RunningGame*>(::testing::AddGlobalTestEnvironment(new RunningGame));
@@ -103,6 +106,7 @@ THeroPlace HeroPlace() { return {Hero->X, Hero->Z, Hero->Dir}; }
 
 void StartPlace() {
   PutHeroAt(HeroStartX, HeroStartZ, HeroStartDir);
+  Hero->BobPhase = 0;  // the walk's bob lifts the camera
   // The chasers wait far off, out of the hero's way and out of the picture.
   for (int32_t i = 0; i < MonsterCount; ++i)
     if (Monsters[i]->Behaviour == BehaviourChase) Monsters[i]->X = HeroStartX + 60;
@@ -316,12 +320,13 @@ TEST(PadQuit, BackWithStartQuitsAndNeitherAlone) {
   EXPECT_EXIT(
       {
         FinishGameTests();
+        atexit([] { fputs(Hero ? "the game did not shut down\n" : "the game shut down\n", stderr); });
         PadButton(PadBack, true);
         PadButton(PadStart, true);
         RunPasses(5);
         _exit(3);
       },
-      ::testing::ExitedWithCode(0), "Terminating Application");
+      ::testing::ExitedWithCode(0), "the game shut down");
 }
 
 // SDL 2's virtual pad under sdl12-compat. The test keeps SDL 2's joystick
@@ -349,7 +354,11 @@ bool PassUntil(float seconds, TCondition condition) {
   return condition();
 }
 
-bool LogHas(const std::string& line) { return ReadFile(Log.FileName()).find(line) != std::string::npos; }
+bool LogHas(const std::string& text) {
+  for (const std::string& line : Game->Logged->Lines())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
 
 TEST(PadDevice, APadPluggedInLaterIsTakenWalksAndLeavesNothingHeldWhenPulledOut) {
   void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
