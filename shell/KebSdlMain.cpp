@@ -223,6 +223,7 @@ void TSDL_System::MainLoopPass() {
     WaitForEvent();
   } else {
     if (OnUpdate) OnUpdate();
+    ForgetKeyPresses();
     if (OnRender) OnRender();
     if (UseOpenGL)
       SDL_GL_SwapBuffers();
@@ -252,7 +253,7 @@ void TSDL_System::HandleEvent() {
       break;
     case SDL_KEYDOWN:
       Keys = SDL_GetKeyState(nullptr);
-      NoteKeyboardUse();
+      NoteKeyPressed(Event.key.keysym.sym);
       if (OnKeyDown) OnKeyDown(Event.key.keysym.sym);
       break;
     case SDL_KEYUP:

@@ -106,6 +106,7 @@ const Uint32 LookAgainMs = 3000;
 
 TPad GamePad;
 bool PadOpen = false, FailureLogged = false, UsingPad = false;
+bool KeyPressedThisPass[SDLK_LAST] = {};
 std::string OpenName;
 Uint32 NextLook = 0, LastPadEvent = 0;
 
@@ -188,13 +189,20 @@ void TakePadEvent(const SDL_Event& event) {
   for (const TPadKey& key : keys) SendKey(key);
 }
 
-void NoteKeyboardUse() { UsingPad = false; }
+void NoteKeyPressed(int32_t key) {
+  UsingPad = false;
+  if (key >= 0 && key < SDLK_LAST) KeyPressedThisPass[key] = true;
+}
+
+void ForgetKeyPresses() {
+  for (bool& pressed : KeyPressedThisPass) pressed = false;
+}
 
 bool PadInUse() { return UsingPad; }
 
 bool KeyHeld(int32_t key) {
   const Uint8* keys = SDLSystem.Keys;
-  if (keys && key >= 0 && key < SDLK_LAST && keys[key]) return true;
+  if (key >= 0 && key < SDLK_LAST && ((keys && keys[key]) || KeyPressedThisPass[key])) return true;
   return GamePad.Holds(key, Mode());
 }
 

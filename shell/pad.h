@@ -68,8 +68,12 @@ void LookForPad(Uint32 ticks);
 // A joystick event from SDL's queue: the keys it presses and releases go to
 // the shell's key callbacks as the keyboard's do.
 void TakePadEvent(const SDL_Event& event);
-// A key of the keyboard went down: the keyboard is the device in use again.
-void NoteKeyboardUse();
+// A key of the keyboard went down: the keyboard is the device in use again,
+// and the key counts as held until the pass's update has run, so a press
+// and release between two passes still acts.
+void NoteKeyPressed(int32_t key);
+// After the pass's update: the presses counted as held are let go.
+void ForgetKeyPresses();
 // The last press came from the pad (the edit panel then shows its buttons).
 bool PadInUse();
 // A key held on the keyboard or by the pad: what the movement, the map's

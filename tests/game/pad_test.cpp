@@ -329,6 +329,47 @@ TEST(PadQuit, BackWithStartQuitsAndNeitherAlone) {
       ::testing::ExitedWithCode(0), "the game shut down");
 }
 
+// A key pressed and released between two passes: both events wait in the
+// queue, and SDL's key-state array already says the key is up, as X leaves
+// it after both.
+void PressAndReleaseWithinOneFrame(SDLKey key) {
+  SettleEvents();
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  SDL_GetKeyState(nullptr)[key] = 0;
+  RunPasses(3);
+}
+
+TEST(LostKey, AnArrowPressedAndReleasedWithinOneFrameStepsOnce) {
+  StartPlace();
+  HoldKey(SDLK_UP);
+  LiftKey(SDLK_UP);
+  const float oneStep = Hero->Z;
+  ASSERT_GT(oneStep, static_cast<float>(HeroStartZ));
+  StartPlace();
+  PressAndReleaseWithinOneFrame(SDLK_UP);
+  EXPECT_FLOAT_EQ(Hero->Z, oneStep);
+  StartPlace();
+}
+
+TEST(LostKey, EscapePressedAndReleasedWithinOneFrameQuits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        FinishGameTests();
+        atexit([] { fputs(Hero ? "the game did not shut down\n" : "the game shut down\n", stderr); });
+        PressAndReleaseWithinOneFrame(SDLK_ESCAPE);
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(0), "the game shut down");
+}
+
 // SDL 2's virtual pad under sdl12-compat. The test keeps SDL 2's joystick
 // subsystem started, so the pad lives through the game's restarts of it.
 struct TSdl2Pad {
