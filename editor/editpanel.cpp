@@ -107,7 +107,8 @@ void TilePicture(int left, int bottom, int side) {
 std::string UnsavedLine() {
   const int32_t n = MapEdits.Unsaved();
   std::string line = n == 0 ? std::string("No unsaved edits") : std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits");
-  return line + (EditFolder().empty() ? ", Ctrl+S saves" : ", saved to " + ScreenPath(EditFolder()));
+  const char* saves = PadInUse() ? ", Y saves" : ", Ctrl+S saves";
+  return line + (EditFolder().empty() ? saves : ", saved to " + ScreenPath(EditFolder()));
 }
 
 // Wide enough for the longest line, within the window.
