@@ -167,8 +167,8 @@ void StartPad() {
   NextLook = SDL_GetTicks() + LookAgainMs;
 }
 
-// Stopping the subsystem drops the pad's events still queued, so a look
-// waits until they are taken.
+// Classic SDL 1.2 drops the joystick events still queued when its subsystem
+// stops, so a look waits until they are taken.
 void LookForPad(Uint32 ticks) {
   if (static_cast<int32_t>(ticks - NextLook) < 0) return;
   if (PadOpen && ticks - LastPadEvent < LookAgainMs) {
