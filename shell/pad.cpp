@@ -162,7 +162,12 @@ void SendKey(const TPadKey& key) {
 
 }  // namespace
 
+// Over SDL 2 (sdl12-compat) a pad may be read through its HID driver, which
+// numbers buttons and axes its own way; through the kernel's event device,
+// as classic SDL 1.2 reads every pad, it has the kernel's order the layout
+// follows.
 void StartPad() {
+  setenv("SDL_JOYSTICK_HIDAPI", "0", 0);
   RestartJoysticks();
   NextLook = SDL_GetTicks() + LookAgainMs;
 }
