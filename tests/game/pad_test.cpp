@@ -76,6 +76,20 @@ void PadHat(Uint8 value) {
   e.jhat.value = value;
   PushPad(e);
 }
+// The harness's keys, each taken in its own pass: nothing waits before it.
+void Hold(SDLKey key) {
+  SettleEvents();
+  HoldKey(key);
+}
+void Lift(SDLKey key) {
+  SettleEvents();
+  LiftKey(key);
+}
+void Release(SDLKey key) {
+  SettleEvents();
+  ReleaseKey(key);
+}
+
 void PadAtRest() {
   for (int axis : {PadLX, PadLY, PadRX, PadRY}) PadAxis(axis, 0);
   PadAxis(PadLTAxis, -32768);
@@ -134,10 +148,9 @@ protected:
 // stick turns as the arrows do.
 TEST_F(PadPlay, TheStickAndTheCrossWalkAndTurnAsTheArrowsDo) {
   const std::vector<unsigned char> before = Frame();
-  SettleEvents();
-  HoldKey(SDLK_UP);
+  Hold(SDLK_UP);
   RunPasses(9);
-  LiftKey(SDLK_UP);
+  Lift(SDLK_UP);
   const THeroPlace byKey = HeroPlace();
   const std::vector<unsigned char> keyView = Frame();
   ASSERT_NE(byKey.Z, static_cast<float>(HeroStartZ)) << "the arrow key walked nowhere";
@@ -166,9 +179,9 @@ TEST_F(PadPlay, TheStickAndTheCrossWalkAndTurnAsTheArrowsDo) {
   }
 
   StartPlace();
-  HoldKey(SDLK_RIGHT);
+  Hold(SDLK_RIGHT);
   RunPasses(4);
-  LiftKey(SDLK_RIGHT);
+  Lift(SDLK_RIGHT);
   const int32_t turnedByKey = Hero->Dir;
   ASSERT_NE(turnedByKey, HeroStartDir);
   for (int axis : {PadLX, PadRX}) {
@@ -281,26 +294,26 @@ TEST_F(PadPlay, TheKeyboardPlaysOnBesideThePad) {
   PadAxis(PadLY, -32768);
   RunPasses(3);
   EXPECT_TRUE(PadInUse());
-  HoldKey(SDLK_LEFT);
+  Hold(SDLK_LEFT);
   EXPECT_FALSE(PadInUse());
   RunPasses(3);
-  LiftKey(SDLK_LEFT);
+  Lift(SDLK_LEFT);
   PadAxis(PadLY, 0);
   EXPECT_NE(Hero->Dir, HeroStartDir) << "the key did not turn while the stick walked";
   EXPECT_NE(Hero->Z, static_cast<float>(HeroStartZ));
 
   StartPlace();
-  HoldKey(SDLK_UP);
+  Hold(SDLK_UP);
   RunPasses(4);
-  LiftKey(SDLK_UP);
+  Lift(SDLK_UP);
   EXPECT_GT(Hero->Z, static_cast<float>(HeroStartZ)) << "the arrow key does not walk";
   const bool compass = ShowCompass;
-  ReleaseKey(SDLK_c);
+  Release(SDLK_c);
   EXPECT_NE(ShowCompass, compass);
-  ReleaseKey(SDLK_c);
-  ReleaseKey(SDLK_TAB);
+  Release(SDLK_c);
+  Release(SDLK_TAB);
   EXPECT_TRUE(MapView);
-  ReleaseKey(SDLK_TAB);
+  Release(SDLK_TAB);
   EXPECT_FALSE(MapView);
 }
 
@@ -348,8 +361,8 @@ void PressAndReleaseWithinOneFrame(SDLKey key) {
 
 TEST(LostKey, AnArrowPressedAndReleasedWithinOneFrameStepsOnce) {
   StartPlace();
-  HoldKey(SDLK_UP);
-  LiftKey(SDLK_UP);
+  Hold(SDLK_UP);
+  Lift(SDLK_UP);
   const float oneStep = Hero->Z;
   ASSERT_GT(oneStep, static_cast<float>(HeroStartZ));
   StartPlace();
