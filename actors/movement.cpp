@@ -1,6 +1,7 @@
-// The hero's movement step: walking and turning by the arrow keys, checked
-// against the grid's edges, the tiles and the monsters. In the map view the
-// hero stands still (the keys move the map camera).
+// The hero's movement step: walking and turning by the arrow keys (held on the
+// keyboard or by the pad), checked against the grid's edges, the tiles and
+// the monsters. In the map view the hero stands still (the keys move the map
+// camera).
 #include <algorithm>
 #include <cmath>
 
@@ -8,14 +9,13 @@
 #include "actors/monsterdef.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
+#include "shell/pad.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
 namespace {
 
 const int32_t BobStep = 10;
-
-bool KeyDown(int key) { return SDLSystem.Keys[key] != 0; }
 
 // One step along the heading the frame began with; sign +1 forward, -1 back.
 void Step(tbrek& hero, double sign) {
@@ -62,13 +62,13 @@ void MoveHero() {
   hero.OldX = hero.X;
   hero.OldZ = hero.Z;
   hero.OldDir = hero.Dir;
-  if (KeyDown(SDLK_m)) MaxFrameTime = 0;
+  if (KeyHeld(SDLK_m)) MaxFrameTime = 0;
   if (hero.State < HeroControlled || MapView || SDLSystem.Paused) return;
   // Both steps use the heading the frame began with; turns count next frame.
-  if (KeyDown(SDLK_UP)) Step(hero, +1);
-  if (KeyDown(SDLK_DOWN)) Step(hero, -1);
-  if (KeyDown(SDLK_LEFT)) Turn(hero, -HeroTurnStep);
-  if (KeyDown(SDLK_RIGHT)) Turn(hero, +HeroTurnStep);
+  if (KeyHeld(SDLK_UP)) Step(hero, +1);
+  if (KeyHeld(SDLK_DOWN)) Step(hero, -1);
+  if (KeyHeld(SDLK_LEFT)) Turn(hero, -HeroTurnStep);
+  if (KeyHeld(SDLK_RIGHT)) Turn(hero, +HeroTurnStep);
 }
 
 void CheckMove() {

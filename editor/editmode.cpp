@@ -12,6 +12,7 @@
 #include "hud/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
+#include "shell/pad.h"
 #include "world/VornaTiles.h"
 #include "world/WorldCells.h"
 #include "world/WorldFiles.h"
@@ -82,7 +83,7 @@ void StartPaintingAhead() {
 }
 
 void PaintAhead() {
-  const bool held = SDLSystem.Keys && SDLSystem.Keys[SDLK_SPACE];
+  const bool held = SDLSystem.Keys && KeyHeld(SDLK_SPACE);
   if (!held) {
     if (SpaceStroke) EndStrokes();
     return;

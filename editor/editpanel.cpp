@@ -14,6 +14,7 @@
 #include "hud/hearts.h"
 #include "hud/mapcamera.h"
 #include "shell/Switches.h"
+#include "shell/pad.h"
 #include "toolkit/glcount.h"
 #include "toolkit/kebsdlgl.h"
 #include "toolkit/pixels.h"
@@ -106,7 +107,8 @@ void TilePicture(int left, int bottom, int side) {
 std::string UnsavedLine() {
   const int32_t n = MapEdits.Unsaved();
   std::string line = n == 0 ? std::string("No unsaved edits") : std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits");
-  return line + (EditFolder().empty() ? ", Ctrl+S saves" : ", saved to " + ScreenPath(EditFolder()));
+  const char* saves = PadInUse() ? ", Y saves" : ", Ctrl+S saves";
+  return line + (EditFolder().empty() ? saves : ", saved to " + ScreenPath(EditFolder()));
 }
 
 // Wide enough for the longest line, within the window.
@@ -120,6 +122,12 @@ struct TLine {
   float R, G, B;
 };
 
+// The line of keys names the pad's buttons while the pad is the device in use.
+std::string KeysLine() {
+  return PadInUse() ? "A paint   LB RB tile   X take   B undo   R3 redo   Y save"
+                    : "[ ] tile   Space paint   g take   Ctrl+Z, Y";
+}
+
 void EditModePanel(int width, int height, const std::string& outlined) {
   char tile[96];
   snprintf(tile, sizeof tile, "Edit mode   tile %d: %s", CurrentTile, TileName(CurrentTile));
@@ -128,7 +136,7 @@ void EditModePanel(int width, int height, const std::string& outlined) {
       {outlined, 0.9f, 0.9f, 0.9f},
       {UnsavedLine(), 0.9f, 0.9f, 0.9f},
       MessageShowing() ? TLine{Message, 0.5f, 1.0f, 0.6f}
-                       : TLine{"[ ] tile   Space paint   g take   Ctrl+Z, Y", 0.7f, 0.7f, 0.75f},
+                       : TLine{KeysLine(), 0.7f, 0.7f, 0.75f},
   };
   const int lineCount = static_cast<int>(sizeof lines / sizeof lines[0]);
   const int panelHeight = lineCount * LineHeight + 2 * Margin + 4;

@@ -7,6 +7,7 @@
 #include "hud/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
+#include "shell/pad.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
@@ -69,8 +70,8 @@ void TickViews(float) {
 void GameUpdate() {
   PaceFrame();
   WarmUpAfterFirstFrame();
-  if (const Uint8* keys = SDLSystem.Keys) {
-    if (keys[SDLK_ESCAPE]) SDLSystem.QuitApplication();
+  if (SDLSystem.Keys) {
+    if (KeyHeld(SDLK_ESCAPE)) SDLSystem.QuitApplication();
     MoveHero();
     MapCameraTick(SDLSystem.GetElapsedTime());
   }

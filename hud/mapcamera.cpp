@@ -10,6 +10,7 @@
 #include "actors/brekdef.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
+#include "shell/pad.h"
 #include "world/VornaTiles.h"
 #include "world/WorldCells.h"
 
@@ -26,8 +27,6 @@ const double MapCameraFarthest = 999.0;
 const double MapEdgeMargin = 1.5;
 
 TFlatRect ClickPanel = {0, 0, 0, 0};
-
-bool KeyDown(int key) { return SDLSystem.Keys[key] != 0; }
 
 // A map key held over several frames: it steps once when pressed and then
 // once a period, counted from the press, so the time not yet used for a
@@ -53,7 +52,7 @@ void ForgetMapKeys() {
 
 // Whole steps due this frame for one key.
 int32_t DueSteps(THeldMapKey& k, float now) {
-  if (!KeyDown(k.Key)) {
+  if (!KeyHeld(k.Key)) {
     k.Held = false;
     return 0;
   }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "shell/Logger.h"
+#include "shell/pad.h"
 
 TSDL_System SDLSystem;
 
@@ -246,6 +247,7 @@ void TSDL_System::StartUp() {
     QuitApplication();
   }
   if (!FontsBuilt) RunFontStage();
+  StartPad();
   InitTimers();
   SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
   SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
@@ -266,11 +268,13 @@ void TSDL_System::RunFontStage() {
 
 void TSDL_System::MainLoopPass() {
   QuitOnTerminationSignal();
+  LookForPad(SDL_GetTicks());
   if (SDL_PollEvent(&Event) == 1) HandleEvent();
   if (!AppActive) {
     WaitForEvent();
   } else {
     if (OnUpdate) OnUpdate();
+    ForgetKeyPresses();
     if (OnRender) OnRender();
     if (UseOpenGL)
       SDL_GL_SwapBuffers();
@@ -300,11 +304,18 @@ void TSDL_System::HandleEvent() {
       break;
     case SDL_KEYDOWN:
       Keys = SDL_GetKeyState(nullptr);
+      NoteKeyPressed(Event.key.keysym.sym);
       if (OnKeyDown) OnKeyDown(Event.key.keysym.sym);
       break;
     case SDL_KEYUP:
       Keys = SDL_GetKeyState(nullptr);
       if (OnKeyUp) OnKeyUp(Event.key.keysym.sym);
+      break;
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      TakePadEvent(Event);
       break;
     case SDL_MOUSEMOTION:
       MouseX = Event.motion.x;
