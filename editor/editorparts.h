@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "world/TileEdits.h"
+#include "world/file/TileEdits.h"
 
 extern TTileEdits MapEdits;
 extern uint8_t CurrentTile;

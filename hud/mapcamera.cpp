@@ -11,7 +11,7 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "world/SharedWorld.h"
+#include "world/file/SharedWorld.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "world/MapWriter.h"
-#include "world/WorldCells.h"
+#include "world/file/MapWriter.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 
