@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 // The hero's control state: the movement step does nothing below Controlled.
 enum THeroState : uint8_t { HeroControlled = 3 };

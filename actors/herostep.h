@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/VornaTiles.h"
+#include "world/file/TileMap.h"
 
 const double HeroStepLength = 0.1;
 const int32_t HeroTurnStep = 2;  // degrees; the headings are its multiples

@@ -54,11 +54,6 @@ extern int32_t MonsterCount;
 extern GLuint MonsterLists[MaxMonsters];
 extern int32_t MonsterListCount;
 
-// The chasers start this many cells from the hero on each axis, drawn in
-// even steps from the nearest to the farthest.
-const int32_t ChaserStartFrom = -6;
-const int32_t ChaserStartTo = 4;
-
 void SpawnMonsters();
 void FreeMonsters();
 

@@ -18,7 +18,7 @@
 #include "shell/KebSdlMain.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
 bool CpuClock = false;
 TGLCounts TimedCounts;

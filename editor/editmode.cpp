@@ -14,8 +14,8 @@
 #include "shell/Switches.h"
 #include "shell/pad.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
-#include "world/WorldFiles.h"
+#include "world/file/WorldCells.h"
+#include "world/file/WorldFiles.h"
 
 TTileEdits MapEdits(Map);
 uint8_t CurrentTile = codes::BrownGround;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "world/SharedWorld.h"
-#include "world/TileEdits.h"
+#include "world/file/SharedWorld.h"
+#include "world/file/TileEdits.h"
 
 extern TTileEdits MapEdits;
 extern uint8_t CurrentTile;

@@ -10,7 +10,7 @@
 #include "shell/Switches.h"
 #include "toolkit/glcount.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 

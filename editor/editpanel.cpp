@@ -19,8 +19,8 @@
 #include "toolkit/kebsdlgl.h"
 #include "toolkit/pixels.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
-#include "world/WorldFiles.h"
+#include "world/file/WorldCells.h"
+#include "world/file/WorldFiles.h"
 
 namespace {
 

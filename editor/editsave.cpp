@@ -17,10 +17,10 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "toolkit/DataFiles.h"
-#include "world/MapWriter.h"
-#include "world/SharedWorld.h"
+#include "world/file/MapWriter.h"
+#include "world/file/SharedWorld.h"
 #include "world/VornaTiles.h"
-#include "world/WorldFiles.h"
+#include "world/file/WorldFiles.h"
 
 namespace {
 

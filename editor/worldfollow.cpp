@@ -13,11 +13,11 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
-#include "world/MapWriter.h"
-#include "world/SharedWorld.h"
+#include "world/file/MapWriter.h"
+#include "world/file/SharedWorld.h"
 #include "world/VornaTiles.h"
-#include "world/WorldFiles.h"
-#include "world/WorldCells.h"
+#include "world/file/WorldFiles.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 

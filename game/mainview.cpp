@@ -16,7 +16,7 @@
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
 int32_t TilesDrawn = 0;
 

@@ -10,8 +10,8 @@
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
-#include "world/WorldFiles.h"
+#include "world/file/WorldCells.h"
+#include "world/file/WorldFiles.h"
 
 #include <vector>
 

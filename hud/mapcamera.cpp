@@ -12,7 +12,7 @@
 #include "shell/Switches.h"
 #include "shell/pad.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "shell/Logger.h"
+#include "shell/TrigTables.h"
 #include "shell/pad.h"
 
 TSDL_System SDLSystem;
@@ -58,15 +59,7 @@ long double Atan2(long double y, long double x) { return atan2l(y, x); }
 
 TSDL_System::TSDL_System() { BuildTrigTables(); }
 
-void TSDL_System::BuildTrigTables() {
-  // The degree factor uses pi rounded to nine decimals; the view tables
-  // depend on these exact values.
-  const long double f = 3.141592654L / 180.0L;
-  for (int i = 0; i <= 360; ++i) {
-    CosTable[i] = static_cast<double>(cosl(i * f));
-    SinTable[i] = static_cast<double>(sinl(i * f));
-  }
-}
+void TSDL_System::BuildTrigTables() { ::BuildTrigTables(CosTable, SinTable); }
 
 static void LogSDL(const char* format, const char* location = "WinMain") {
   Log.LogError(FormatMsg(format, SDL_GetError()), location);

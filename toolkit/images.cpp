@@ -9,17 +9,6 @@
 #include "toolkit/SDLUtils.h"
 #include "toolkit/kebsdlgl.h"
 
-bool FileExists(const std::string& name) {
-  struct stat info;
-  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 namespace {
 
 // The last three characters of the name, upper-cased; need not follow a dot.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/Files.h"
 #include "toolkit/glcount.h"
 
 // One record type for materials, the scene light and the two fonts.
@@ -33,10 +34,6 @@ struct TMaterialRec {
 SDL_Surface* LoadImage(const std::string& name);
 SDL_Surface* LoadBMP(const std::string& name);
 SDL_Surface* LoadTGA(const std::string& name);
-// True for a regular file: a folder, pipe or device of the name is no picture.
-bool FileExists(const std::string& name);
-// The text with its ASCII letters upper-cased; other bytes stay.
-std::string AsciiUpper(std::string text);
 
 // ---- Material library ------------------------------------------------------
 // Holds up to 50 records; AddMaterial takes over a record made with new and

@@ -6,7 +6,7 @@
 #include "shell/Logger.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 

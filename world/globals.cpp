@@ -1,7 +1,6 @@
 // The tile world's process-wide state.
 #include "world/VornaTiles.h"
 
-TTileMap Map;
 GLuint MapTileLists = 0;
 GLuint TileLists = 0;
 GLuint BlockLists = 0;

@@ -1,7 +1,7 @@
 // One 3D list and one map-view list per tile code, compiled once at start.
 #include "shell/Logger.h"
 #include "toolkit/kebsdlgl.h"
-#include "world/AtlasLayout.h"
+#include "world/file/AtlasLayout.h"
 #include "world/VornaTiles.h"
 
 TAtlasCell AtlasCell(int code) {

@@ -6,7 +6,7 @@
 
 #include "tests/fuzz/fuzzsupport.h"
 #include "tools/vornamap/Tmx.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string name = ScratchFile("-world.tmx");

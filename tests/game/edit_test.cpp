@@ -31,10 +31,10 @@
 #include "tests/game/game_harness.h"
 #include "toolkit/DataFiles.h"
 #include "toolkit/glcount.h"
-#include "world/MapWriter.h"
-#include "world/SharedWorld.h"
+#include "world/file/MapWriter.h"
+#include "world/file/SharedWorld.h"
 #include "world/VornaTiles.h"
-#include "world/WorldFiles.h"
+#include "world/file/WorldFiles.h"
 
 // The game's map and its backup, beside each other in the game's folder.
 static const std::string MapName = DataFileName(TDataMaker::WorldMap);

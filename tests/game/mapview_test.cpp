@@ -20,7 +20,7 @@
 #include "toolkit/glcount.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 

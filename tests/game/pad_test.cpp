@@ -24,7 +24,7 @@
 #include "shell/pad.h"
 #include "tests/game/game_harness.h"
 #include "toolkit/DataFiles.h"
-#include "world/MapWriter.h"
+#include "world/file/MapWriter.h"
 #include "world/VornaTiles.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 #include "world/VornaTiles.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "shell/KebSdlMain.h"
 #include "tests/world/worldfixture.h"
 #include "toolkit/kebsdlgl.h"
-#include "world/TileEdits.h"
+#include "world/file/TileEdits.h"
 #include "world/VornaTiles.h"
 
 namespace {

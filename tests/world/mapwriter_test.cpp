@@ -14,7 +14,7 @@
 
 #include "tests/support/buildpaths.h"
 #include "tests/support/testsupport.h"
-#include "world/MapWriter.h"
+#include "world/file/MapWriter.h"
 #include "world/VornaTiles.h"
 
 namespace {

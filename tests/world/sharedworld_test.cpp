@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "tests/support/testsupport.h"
-#include "world/MapWriter.h"
-#include "world/SharedWorld.h"
-#include "world/WorldFiles.h"
+#include "world/file/MapWriter.h"
+#include "world/file/SharedWorld.h"
+#include "world/file/WorldFiles.h"
 
 // A file system without RENAME_NOREPLACE (renameat2 gives EINVAL), and one
 // without hard links either: these stand in for libc's calls in this test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "world/TileEdits.h"
+#include "world/file/TileEdits.h"
 
 namespace {
 

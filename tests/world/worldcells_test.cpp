@@ -9,7 +9,8 @@
 #include <string>
 
 #include "tests/support/testsupport.h"
-#include "world/WorldCells.h"
+#include "world/VornaTiles.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "shell/KebSdlMain.h"
 #include "tests/support/buildpaths.h"
 #include "toolkit/kebsdlgl.h"
-#include "world/AtlasLayout.h"
+#include "world/file/AtlasLayout.h"
 #include "world/VornaTiles.h"
 
 Rgba AtlasColour(int code) {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "tests/support/testsupport.h"
-#include "world/MapWriter.h"
-#include "world/SharedWorld.h"
+#include "world/file/MapWriter.h"
+#include "world/file/SharedWorld.h"
 #include "world/VornaTiles.h"
-#include "world/WorldFiles.h"
+#include "world/file/WorldFiles.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-// The world atlas (world/AtlasLayout.h) in pictures of 32 x 32 pixels.
+// The world atlas (world/file/AtlasLayout.h) in pictures of 32 x 32 pixels.
 // Each picture is the code's map symbol.
 #pragma once
 #include "tools/assetgen/Image.h"
-#include "world/AtlasLayout.h"
+#include "world/file/AtlasLayout.h"
 
 constexpr int kAtlasCell = 32;
 

@@ -6,7 +6,7 @@
 #include "tools/assetgen/Atlas.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/Textures.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "tools/assetgen/Atlas.h"
 #include "tools/assetgen/Font.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

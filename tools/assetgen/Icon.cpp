@@ -9,7 +9,7 @@
 
 #include "tools/assetgen/Atlas.h"
 #include "tools/assetgen/Textures.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "tools/assetgen/MapCanvas.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

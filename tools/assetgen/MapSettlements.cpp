@@ -6,7 +6,7 @@
 #include <map>
 
 #include "tools/assetgen/MapCanvas.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Water cells take the code whose picture shows banks on the sides where
 // land lies; some open water gets lilies, reeds, fish or a boat.
 #include "tools/assetgen/MapCanvas.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 void FinishWater(WorldMap& map) {
   using namespace codes;

@@ -1,6 +1,6 @@
 #include "tools/assetgen/WorldMap.h"
 
-#include "world/MapWriter.h"
+#include "world/file/MapWriter.h"
 
 WorldMap MakeWorldMap() {
   WorldMap map;

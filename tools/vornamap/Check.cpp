@@ -7,10 +7,10 @@
 
 #include "actors/brekdef.h"
 #include "actors/herostep.h"
-#include "shell/KebSdlMain.h"
+#include "shell/TrigTables.h"
 #include "tools/vornamap/FileNotes.h"
 #include "tools/vornamap/Vornamap.h"
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ std::vector<bool> ReachableCells(const TTileMap& map, TCell start) {
     queue.pop_front();
     const TSpan from = CellSpan(c.X, c.Z).Meet(bounds);
     for (int32_t dir = 0; dir < 360; dir += HeroTurnStep) {
-      const double dx = -SDLSystem.CosTable[dir], dz = SDLSystem.SinTable[dir];
+      const double dx = -TrigTables().Cos[dir], dz = TrigTables().Sin[dir];
       const TSpan ends = from.Moved(HeroStepLength * dx, HeroStepLength * dz).Meet(bounds);
       if (ends.Empty()) continue;
       const TLookAhead first = LookAheadCell(ends.X0 + Inside, ends.Z0 + Inside, dx, dz);

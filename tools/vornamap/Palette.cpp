@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

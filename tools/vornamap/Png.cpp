@@ -10,8 +10,8 @@
 #include <cstring>
 #include <functional>
 
-#include "toolkit/kebsdlgl.h"
-#include "world/MapWriter.h"
+#include "shell/Files.h"
+#include "world/file/MapWriter.h"
 
 bool ReadPng(const std::string& fileName, int maxSide, TPicture& picture, std::string& error) {
   FILE* file = OpenInputFile(fileName, error);

@@ -6,15 +6,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "actors/monsterdef.h"
+#include "shell/Files.h"
 #include "tools/vornamap/Palette.h"
+#include "tools/vornamap/Tga.h"
 #include "tools/vornamap/Vornamap.h"
 #include "toolkit/DataFiles.h"
-#include "toolkit/kebsdlgl.h"
-#include "world/AtlasLayout.h"
-#include "world/WorldCells.h"
+#include "world/file/AtlasLayout.h"
+#include "world/file/WorldCells.h"
 
 namespace {
+
+const int MaxAtlasSide = 16384;
 
 // The atlas's pictures, each shrunk to side x side pixels.
 struct TTilePictures {
@@ -157,31 +159,20 @@ void PrintCodeNames() {
 }  // namespace
 
 bool LoadAtlas(const std::string& atlasFile, TPicture& atlas) {
-  // The game's loader would wait on a pipe of the name; a missing file it
-  // names itself.
+  // Never waits on a pipe of the name.
   std::string reason;
-  const int fd = OpenInput(atlasFile, reason);
-  if (fd >= 0) close(fd);
-  else if (reason != NoSuchFile) {
+  FILE* file = OpenInputFile(atlasFile, reason);
+  if (!file && reason != NoSuchFile) {
     fprintf(stderr, "vornamap: %s: %s\n", atlasFile.c_str(), reason.c_str());
     return false;
   }
-  SDL_Surface* image = LoadImage(atlasFile);
-  if (!image || image->w < AtlasColumns || image->h < AtlasRows || image->format->BytesPerPixel < 3) {
+  const bool read = file && ReadTga(file, MaxAtlasSide, atlas);
+  if (file) fclose(file);
+  if (!read || atlas.Width < AtlasColumns || atlas.Height < AtlasRows) {
     fprintf(stderr, "vornamap: %s: cannot read the world atlas (a TGA of %d x %d tile pictures)\n", atlasFile.c_str(),
             AtlasColumns, AtlasRows);
-    if (image) SDL_FreeSurface(image);
     return false;
   }
-  // The game's image loader keeps the rows bottom to top.
-  const int bpp = image->format->BytesPerPixel;
-  atlas = TPicture(image->w, image->h);
-  for (int y = 0; y < image->h; ++y)
-    for (int x = 0; x < image->w; ++x) {
-      const uint8_t* p = static_cast<const uint8_t*>(image->pixels) + size_t(image->h - 1 - y) * image->pitch + x * bpp;
-      for (int i = 0; i < 4; ++i) atlas.At(x, y)[i] = i < bpp ? p[i] : 255;
-    }
-  SDL_FreeSurface(image);
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "world/MapWriter.h"
+#include "world/file/MapWriter.h"
 
 namespace {
 

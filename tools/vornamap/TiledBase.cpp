@@ -13,8 +13,8 @@
 
 #include "tools/vornamap/TmxXml.h"
 #include "tools/vornamap/Vornamap.h"
-#include "world/SharedWorld.h"
-#include "world/WorldMerge.h"
+#include "world/file/SharedWorld.h"
+#include "world/file/WorldMerge.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "shell/Logger.h"
 #include "tools/vornamap/Vornamap.h"
-#include "toolkit/kebsdlgl.h"
+#include "shell/Files.h"
 
 namespace {
 

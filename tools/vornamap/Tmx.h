@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "world/AtlasLayout.h"
+#include "world/file/AtlasLayout.h"
 
 // The world's tileset: the atlas in code order, tile id = tile code.
 const char* const TilesetName = "world tiles";

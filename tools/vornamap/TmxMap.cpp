@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tools/vornamap/TmxXml.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "tools/vornamap/Png.h"
-#include "world/MapWriter.h"
-#include "world/VornaTiles.h"
+#include "world/file/MapWriter.h"
+#include "world/file/TileMap.h"
 
 // Where the game puts the hero and the still monster at the start.
 struct TCell {

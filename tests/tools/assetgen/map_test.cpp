@@ -11,7 +11,7 @@
 
 #include "tests/support/testsupport.h"
 #include "tests/tools/assetgen/assets_support.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

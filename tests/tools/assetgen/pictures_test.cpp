@@ -9,7 +9,7 @@
 
 #include "tests/tools/assetgen/assets_support.h"
 #include "toolkit/DataFiles.h"
-#include "world/AtlasLayout.h"
+#include "world/file/AtlasLayout.h"
 
 namespace {
 

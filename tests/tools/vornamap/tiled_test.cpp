@@ -10,7 +10,7 @@
 #include "tests/tools/vornamap/vornamap_support.h"
 #include "toolkit/DataFiles.h"
 #include "toolkit/kebsdlgl.h"
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 namespace {
 

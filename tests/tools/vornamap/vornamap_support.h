@@ -13,8 +13,8 @@
 #include "tests/support/testsupport.h"
 #include "tools/vornamap/Palette.h"
 #include "tools/vornamap/Png.h"
-#include "world/AtlasLayout.h"
-#include "world/TileCodes.h"
+#include "world/file/AtlasLayout.h"
+#include "world/file/TileCodes.h"
 
 struct Ran {
   int Code;

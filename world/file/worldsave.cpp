@@ -13,10 +13,10 @@
 
 #include "shell/Logger.h"
 #include "shell/RegularFile.h"
-#include "world/MapWriter.h"
-#include "world/SharedWorld.h"
-#include "world/VornaTiles.h"
-#include "world/WorldFiles.h"
+#include "world/file/MapWriter.h"
+#include "world/file/SharedWorld.h"
+#include "world/file/TileMap.h"
+#include "world/file/WorldFiles.h"
 
 namespace {
 

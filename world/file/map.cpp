@@ -11,11 +11,10 @@
 
 #include <memory>
 
-#include "shell/KebSdlMain.h"
+#include "shell/Files.h"
 #include "shell/Logger.h"
 #include "shell/RegularFile.h"
-#include "toolkit/kebsdlgl.h"
-#include "world/VornaTiles.h"
+#include "world/file/TileMap.h"
 
 namespace {
 
@@ -244,19 +243,6 @@ std::string ReadMapFile(const std::string& fileName, TTileMap& map, bool refuseL
   return reading.Errors.empty() ? "" : reading.Errors.front().Message;
 }
 
+TTileMap Map;
 std::vector<int32_t> MapLineValues;
 uint64_t MapIdentity = 0;
-
-void LoadMap(const std::string& fileName) {
-  TMapReading reading = ReadMap(fileName, Map, 1);
-  // A file another program is writing is read again once it holds still.
-  for (int tries = 0; reading.Errors.empty() && !reading.Steady && tries < 20; ++tries) {
-    SDL_Delay(50);
-    reading = ReadMap(fileName, Map, 1);
-  }
-  MapLineValues = reading.LineValues;
-  MapIdentity = reading.Identity;
-  if (reading.Errors.empty()) return;
-  Log.LogError(reading.Errors.front().Message, "[LoadMap]");
-  SDLSystem.QuitApplication();
-}

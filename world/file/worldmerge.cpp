@@ -1,4 +1,4 @@
-#include "world/WorldMerge.h"
+#include "world/file/WorldMerge.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "world/MapWriter.h"
+#include "world/file/MapWriter.h"
 
 namespace {
 

@@ -212,3 +212,8 @@ inline bool IsMoundCode(int code) {
 // and where the still monster stands.
 const int HeroStartX = 116, HeroStartZ = 5, HeroStartDir = 90;
 const int StillMonsterX = 133, StillMonsterZ = 42;
+
+// The chasers start this many cells from the hero on each axis, drawn in
+// even steps from the nearest to the farthest.
+const int32_t ChaserStartFrom = -6;
+const int32_t ChaserStartTo = 4;

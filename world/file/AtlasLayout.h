@@ -3,7 +3,7 @@
 // cuts its tiles from it, the data generator paints it and vornamap reads
 // it. Header only, so the tools need no GL.
 #pragma once
-#include "world/TileCodes.h"
+#include "world/file/TileCodes.h"
 
 const int AtlasColumns = 16, AtlasRows = 8;
 static_assert(TileCodeCount <= AtlasColumns * AtlasRows, "every tile code has a picture in the atlas");

@@ -1,6 +1,6 @@
-#include "world/TileEdits.h"
+#include "world/file/TileEdits.h"
 
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 

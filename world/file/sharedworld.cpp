@@ -1,4 +1,4 @@
-#include "world/SharedWorld.h"
+#include "world/file/SharedWorld.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "shell/RegularFile.h"
-#include "world/MapWriter.h"
-#include "world/WorldCells.h"
+#include "world/file/MapWriter.h"
+#include "world/file/WorldCells.h"
 
 namespace {
 

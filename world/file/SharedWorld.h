@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "world/TileEdits.h"
+#include "world/file/TileEdits.h"
 
 // An identity as 16 hexadecimal digits, as logs and files hold it.
 std::string IdentityText(uint64_t identity);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/VornaTiles.h"
+#include "world/file/TileMap.h"
 
 struct TTileChange {
   int32_t X, Z;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/VornaTiles.h"
+#include "world/file/TileMap.h"
 
 // The grid: x 0 to ColumnCount and z 0 to LineCount, the reader's rim
 // included, and always within the grid's array.

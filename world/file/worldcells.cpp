@@ -1,6 +1,6 @@
-#include "world/WorldCells.h"
+#include "world/file/WorldCells.h"
 
-#include "world/TileEdits.h"
+#include "world/file/TileEdits.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "world/MapWriter.h"
+#include "world/file/MapWriter.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "world/VornaTiles.h"
+#include "world/file/TileMap.h"
 
 namespace {
 
