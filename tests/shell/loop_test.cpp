@@ -37,6 +37,16 @@ protected:
   void TearDown() override { CloseTestWindow(); }
 
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 0); }
+  // Passes until the queue is empty: a window that grows or shrinks under
+  // the pointer sends its own crossing events, which may come first.
+  static void PassUntilSettled() {
+    SDL_Event e;
+    for (int pass = 0; pass < 200; ++pass) {
+      SDL_PumpEvents();
+      if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) <= 0) return;
+      SDLSystem.MainLoopPass();
+    }
+  }
   static SDL_Event Key(Uint8 type, SDLKey sym) {
     SDL_Event e{};
     e.type = type;
@@ -112,7 +122,7 @@ TEST_F(MainLoop, ResizedWindowIsDrawnWholeAndKeepsItsLists) {
     e.resize.w = size.w;
     e.resize.h = size.h;
     Push(e);
-    SDLSystem.MainLoopPass();
+    PassUntilSettled();
     ASSERT_NE(SDLSystem.Screen, nullptr);
     EXPECT_EQ(static_cast<Uint32>(SDLSystem.Screen->w), size.w);
     EXPECT_EQ(static_cast<Uint32>(SDLSystem.Screen->h), size.h);
