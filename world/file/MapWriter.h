@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ bool RemoveFile(const std::string& fileName);
 // and the name without its folder.
 std::string FolderOf(const std::string& fileName);
 std::string BaseOf(const std::string& fileName);
+// The name a copy kept beside file starts with: file without its ".txt",
+// the label and the time, as in map-outside-20261217-214501.
+std::string KeptStem(const std::string& file, const std::string& label, time_t when);
 // Flushes the folder that holds fileName, so a rename or a removal in it
 // outlives a power cut.
 bool FlushFolderOf(const std::string& fileName);

@@ -68,6 +68,16 @@ std::string BaseOf(const std::string& fileName) {
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
+std::string KeptStem(const std::string& file, const std::string& label, time_t when) {
+  const size_t n = file.size();
+  const std::string stem = n > 4 && file.compare(n - 4, 4, ".txt") == 0 ? file.substr(0, n - 4) : file;
+  char time[32];
+  struct tm local;
+  localtime_r(&when, &local);
+  strftime(time, sizeof time, "%Y%m%d-%H%M%S", &local);
+  return stem + "-" + label + "-" + time;
+}
+
 std::string MapText(const std::vector<std::vector<int>>& lines) {
   std::string text;
   for (const auto& line : lines) {

@@ -18,19 +18,6 @@
 
 namespace {
 
-std::string StemOf(const std::string& file) {
-  const size_t n = file.size();
-  return n > 4 && file.compare(n - 4, 4, ".txt") == 0 ? file.substr(0, n - 4) : file;
-}
-
-std::string TimeText(time_t when) {
-  char text[32];
-  struct tm local;
-  localtime_r(&when, &local);
-  strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
 bool SameStamp(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -152,7 +139,7 @@ bool RemoveAutosave(const std::string& autosave) {
 }
 
 std::string FreeNameBeside(const std::string& file, const std::string& label, time_t when) {
-  const std::string base = StemOf(file) + "-" + label + "-" + TimeText(when);
+  const std::string base = KeptStem(file, label, when);
   for (int n = 1; n < 100; ++n) {
     const std::string name = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
     struct stat st;
@@ -162,7 +149,7 @@ std::string FreeNameBeside(const std::string& file, const std::string& label, ti
 }
 
 std::string KeepAside(const std::string& file, time_t when, std::string& how) {
-  const std::string base = StemOf(file) + "-kept-" + TimeText(when);
+  const std::string base = KeptStem(file, "kept", when);
   for (int n = 1; n < 100; ++n) {
     const std::string to = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
     if (MoveWithoutReplacing(file, to)) {

@@ -14,19 +14,6 @@ namespace {
 
 const int MaxNames = 100;
 
-std::string StemOf(const std::string& file) {
-  const size_t n = file.size();
-  return n > 4 && file.compare(n - 4, 4, ".txt") == 0 ? file.substr(0, n - 4) : file;
-}
-
-std::string TimeText(time_t when) {
-  char text[32];
-  struct tm local;
-  localtime_r(&when, &local);
-  strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
 // The kept copy is read by those who may read the world.
 mode_t KeptMode(const std::string& beside) {
   struct stat st;
@@ -93,7 +80,7 @@ std::string WriteKeptWorld(const std::string& beside, const std::string& label, 
     unlink(temp.c_str());
     return "";
   }
-  const std::string stem = StemOf(beside) + "-" + label + "-" + TimeText(when);
+  const std::string stem = KeptStem(beside, label, when);
   for (int n = 1; n <= MaxNames; ++n) {
     const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
     if (NameWithoutReplacing(temp, name)) {
