@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shell/RegularFile.h"
 #include "world/file/MapWriter.h"
 
 namespace {
@@ -15,14 +16,6 @@ mode_t NewFileMode() {
   const mode_t mask = umask(022);
   umask(mask);
   return 0666 & ~mask;
-}
-
-std::string Kind(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "something else";
 }
 
 }  // namespace
@@ -60,19 +53,12 @@ bool WriteSideText(const std::string& fileName, const std::string& text, std::st
 }
 
 int OpenInput(const std::string& fileName, std::string& reason) {
-  const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    reason = errno == ENOENT ? NoSuchFile : std::string("cannot open: ") + strerror(errno);
-    return -1;
-  }
-  struct stat st = {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    reason = Kind(st.st_mode) + ", not a regular file: not read";
-    close(fd);
-    return -1;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  const TRegularFile file = OpenRegularToRead(fileName);
+  if (file.Fd >= 0) return file.Fd;
+  if (file.Missing()) reason = NoSuchFile;
+  else if (!file.Kind.empty()) reason = file.Kind + ", not a regular file: not read";
+  else reason = std::string("cannot open: ") + strerror(file.Error);
+  return -1;
 }
 
 FILE* OpenInputFile(const std::string& fileName, std::string& reason) {
