@@ -32,11 +32,6 @@ if [ -n "${VORNA_SDL_LIBS:-}" ]; then
   export LD_LIBRARY_PATH="$VORNA_SDL_LIBS${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 fi
 
-# A game on SDL 2 (sdl12-compat) that ran in a test's own process leaves the
-# keyboard focus on no window once its window is gone. With the focus on the
-# root window, the window under the pointer takes the keys again.
-xdotool windowfocus "$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" 2>/dev/null || true
-
 fail() {
   echo "FAIL: $*${VORNA_SDL_LIBS:+ (SDL from $VORNA_SDL_LIBS)}"
   [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "(the game is still running)"
