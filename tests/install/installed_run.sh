@@ -82,8 +82,13 @@ check_tiled_extension() {
   make_scratch home tiled-home
   said=$(env -u XDG_CONFIG_HOME HOME="$home" "$tree/games/vornamap" install-tiled-extension 2>&1) ||
     die "vornamap install-tiled-extension: $said"
-  cmp -s "$home/.config/tiled/extensions/vorna-world.js" "$shipped" ||
-    die "install-tiled-extension did not copy $shipped: $said"
+  # The copy is the shipped file with the installing vornamap's own path
+  # written into its one line left for it.
+  local program
+  program=$(readlink -f "$tree/games/vornamap")
+  sed "s|var installedBy = \"\";|var installedBy = \"$program\";|" "$shipped" |
+    cmp -s "$home/.config/tiled/extensions/vorna-world.js" - ||
+    die "install-tiled-extension did not copy $shipped with its own path $program written in: $said"
 }
 
 # play_from_entry <root> <desktop file>: starts the game from the entry's
