@@ -138,7 +138,9 @@ void RestartJoysticks() {
     LosePad();
     return;
   }
-  SDL_JoystickEventState(SDL_ENABLE);
+  // Setting an event state in SDL 1.2 empties the whole event queue (keys,
+  // resizes): only ask for joystick events when they are off.
+  if (SDL_JoystickEventState(SDL_QUERY) != SDL_ENABLE) SDL_JoystickEventState(SDL_ENABLE);
   SDL_Joystick* pad = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
   const std::string name = pad ? ShownName(SDL_JoystickName(0)) : "";
   if (PadOpen && name != OpenName) LosePad();
