@@ -12,43 +12,18 @@ exe=$1 vornamap=$2 mapcell=$3 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/game_driver.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-pictures="$shots/tiled-merge"      # every picture the checks read, kept for a look
-rm -rf "$pictures"
-mkdir -p "$pictures"
 map="$work/map.txt"
+pictures="$shots/tiled-merge"
+source "$here/../support/world_walls.sh"
 tmx="$work/tiled/world.tmx"
 mkdir -p "$work/tiled"
-cp "$map" "$work/shipped.txt"
-lines=$(wc -l <"$map")
-wall=18                            # a brick wall
-row=9                              # the walls' row, north of the hero at (116, 5)
 
-cell_is() { [ "$("$mapcell" "$1" "$2" "$3" 2>/dev/null)" = "$4" ]; }
 # saved_cell: "x z code" of the one cell where map.txt differs from the
 # shipped world; false while there is none.
 saved_cell() {
   awk -F, -v lines="$lines" 'NR == FNR { was[FNR] = $0; next }
     $0 != was[FNR] { split(was[FNR], f, ","); for (i = 1; i <= NF; i++) if ($i != f[i]) print i - 1, lines - FNR + 1, $i }' \
     "$work/shipped.txt" "$map" | grep .
-}
-follows() { grep -ac "The world changed on disk: showing $map" "$log"; }
-follows_more_than() { [ "$(follows)" -gt "$1" ]; }
-# The map view's band where the wall row lies, as world_follow reads it.
-view="1024x60+0+75"
-shot() { window_shot "$pictures/$1.png" 1024x768 || fail "no screenshot $1"; }
-changed() { above "$(differing_share "$pictures/$1.png" "$pictures/$2.png" "$view")" 0.3; }
-
-# tiled_paints [code]: Tiled's copy paints the walls from x 100 to 133 on
-# the row, and <code> on the game's cell when given, in the TMX's tile layer.
-tiled_paints() {
-  awk -v top=$((lines - row)) -v heroTop=$((lines - pz)) -v wall=$((wall + 1)) -v hero="${1:+$(($1 + 1))}" -v hx="$px" '
-    /<data encoding="csv">/ { inside = 1; r = -1; print; next }
-    /<\/data>/ { inside = 0 }
-    inside { r++; n = split($0, f, ",")
-      if (r == top) for (x = 100; x <= 133; x++) f[x + 1] = wall
-      if (r == heroTop && hero != "") f[hx + 1] = hero
-      line = f[1]; for (i = 2; i <= n; i++) line = line "," f[i]; print line; next }
-    { print }' "$tmx" >"$tmx.new" && mv "$tmx.new" "$tmx"
 }
 
 launch
@@ -73,7 +48,7 @@ for same in no yes; do
   tap F2
   cp "$map" "$work/game-saved.txt"
   # Tiled's save, made on the world as it was before the game's.
-  if [ $same = yes ]; then tiled_paints "$outside"; else tiled_paints; fi
+  if [ $same = yes ]; then paint_walls "$tmx" "$outside" "$px" "$pz"; else paint_walls "$tmx"; fi
   sleep 1
   shot "$same-before"
   seen=$(follows)

@@ -15,17 +15,11 @@ exe=$1 vornamap=$2 mapcell=$3 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/game_driver.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-pictures="$shots/world-follow"     # every picture the checks read, kept for a look
-rm -rf "$pictures"
-mkdir -p "$pictures"
 map="$work/map.txt"
-cp "$map" "$work/shipped.txt"
-lines=$(wc -l <"$map")
-wall=18                            # a brick wall
-row=9                              # the walls' row, north of the hero at (116, 5)
+pictures="$shots/world-follow"
+source "$here/../support/world_walls.sh"
 
 cell() { "$mapcell" "$1" "$2" "$3"; }
-cell_is() { [ "$("$mapcell" "$1" "$2" "$3" 2>/dev/null)" = "$4" ]; }
 now() { date +%s.%N; }
 # sleep_until <time>: sleeps until then (no time when it has passed).
 sleep_until() { sleep "$(awk -v t="$1" -v n="$(now)" 'BEGIN { d = t - n; printf "%.3f", (d > 0 ? d : 0) }')"; }
@@ -37,23 +31,10 @@ tiled_walls() {
   local tmx="$work/tiled/world.tmx"
   mkdir -p "$work/tiled"
   "$vornamap" to-tiled "$1" "$tmx" >/dev/null || fail "vornamap to-tiled refused the world"
-  awk -v top=$((lines - row)) -v heroTop=$((lines - 5)) -v wall=$((wall + 1)) -v hero="${3:+$(($3 + 1))}" '
-    /<data encoding="csv">/ { inside = 1; r = -1; print; next }
-    /<\/data>/ { inside = 0 }
-    inside { r++; n = split($0, f, ",")
-      if (r == top) for (x = 100; x <= 133; x++) f[x + 1] = wall
-      if (r == heroTop && hero != "") f[116 + 1] = hero
-      line = f[1]; for (i = 2; i <= n; i++) line = line "," f[i]; print line; next }
-    { print }' "$tmx" >"$tmx.new" && mv "$tmx.new" "$tmx"
+  paint_walls "$tmx" ${3:+"$3" 116 5}
   "$vornamap" from-tiled "$tmx" "$2" >/dev/null || fail "vornamap from-tiled refused the painted TMX"
 }
 
-# The map view's band where the wall row lies, four cells north of the hero
-# (the panel's message line above it): the walls change about half of it, a monster
-# walking through a twentieth.
-view="1024x60+0+75"
-shot() { window_shot "$pictures/$1.png" 1024x768 || fail "no screenshot $1"; }
-changed() { above "$(differing_share "$pictures/$1.png" "$pictures/$2.png" "$view")" 0.3; }
 same() { ! above "$(differing_share "$pictures/$1.png" "$pictures/$2.png" "$view")" 0.15; }
 
 launch
@@ -61,8 +42,6 @@ launch
 # ---- 0. before any key ------------------------------------------------------------
 # The game follows its world from the first frame, before a key is pressed: a
 # world with one cell changed lands, then the shipped one again.
-follows() { grep -ac "The world changed on disk: showing $map" "$log"; }
-follows_more_than() { [ "$(follows)" -gt "$1" ]; }
 awk -F, -v OFS=, 'NR == 1 { $1 = ($1 + 1) % 112 } { print }' "$work/shipped.txt" >"$work/first.txt"
 for world in first shipped; do
   seen=$(follows)

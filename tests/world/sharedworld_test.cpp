@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/support/testsupport.h"
+#include "tests/world/lockas.h"
 #include "world/file/MapWriter.h"
 #include "world/file/SharedWorld.h"
 #include "world/file/WorldFiles.h"
@@ -217,37 +218,6 @@ TEST(AutosaveWorld, IsTheWorldItsNoteNamesAndNothingElse) {
 }
 
 // ---- The lock -------------------------------------------------------------------
-
-// The lock as a process of another user takes it (root may write any file):
-// held, read-only, and why not, through a pipe.
-struct TLockSeen {
-  bool Held = false, ReadOnly = false, OtherGame = false;
-  char Why[512] = {};
-};
-
-TLockSeen LockAsAnotherUser(const std::string& world) {
-  int ends[2];
-  TLockSeen seen;
-  if (pipe(ends) != 0) return seen;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ends[0]);
-    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    TWorldLock lock = LockWorldFile(world);
-    TLockSeen result;
-    result.Held = lock.Held;
-    result.ReadOnly = lock.ReadOnly;
-    result.OtherGame = lock.OtherGame;
-    strncpy(result.Why, lock.Why.c_str(), sizeof result.Why - 1);
-    _exit(write(ends[1], &result, sizeof result) == sizeof result ? 0 : 1);
-  }
-  close(ends[1]);
-  if (read(ends[0], &seen, sizeof seen) != sizeof seen) ADD_FAILURE() << "no answer from the locking process";
-  close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return seen;
-}
 
 TEST(WorldLock, OneLockPerWorldFileHowEverItIsReached) {
   TempDir dir;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/testsupport.h"
+#include "tests/world/lockas.h"
 #include "world/file/MapWriter.h"
 #include "world/file/SharedWorld.h"
 #include "world/VornaTiles.h"
@@ -24,36 +25,6 @@ struct TWatchdog {
   TWatchdog() { alarm(30); }
   ~TWatchdog() { alarm(0); }
 };
-
-struct TLockTaken {
-  bool Held = false, OtherGame = false;
-  char Why[512] = {};
-};
-
-// The lock as the given user takes it (nobody: a player who may not write
-// a lock file of root's), in a process of its own that the lock leaves with.
-TLockTaken LockAs(uid_t user, const std::string& world) {
-  int ends[2];
-  TLockTaken taken;
-  if (pipe(ends) != 0) return taken;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ends[0]);
-    if (user != getuid() && (setgid(user) != 0 || setuid(user) != 0)) _exit(2);
-    TWorldLock lock = LockWorldFile(world);
-    TLockTaken result;
-    result.Held = lock.Held;
-    result.OtherGame = lock.OtherGame;
-    strncpy(result.Why, lock.Why.c_str(), sizeof result.Why - 1);
-    _exit(write(ends[1], &result, sizeof result) == sizeof result ? 0 : 1);
-  }
-  close(ends[1]);
-  if (read(ends[0], &taken, sizeof taken) != sizeof taken) ADD_FAILURE() << "no answer from the locking process";
-  close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return taken;
-}
 
 }  // namespace
 
@@ -69,7 +40,7 @@ TEST(WorldPipes, ALockFileThatIsAPipeGivesNoLockForAnyPlayer) {
   const uid_t users[] = {getuid(), 65534};
   for (uid_t user : users) {
     if (user == 65534 && getuid() != 0) continue;  // only root can become another player
-    const TLockTaken taken = LockAs(user, world);
+    const TLockSeen taken = LockAs(user, world);
     EXPECT_FALSE(taken.Held) << user;
     EXPECT_FALSE(taken.OtherGame) << user;
     EXPECT_EQ(std::string(taken.Why), "the lock file " + world + ".lock cannot be opened: it is a named pipe, "
