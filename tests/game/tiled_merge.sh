@@ -11,8 +11,6 @@ set -uo pipefail
 exe=$1 vornamap=$2 mapcell=$3 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/game_driver.sh"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-map="$work/map.txt"
 pictures="$shots/tiled-merge"
 source "$here/../support/world_walls.sh"
 tmx="$work/tiled/world.tmx"

@@ -14,8 +14,6 @@ set -uo pipefail
 exe=$1 vornamap=$2 mapcell=$3 shots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/game_driver.sh"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-map="$work/map.txt"
 pictures="$shots/world-follow"
 source "$here/../support/world_walls.sh"
 
@@ -72,12 +70,12 @@ for how in tiled in-place; do
     outside=$((wall + 1))             # the other side's code for (116, 5)
     tiled_walls "$work/shipped.txt" "$work/next.txt" ${painted:+$outside}
     shot "round$round-before"
+    seen=$(follows)                   # before the landing, which the game may log at once
     if [ $how = tiled ]; then
       "$vornamap" from-tiled "$work/tiled/world.tmx" "$map" >/dev/null || fail "from-tiled over map.txt"
     else
       cat "$work/next.txt" >"$map"    # the same file, rewritten in place
     fi
-    seen=$(follows)
     landed=$(now)
     sleep_until "$(awk -v t="$landed" 'BEGIN { printf "%.3f", t + 0.9 }')"
     shot "round$round-after"
@@ -100,9 +98,11 @@ for how in tiled in-place; do
       cmp -s "$map" "$work/next.txt" || fail "round $round: the game wrote map.txt"
     fi
     # Back to the shipped world for the next round, shown by the game too.
+    seen=$(follows)
     cp "$work/shipped.txt" "$work/back.txt"
     mv "$work/back.txt" "$map"
-    sleep 1.5
+    wait_until 3 follows_more_than "$seen" || fail "round $round: the game did not show the shipped world again"
+    sleep 0.5
     [ $unsaved = yes ] && tap F2
   done
 done

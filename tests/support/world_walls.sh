@@ -1,8 +1,10 @@
 # Sourced by the tests of the game and another program on one world, after
 # game_driver.sh: the shipped world kept aside, a row of brick walls the other
 # side paints into Tiled's copy, and the map view's band where that row shows.
-# The caller sets `map`, `mapcell` and `pictures` (the folder of the pictures
-# the checks read, emptied here and kept for a look).
+# The caller sets `mapcell` and `pictures` (the folder of the pictures the
+# checks read, emptied here and kept for a look). The game plays no sound.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+map="$work/map.txt"
 rm -rf "$pictures"
 mkdir -p "$pictures"
 cp "$map" "$work/shipped.txt"
