@@ -25,7 +25,8 @@
 #include "actors/monsterdef.h"
 #include "editor/editorparts.h"
 #include "game/game.h"
-#include "hud/mapcamera.h"
+#include "hud/mapview/mapview.h"
+#include "hud/mapview/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
@@ -303,7 +304,7 @@ TEST_F(Editing, EveryGLCallTheEditorDrawsWithIsCounted) {
 TEST_F(Editing, TheMouseInTheMapViewPaintsTakesAndStepsTheTile) {
   ReleaseKey(SDLK_TAB);
   RunPasses(70);
-  ASSERT_EQ(ShownView, TWorldView::Map);
+  ASSERT_EQ(ShownView(), TWorldView::Map);
   PushMouse(SDL_MOUSEMOTION, 0, 512, 384);
   int32_t x = -1, z = -1;
   ASSERT_TRUE(MapCellUnderPointer(x, z));
@@ -880,7 +881,7 @@ TEST_F(Editing, TheGameHoldsTheWorldsLock) {
 TEST_F(Editing, ClicksOnTheRimAndOnThePanelPaintNothingAndSayWhy) {
   ReleaseKey(SDLK_TAB);
   RunPasses(70);
-  ASSERT_EQ(ShownView, TWorldView::Map);
+  ASSERT_EQ(ShownView(), TWorldView::Map);
   CurrentTile = codes::Crate;
   auto before = std::make_unique<TTileMap>(Map);
   auto unchanged = [&] { return memcmp(before->Tiles, Map.Tiles, sizeof Map.Tiles) == 0 && MapEdits.Unsaved() == 0; };
