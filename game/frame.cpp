@@ -1,11 +1,9 @@
 // One pass of the game: the update moves everything on, then the frame draws
 // the view the game shows through the table of its parts.
-#include "actors/brekdef.h"
 #include "game/parts.h"
 #include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "game/game.h"
 #include "game/parts.h"
 #include "shell/KebSdlMain.h"
-#include "shell/pad.h"
 #include "shell/Switches.h"
+#include "shell/pad.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Into the map, the world flattens over 30 frames and lies flat one more;
+// the map then takes over the frames.
+enum class TMapPhase { Play, Flattening, LyingFlat, Map };
 TMapPhase Phase = TMapPhase::Play;
 
 void EnterPhase(TMapPhase phase) {
@@ -19,8 +22,6 @@ void EnterPhase(TMapPhase phase) {
 
 // The climb stops at flat; a tilt one short of it holds too.
 int32_t NextMapTilt(int32_t tilt) { return tilt < MapFlatTilt - 1 ? tilt + MapTiltStep : tilt; }
-
-TMapPhase MapPhase() { return Phase; }
 
 TWorldView ShownView() { return Phase == TMapPhase::Map ? TWorldView::Map : TWorldView::Main; }
 

@@ -3,7 +3,7 @@
 // The game joins it by its doors in the table of parts; the editor asks its
 // camera (hud/mapview/mapcamera.h). Its state is the map record's view
 // fields (MapOffsetX, MapOffsetZ, MapZoom, MapRadius, MapTransition) and
-// the phase below, which alone sets MapView.
+// the phase of its change of view, which alone sets MapView.
 #pragma once
 #include <cstdint>
 
@@ -18,10 +18,6 @@ const int32_t MapFlatTilt = 180;
 // The map's tilt a frame further on, towards flat.
 int32_t NextMapTilt(int32_t tilt);
 
-// Into the map, the world flattens over 30 frames and lies flat one more;
-// the map then takes over the frames.
-enum class TMapPhase { Play, Flattening, LyingFlat, Map };
-TMapPhase MapPhase();
 // The view the frames show: the main view, also while it flattens the
 // world into the map, then the map.
 TWorldView ShownView();

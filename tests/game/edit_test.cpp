@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -299,6 +300,44 @@ TEST_F(Editing, EveryGLCallTheEditorDrawsWithIsCounted) {
   }
   if (MapView) ReleaseKey(SDLK_TAB);
   RunPasses(1);
+}
+
+// The outline's own colours, yellow on a paintable cell and red on the rim,
+// within a step of eight-bit rounding.
+std::vector<size_t> OutlinePixels(const std::vector<unsigned char>& rgb) {
+  auto near = [](const unsigned char* p, int r, int g, int b) {
+    return std::abs(p[0] - r) <= 1 && std::abs(p[1] - g) <= 1 && std::abs(p[2] - b) <= 1;
+  };
+  std::vector<size_t> found;
+  for (size_t k = 0; k + 2 < rgb.size(); k += 3)
+    if (near(&rgb[k], 255, 217, 26) || near(&rgb[k], 242, 38, 26)) found.push_back(k / 3);
+  return found;
+}
+
+// The outline sets its own matrix: drawn alone over whatever matrix it
+// finds, its lines land where the whole main view's frame shows them.
+TEST_F(Editing, TheOutlineLandsWhereTheFrameShowsItWhateverMatrixItFinds) {
+  struct Case {
+    float x, z;
+    int32_t dir;
+  } cases[] = {{HeroStartX, HeroStartZ, HeroStartDir}, {HeroStartX + 0.3f, HeroStartZ + 2.6f, 135}};
+  for (const Case& c : cases) {
+    PutHeroAt(c.x, c.z, c.dir);
+    RenderMainView();
+    const std::vector<size_t> inFrame = OutlinePixels(BackBufferRgb());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glRotatef(37, 0, 1, 0);
+    glTranslatef(3, -2, 5);
+    DrawEditorInWorld(TWorldView::Main);
+    const std::vector<size_t> alone = OutlinePixels(BackBufferRgb());
+    std::vector<size_t> both;
+    std::set_intersection(inFrame.begin(), inFrame.end(), alone.begin(), alone.end(), std::back_inserter(both));
+    // The HUD and the edit panel lie over some of the lines in the frame.
+    EXPECT_GT(alone.size(), 50u) << c.dir;
+    EXPECT_EQ(both.size(), inFrame.size()) << c.dir << ": outline pixels in the frame the outline alone misses";
+    EXPECT_GT(both.size(), alone.size() * 4 / 5) << c.dir << ": " << alone.size() << " outline pixels alone";
+  }
 }
 
 TEST_F(Editing, TheMouseInTheMapViewPaintsTakesAndStepsTheTile) {
