@@ -102,7 +102,7 @@ protected:
     CompileSquare(MapTileLists + MonsterMarker, {0, 255, 0}, 0.4f);
     Map.MapOffsetX = Map.MapOffsetZ = Map.MapZoom = 0;
     Map.MapRadius = 6;
-    Map.MapTransition = 180;
+    Map.MapTransition = MapFlatTilt;
     MonsterCount = 0;
   }
   void TearDown() override {
@@ -126,7 +126,7 @@ protected:
     width = static_cast<int>(SDLSystem.Width);
     height = static_cast<int>(SDLSystem.Height);
     RenderMapView();
-    Map.MapTransition = 180;
+    Map.MapTransition = MapFlatTilt;
     pixels.resize(static_cast<size_t>(width) * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -234,7 +234,7 @@ TEST_F(MapPicture, LoopVisitsOnlyTheCellsInsideTheGrid) {
     Map.MapOffsetZ = c.offsetZ;
     Map.MapZoom = c.zoom;
     RenderMapView();
-    Map.MapTransition = 180;
+    Map.MapTransition = MapFlatTilt;
     EXPECT_EQ(MapCellsVisited, InsideCells(Hero->CellX + c.offsetX, Hero->CellZ + c.offsetZ, c.zoom))
         << c.x << "," << c.z << " offset " << c.offsetX << "," << c.offsetZ << " zoom " << c.zoom;
   }
@@ -251,7 +251,7 @@ TEST_F(MapPicture, PageUpStopsWhereTheWholeGridIsInViewAndFartherCostsNoMore) {
   RunPasses(3);
   LiftKey(SDLK_PAGEUP);
   EXPECT_EQ(Map.MapZoom, MapZoomCap());
-  Map.MapTransition = 180;
+  Map.MapTransition = MapFlatTilt;
   for (const auto& corner : corners) {
     Checkerboard();
     Map.Tiles[corner[0]][corner[1]] = HeroBeacon;
@@ -429,7 +429,7 @@ TEST(MapViewCost, AFrameCostsAsManyGLCallsAtAnyZoom) {
   *Hero = tbrek();
   ShowDebug = false;
   Map.MapRadius = 6;
-  Map.MapTransition = 180;
+  Map.MapTransition = MapFlatTilt;
   std::vector<TGLCounts> frames;
   for (int32_t zoom : {0, 3, 12}) {
     Map.MapZoom = zoom;
@@ -470,7 +470,7 @@ TEST(MapViewShade, EachCellIsItsTileWithTheShadeOfItsDistanceMixedIn) {
   Map.MapRadius = 6;
   const int w = static_cast<int>(SDLSystem.Width), h = static_cast<int>(SDLSystem.Height);
   auto frame = []() {
-    Map.MapTransition = 180;
+    Map.MapTransition = MapFlatTilt;
     RenderMapView();
     return BackBufferRgb();
   };
