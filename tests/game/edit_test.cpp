@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "actors/monsterdef.h"
 #include "editor/editorparts.h"
 #include "game/game.h"
+#include "game/parts.h"
 #include "hud/mapview/mapview.h"
 #include "hud/mapview/mapcamera.h"
 #include "shell/KebSdlMain.h"
@@ -315,28 +315,27 @@ std::vector<size_t> OutlinePixels(const std::vector<unsigned char>& rgb) {
 }
 
 // The outline sets its own matrix: drawn alone over whatever matrix it
-// finds, its lines land where the whole main view's frame shows them.
-TEST_F(Editing, TheOutlineLandsWhereTheFrameShowsItWhateverMatrixItFinds) {
+// finds, its lines land where they do drawn after the main view's world.
+TEST_F(Editing, TheOutlineLandsWhereTheMainViewShowsItWhateverMatrixItFinds) {
   struct Case {
     float x, z;
     int32_t dir;
   } cases[] = {{HeroStartX, HeroStartZ, HeroStartDir}, {HeroStartX + 0.3f, HeroStartZ + 2.6f, 135}};
   for (const Case& c : cases) {
     PutHeroAt(c.x, c.z, c.dir);
-    RenderMainView();
-    const std::vector<size_t> inFrame = OutlinePixels(BackBufferRgb());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawMainView(TWorldView::Main);
+    DrawEditorInWorld(TWorldView::Main);
+    const std::vector<size_t> inView = OutlinePixels(BackBufferRgb());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glRotatef(37, 0, 1, 0);
     glTranslatef(3, -2, 5);
     DrawEditorInWorld(TWorldView::Main);
     const std::vector<size_t> alone = OutlinePixels(BackBufferRgb());
-    std::vector<size_t> both;
-    std::set_intersection(inFrame.begin(), inFrame.end(), alone.begin(), alone.end(), std::back_inserter(both));
-    // The HUD and the edit panel lie over some of the lines in the frame.
     EXPECT_GT(alone.size(), 50u) << c.dir;
-    EXPECT_EQ(both.size(), inFrame.size()) << c.dir << ": outline pixels in the frame the outline alone misses";
-    EXPECT_GT(both.size(), alone.size() * 4 / 5) << c.dir << ": " << alone.size() << " outline pixels alone";
+    EXPECT_TRUE(std::includes(inView.begin(), inView.end(), alone.begin(), alone.end()))
+        << c.dir << ": " << alone.size() << " outline pixels alone, " << inView.size() << " after the main view";
   }
 }
 
