@@ -7,6 +7,7 @@
 #include "actors/brekdef.h"
 #include "bench/report.h"
 #include "game/game.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "world/VornaTiles.h"
 
@@ -34,7 +35,7 @@ void WriteDigests(const std::string& file) {
     GameKeyUp(SDLK_TAB);
     for (int zoom = -5; zoom <= 24; ++zoom) {
       Map.MapZoom = zoom;
-      Map.MapTransition = 90;  // the tilt included
+      Map.MapTransition = WorldFlatTilt;  // the tilt included
       for (int k = 0; k < 31; ++k) {
         const uint64_t h = FrameDigest(MapViewFrame);
         if (k % 5 == 0 || k == 30) fprintf(out, "map %s zoom %d frame %d %016llx\n", place.Name.c_str(), zoom, k, (unsigned long long)h);

@@ -15,6 +15,7 @@
 #include "bench/framebench.h"
 #include "game/game.h"
 #include "game/parts.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
@@ -56,7 +57,7 @@ void MainViewFrame() {
 
 void MapViewFrame() {
   RenderMapView();
-  TiltMapOn();
+  Map.MapTransition = NextMapTilt(Map.MapTransition);
 }
 
 void BareFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }

@@ -9,7 +9,7 @@
 
 #include "actors/brekdef.h"
 #include "editor/editorparts.h"
-#include "hud/mapcamera.h"
+#include "hud/mapview/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "shell/pad.h"

@@ -5,23 +5,15 @@
 // autosave, and another program's save of the world is shown with them on
 // top. The game uses these doors only; the editor's parts are its own.
 #pragma once
-#include <SDL/SDL.h>
-
-#include <cstdint>
 #include <string>
+
+#include "hud/doors.h"
 
 // After the map is loaded: the edits start from it; with the world's lock,
 // the newest autosave made after it comes back as one step of unsaved edits
 // and every other autosave is kept aside under a new name.
 void StartEditing();
 
-// A key or mouse button as the shell hands it over.
-struct TInputEvent {
-  enum TKind { KeyDown, KeyUp, MouseDown, MouseUp } Kind;
-  int32_t Key;
-  Uint8 Button;
-  Uint16 X, Y;
-};
 // Every key and mouse button passes the editor first: true when it took the
 // event, which then flips none of the game's switches.
 bool EditorInput(const TInputEvent& event);
@@ -32,7 +24,6 @@ void EditorTick(float now);
 
 // What the editor draws in the world after a view's cells: the outline of
 // the cell ahead in the main view, the cursor on the map.
-enum class TWorldView { Main, Map };
 void DrawEditorInWorld(TWorldView view);
 
 // What it draws flat over either view, last: the edit panel, and outside

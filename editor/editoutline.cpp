@@ -6,7 +6,8 @@
 
 #include "actors/brekdef.h"
 #include "editor/editorparts.h"
-#include "hud/mapcamera.h"
+#include "hud/mainframe.h"
+#include "hud/mapview/mapcamera.h"
 #include "shell/Switches.h"
 #include "toolkit/glcount.h"
 #include "world/VornaTiles.h"
@@ -46,6 +47,8 @@ void DrawOutlineAhead() {
   const float dx = static_cast<float>(x - Hero->CellX), dz = static_cast<float>(z - Hero->CellZ);
   const float h = 0.52f, low = -0.5f, high = 0.52f;
   BeginLines(IsFileCell(Map, x, z));
+  PlaceMainEye();
+  EnterTileFrame();
   glTranslatef(dx, dz, 0);
   for (float level : {low, high}) {
     glBegin(GL_LINE_LOOP);
@@ -71,6 +74,7 @@ void DrawMapCursor() {
   if (!MapCellUnderPointer(x, z)) return;
   const bool paintable = IsFileCell(Map, x, z);
   BeginLines(paintable);
+  PlaceMapCamera();
   TranslateToTile(x, z, 0.02f);
   glBegin(GL_LINE_LOOP);
   glVertex3f(-0.5f, -0.5f, 0);

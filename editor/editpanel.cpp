@@ -12,7 +12,7 @@
 #include "editor/editorparts.h"
 #include "hud/debugline.h"
 #include "hud/hearts.h"
-#include "hud/mapcamera.h"
+#include "hud/mapview/mapcamera.h"
 #include "shell/Switches.h"
 #include "shell/pad.h"
 #include "toolkit/glcount.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "hud/doors.h"
 #include "music/music.h"
 
 // ---- Start-up and shutdown -------------------------------------------------
@@ -37,20 +37,16 @@ void GameKeyUp(int32_t key);
 void GameKeyDown(int32_t key);
 void GameMouseDown(Uint8 button, Uint16 x, Uint16 y);
 void GameMouseUp(Uint8 button, Uint16 x, Uint16 y);
-// The loop's update: the frame limiter's wait, the hero's step, then every
-// part's tick (game/parts.h).
+// Escape, read each pass as a held key: the pad's Back and Start hold it
+// too, and a press that began and ended since the last pass counts.
+void QuitOnEscape();
+// The loop's update: the frame limiter's wait, the warm-up, Escape, then
+// every part's held keys and tick (game/parts.h).
 void GameUpdate();
 
 // ---- Views and frames ------------------------------------------------------
-// The view the frames show: the main view, also while it flattens the world
-// into the map, then the map.
-extern TWorldView ShownView;
-// Tab: into the map, everyone standing still, or back to play.
-void SwitchView();
-// The map's tilt a frame further on, towards flat.
-void TiltMapOn();
-// The shell's render callback: the shown view, timed for the debug line and
-// the frame limiter.
+// The shell's render callback: the shown view (hud/mapview/mapview.h),
+// timed for the debug line and the frame limiter.
 void DrawFrame();
 // One frame of a view, drawn and nothing else: nothing moves on.
 void RenderMainView();
@@ -58,8 +54,6 @@ void RenderMapView();
 bool HeroFacesTheSun();
 // Cells the last main view drew (the debug line's Tc).
 extern int32_t TilesDrawn;
-// Cells the last map view visited.
-extern int32_t MapCellsVisited;
 
 // Installs the game's routines in the shell's callback slots.
 void InstallGameCallbacks();

@@ -1,11 +1,13 @@
 // The keys and mouse buttons: each passes the game's parts first, from the
 // top down (game/parts.cpp); the game's own switches act once on release, F1
-// once on each press, held keys act every drawn frame.
+// once on each press, held keys act every drawn frame; Escape quits while
+// held.
 #include "actors/brekdef.h"
 #include "game/game.h"
 #include "game/parts.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
+#include "shell/pad.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
@@ -33,6 +35,10 @@ static void Input(const TInputEvent& event) {
   if (PartsInput(event)) return;
   if (event.Kind == TInputEvent::KeyDown && event.Key == SDLK_F1) SDLSystem.ToggleFullScreen();
   if (event.Kind == TInputEvent::KeyUp) KeyReleased(event.Key);
+}
+
+void QuitOnEscape() {
+  if (KeyHeld(SDLK_ESCAPE)) SDLSystem.QuitApplication();
 }
 
 void GameKeyDown(int32_t key) { Input({TInputEvent::KeyDown, key, 0, 0, 0}); }

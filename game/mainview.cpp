@@ -1,6 +1,5 @@
 // The 3D view around the hero, one frame.
 #include <GL/gl.h>
-#include <cmath>
 #include <cstdio>
 
 #include "actors/brekdef.h"
@@ -12,6 +11,8 @@
 #include "hud/debugline.h"
 #include "hud/flaredef.h"
 #include "hud/hearts.h"
+#include "hud/mainframe.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
@@ -20,14 +21,7 @@
 
 int32_t TilesDrawn = 0;
 
-static float Frac(float v) { return v - std::trunc(v); }
-
 bool HeroFacesTheSun() { return Hero->Dir > 155 && Hero->Dir < 210; }
-
-// During the change to the map the world flattens.
-static void Flatten() {
-  if (MapView) glScalef(1.0f, 1.0f - 0.01f * Map.MapTransition, 1.0f);
-}
 
 // The label is drawn filled and without fog, whatever the cells are drawn with.
 static void DrawCellLabel(int32_t dx, int32_t dz, int32_t x, int32_t z, uint8_t code, bool wire) {
@@ -47,8 +41,7 @@ static bool NearEye(int32_t dx, int32_t dz) { return dx >= 0 && dx <= 1 && dz >=
 // Draws the visible cells of the hero's heading, nearest first: the depth
 // test then turns away most of what the far cells would paint over again.
 // The wire frame keeps the far cells first: there neighbours' shared edges
-// lie at equal depth and the later one wins. A window closed meanwhile stops
-// the cells.
+// lie at equal depth and the later one wins.
 static void DrawCells() {
   const TVisibleList& cells = VisibleCells[Hero->Dir];
   const bool wire = SDLSystem.PolygonMode == GL_LINE;
@@ -56,7 +49,6 @@ static void DrawCells() {
   if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   if (Fog.FogEnabled) CountedEnable(GL_FOG);
   for (int32_t k = 0; k < cells.Count; ++k) {
-    if (!SDLSystem.Running) return;
     const int32_t i = wire ? k : cells.Count - 1 - k;
     const int32_t dx = cells.Cells[i].dx, dz = cells.Cells[i].dz;
     const int32_t x = Hero->CellX + dx, z = Hero->CellZ + dz;
@@ -97,23 +89,20 @@ bool MainViewInput(const TInputEvent& event) {
 
 // The sky drifts and the monsters move on in the frames the main view shows.
 void TickMainView(float) {
-  if (ShownView != TWorldView::Main) return;
+  if (ShownView() != TWorldView::Main) return;
   DriftSky();
   for (int32_t i = 0; i < MonsterCount; ++i) Monsters[i]->Move(*Hero);
 }
 
-void DrawMainView(TWorldView view) {
-  if (view != TWorldView::Main) return;
+void DrawMainView(TWorldView) {
   DrawSky();
-  glLoadIdentity();
-  ApplyCamera(Camera);
-  ApplyLight(SceneLight);
-  Flatten();
+  PlaceMainEye();
   if (HeroFacesTheSun()) DrawSun();
   CountedEnable(GL_LIGHTING);
   CountedEnable(GL_DEPTH_TEST);
   for (int32_t i = 0; i < MonsterCount; ++i) Monsters[i]->Draw(*Hero);
-  glTranslatef(-Frac(Hero->X), BobTable[Hero->BobPhase], Frac(Hero->Z));
-  glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+  EnterTileFrame();
   DrawCells();
 }
+
+void SteerHero(float) { MoveHero(); }

@@ -32,8 +32,7 @@ static void DrawCompass() {
   }
 }
 
-void DrawHud(TWorldView view) {
-  if (view != TWorldView::Main) return;
+void DrawHud(TWorldView) {
   if (ShowCompass) DrawCompass();
   DrawHearts();
   if (ShowFlare && HeroFacesTheSun()) DrawFlare();

@@ -1,6 +1,7 @@
 // The table of the game's parts, and its walks.
 #include "game/parts.h"
 
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "toolkit/kebsdlgl.h"
 
@@ -11,11 +12,12 @@ void DrawEditorOver(TWorldView) { DrawEditorFlat(); }
 }  // namespace
 
 const TGamePart GameParts[] = {
-    {"main view", nullptr, MainViewInput, TickMainView, DrawMainView, nullptr, nullptr},
-    {"map view", nullptr, MapViewInput, TickViews, DrawMapView, nullptr, nullptr},
-    {"HUD", nullptr, HudInput, nullptr, nullptr, DrawHud, nullptr},
-    {"debug line", nullptr, DebugLineInput, nullptr, nullptr, DrawDebugLine, nullptr},
-    {"editor", StartEditing, EditorInput, EditorTick, DrawEditorInWorld, DrawEditorOver, FinishEditing},
+    {"main view", InMainView, nullptr, MainViewInput, SteerHero, TickMainView, DrawMainView, nullptr, nullptr},
+    {"map view", InMapView, nullptr, MapViewInput, SteerMapView, TickMapView, DrawMapView, nullptr, nullptr},
+    {"HUD", InMainView, nullptr, HudInput, nullptr, nullptr, nullptr, DrawHud, nullptr},
+    {"debug line", InBothViews, nullptr, DebugLineInput, nullptr, nullptr, nullptr, DrawDebugLine, nullptr},
+    {"editor", InBothViews, StartEditing, EditorInput, nullptr, EditorTick, DrawEditorInWorld, DrawEditorOver,
+     FinishEditing},
 };
 const size_t GamePartCount = sizeof GameParts / sizeof GameParts[0];
 
@@ -30,21 +32,21 @@ bool PartsInput(const TInputEvent& event) {
   return false;
 }
 
-void TickParts(float now) {
+void SteerAndTickParts(float now) {
+  for (size_t i = GamePartCount; i-- > 0;)
+    if (GameParts[i].Steer) GameParts[i].Steer(now);
   for (size_t i = GamePartCount; i-- > 0;)
     if (GameParts[i].Tick) GameParts[i].Tick(now);
 }
 
-// The window closed meanwhile (the main view stops among its cells): the rest
-// of the frame is left undrawn.
 void DrawParts(TWorldView view) {
+  const unsigned mask = view == TWorldView::Main ? InMainView : InMapView;
   StartFrameCount();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const TGamePart& part : GameParts)
-    if (part.DrawInWorld) part.DrawInWorld(view);
-  if (!SDLSystem.Running) return;
+    if ((part.Views & mask) && part.DrawInWorld) part.DrawInWorld(view);
   for (const TGamePart& part : GameParts)
-    if (part.DrawFlat) part.DrawFlat(view);
+    if ((part.Views & mask) && part.DrawFlat) part.DrawFlat(view);
   glFlush();
 }
 

@@ -14,6 +14,7 @@
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
 #include "game/game.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
@@ -27,13 +28,12 @@ const GLsizei Corner = 8;  // pixels a side
 // What the warm-up poses for its pictures, put back afterwards. It draws
 // through the parts' draws alone, so nothing that a frame moves on is moved.
 struct TPose {
-  bool Running = SDLSystem.Running, ShowsMap = MapView;
+  bool ShowsMap = MapView;
   int32_t Distance = ViewDistance, Transition = Map.MapTransition;
   tbrek Hero = *::Hero;
   TCameraRec Camera = ::Camera;
 
   void PutBack() const {
-    SDLSystem.Running = Running;
     MapView = ShowsMap;
     ViewDistance = Distance;
     Map.MapTransition = Transition;
@@ -87,12 +87,13 @@ void EveryTile() {
   for (int c = TileCodeCount - 1; c >= 0; --c) CountedCallList(TileLists + c);
 }
 
-// The map, tilting and flat.
+// The map as its change of view first shows it, edge-on, and as it holds,
+// flat.
 void MapViews() {
   MapView = true;
-  Map.MapTransition = 90;
+  Map.MapTransition = WorldFlatTilt;
   RenderMapView();
-  Map.MapTransition = 179;
+  Map.MapTransition = MapFlatTilt;
   RenderMapView();
 }
 
@@ -101,7 +102,6 @@ void MapViews() {
 bool WarmUpGL() {
   if (!Hero) return true;
   const TPose pose;
-  SDLSystem.Running = true;  // the main view stops drawing cells otherwise
   ViewDistance = 1 << 20;  // every monster is drawn
   glViewport(0, 0, Corner, Corner);
   MainViews();
@@ -109,7 +109,6 @@ bool WarmUpGL() {
   MapViews();
   // A frame of play in the whole window leaves the state as play does.
   pose.PutBack();
-  SDLSystem.Running = true;
   glViewport(0, 0, static_cast<GLsizei>(SDLSystem.Width), static_cast<GLsizei>(SDLSystem.Height));
   RenderMainView();
   pose.PutBack();

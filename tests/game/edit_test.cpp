@@ -25,7 +25,9 @@
 #include "actors/monsterdef.h"
 #include "editor/editorparts.h"
 #include "game/game.h"
-#include "hud/mapcamera.h"
+#include "game/parts.h"
+#include "hud/mapview/mapview.h"
+#include "hud/mapview/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
@@ -300,10 +302,47 @@ TEST_F(Editing, EveryGLCallTheEditorDrawsWithIsCounted) {
   RunPasses(1);
 }
 
+// The outline's own colours, yellow on a paintable cell and red on the rim,
+// within a step of eight-bit rounding.
+std::vector<size_t> OutlinePixels(const std::vector<unsigned char>& rgb) {
+  auto near = [](const unsigned char* p, int r, int g, int b) {
+    return std::abs(p[0] - r) <= 1 && std::abs(p[1] - g) <= 1 && std::abs(p[2] - b) <= 1;
+  };
+  std::vector<size_t> found;
+  for (size_t k = 0; k + 2 < rgb.size(); k += 3)
+    if (near(&rgb[k], 255, 217, 26) || near(&rgb[k], 242, 38, 26)) found.push_back(k / 3);
+  return found;
+}
+
+// The outline sets its own matrix: drawn alone over whatever matrix it
+// finds, its lines land where they do drawn after the main view's world.
+TEST_F(Editing, TheOutlineLandsWhereTheMainViewShowsItWhateverMatrixItFinds) {
+  struct Case {
+    float x, z;
+    int32_t dir;
+  } cases[] = {{HeroStartX, HeroStartZ, HeroStartDir}, {HeroStartX + 0.3f, HeroStartZ + 2.6f, 135}};
+  for (const Case& c : cases) {
+    PutHeroAt(c.x, c.z, c.dir);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawMainView(TWorldView::Main);
+    DrawEditorInWorld(TWorldView::Main);
+    const std::vector<size_t> inView = OutlinePixels(BackBufferRgb());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glRotatef(37, 0, 1, 0);
+    glTranslatef(3, -2, 5);
+    DrawEditorInWorld(TWorldView::Main);
+    const std::vector<size_t> alone = OutlinePixels(BackBufferRgb());
+    EXPECT_GT(alone.size(), 50u) << c.dir;
+    EXPECT_TRUE(std::includes(inView.begin(), inView.end(), alone.begin(), alone.end()))
+        << c.dir << ": " << alone.size() << " outline pixels alone, " << inView.size() << " after the main view";
+  }
+}
+
 TEST_F(Editing, TheMouseInTheMapViewPaintsTakesAndStepsTheTile) {
   ReleaseKey(SDLK_TAB);
   RunPasses(70);
-  ASSERT_EQ(ShownView, TWorldView::Map);
+  ASSERT_EQ(ShownView(), TWorldView::Map);
   PushMouse(SDL_MOUSEMOTION, 0, 512, 384);
   int32_t x = -1, z = -1;
   ASSERT_TRUE(MapCellUnderPointer(x, z));
@@ -880,7 +919,7 @@ TEST_F(Editing, TheGameHoldsTheWorldsLock) {
 TEST_F(Editing, ClicksOnTheRimAndOnThePanelPaintNothingAndSayWhy) {
   ReleaseKey(SDLK_TAB);
   RunPasses(70);
-  ASSERT_EQ(ShownView, TWorldView::Map);
+  ASSERT_EQ(ShownView(), TWorldView::Map);
   CurrentTile = codes::Crate;
   auto before = std::make_unique<TTileMap>(Map);
   auto unchanged = [&] { return memcmp(before->Tiles, Map.Tiles, sizeof Map.Tiles) == 0 && MapEdits.Unsaved() == 0; };

@@ -5,6 +5,7 @@
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
 #include "game/game.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
@@ -97,7 +98,7 @@ TEST_F(Keys, TabTwiceDuringTheChangeToTheMapReturnsToPlay) {
   EXPECT_FALSE(MapView);
   EXPECT_FALSE(SDLSystem.Paused);
   EXPECT_EQ(Map.MapTransition, 0);
-  EXPECT_EQ(ShownView, TWorldView::Main);
+  EXPECT_EQ(ShownView(), TWorldView::Main);
 }
 
 TEST_F(Keys, MapOpenedFromPauseReturnsToPlay) {
@@ -105,10 +106,10 @@ TEST_F(Keys, MapOpenedFromPauseReturnsToPlay) {
   ASSERT_TRUE(SDLSystem.Paused);
   ReleaseKey(SDLK_TAB);
   RunPasses(40);
-  EXPECT_EQ(ShownView, TWorldView::Map);
+  EXPECT_EQ(ShownView(), TWorldView::Map);
   ReleaseKey(SDLK_TAB);
   EXPECT_FALSE(SDLSystem.Paused);
-  EXPECT_EQ(ShownView, TWorldView::Main);
+  EXPECT_EQ(ShownView(), TWorldView::Main);
 }
 
 TEST_F(Keys, ChangeToTheMapTakesThirtyPlusThirtyFramesWithEveryoneStill) {
@@ -122,11 +123,11 @@ TEST_F(Keys, ChangeToTheMapTakesThirtyPlusThirtyFramesWithEveryoneStill) {
   HoldKey(SDLK_UP);      // walking must not happen while the map is on
   RunPasses(28);
   EXPECT_EQ(Map.MapTransition, 90);
-  EXPECT_EQ(ShownView, TWorldView::Main);
+  EXPECT_EQ(ShownView(), TWorldView::Main);
   RunPasses(1);  // the world lies flat one more frame
-  EXPECT_EQ(ShownView, TWorldView::Main);
+  EXPECT_EQ(ShownView(), TWorldView::Main);
   RunPasses(1);  // the map takes over, edge-on
-  EXPECT_EQ(ShownView, TWorldView::Map);
+  EXPECT_EQ(ShownView(), TWorldView::Map);
   EXPECT_EQ(Map.MapTransition, 90);
   RunPasses(28);
   EXPECT_EQ(Map.MapTransition, 174);

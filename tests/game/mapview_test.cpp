@@ -1,5 +1,6 @@
 // The map view on the running game's window: where the markers land, which
 // cells the map loop visits, and how far Page Up zooms out.
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,8 @@
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
 #include "game/game.h"
-#include "hud/mapcamera.h"
+#include "hud/mapview/mapview.h"
+#include "hud/mapview/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
@@ -100,7 +102,7 @@ protected:
     CompileSquare(MapTileLists + MonsterMarker, {0, 255, 0}, 0.4f);
     Map.MapOffsetX = Map.MapOffsetZ = Map.MapZoom = 0;
     Map.MapRadius = 6;
-    Map.MapTransition = 180;
+    Map.MapTransition = MapFlatTilt;
     MonsterCount = 0;
   }
   void TearDown() override {
@@ -124,7 +126,7 @@ protected:
     width = static_cast<int>(SDLSystem.Width);
     height = static_cast<int>(SDLSystem.Height);
     RenderMapView();
-    Map.MapTransition = 180;
+    Map.MapTransition = MapFlatTilt;
     pixels.resize(static_cast<size_t>(width) * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -232,7 +234,7 @@ TEST_F(MapPicture, LoopVisitsOnlyTheCellsInsideTheGrid) {
     Map.MapOffsetZ = c.offsetZ;
     Map.MapZoom = c.zoom;
     RenderMapView();
-    Map.MapTransition = 180;
+    Map.MapTransition = MapFlatTilt;
     EXPECT_EQ(MapCellsVisited, InsideCells(Hero->CellX + c.offsetX, Hero->CellZ + c.offsetZ, c.zoom))
         << c.x << "," << c.z << " offset " << c.offsetX << "," << c.offsetZ << " zoom " << c.zoom;
   }
@@ -249,7 +251,7 @@ TEST_F(MapPicture, PageUpStopsWhereTheWholeGridIsInViewAndFartherCostsNoMore) {
   RunPasses(3);
   LiftKey(SDLK_PAGEUP);
   EXPECT_EQ(Map.MapZoom, MapZoomCap());
-  Map.MapTransition = 180;
+  Map.MapTransition = MapFlatTilt;
   for (const auto& corner : corners) {
     Checkerboard();
     Map.Tiles[corner[0]][corner[1]] = HeroBeacon;
@@ -335,6 +337,87 @@ TEST_F(MapPicture, AtAnyShapeCellsReachTheEdgesAndThePointerFindsOnlyDrawnCells)
   ResizeWindow(1024, 768);
 }
 
+// Where the flat map's GL matrices unproject a pointer at a window's shape
+// and zoom: (-i, j) of the cell, on the map's plane.
+struct TUnprojected {
+  bool ok;
+  double i, j;
+};
+TUnprojected UnprojectOnFlatMap(double wx, double wy, const GLdouble* model, const GLdouble* projection,
+                                const GLint* viewport) {
+  GLdouble n[3], f[3];
+  if (!gluUnProject(wx, wy, 0, model, projection, viewport, &n[0], &n[1], &n[2]) ||
+      !gluUnProject(wx, wy, 1, model, projection, viewport, &f[0], &f[1], &f[2]))
+    return {false, 0, 0};
+  const double t = -n[2] / (f[2] - n[2]);
+  return {true, -(n[0] + t * (f[0] - n[0])), n[1] + t * (f[1] - n[1])};
+}
+
+// The cell under the pointer comes from the camera's own numbers: it is the
+// one the flat map's GL matrices unproject the pointer to, at any window
+// shape and zoom, whatever GL state the last draw left behind.
+TEST_F(MapPicture, ThePointersCellIsWhereTheFlatMapsMatricesUnprojectIt) {
+  struct Case {
+    int w, h, zoom;
+  } cases[] = {{1024, 768, 0}, {1200, 500, 3}, {600, 900, -5}, {320, 240, 12}};
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " zoom " + std::to_string(c.zoom);
+    ResizeWindow(c.w, c.h);
+    PutHeroAt(118.3f, 40.2f, 90);
+    Map.MapZoom = c.zoom;
+    Map.MapTransition = MapFlatTilt;
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    PlaceMapCamera();
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // What another draw could leave: a corner's viewport, a flat projection,
+    // the map mid-tilt.
+    glViewport(0, 0, 8, 8);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    Map.MapTransition = 99;
+    const TMapReach reach = MapReach();
+    int compared = 0, found = 0;
+    for (int px = 0; px < c.w; px += 7)
+      for (int py = 0; py < c.h; py += 5) {
+        const TUnprojected u = UnprojectOnFlatMap(px + 0.5, c.h - py - 0.5, model, projection, viewport);
+        ASSERT_TRUE(u.ok) << what;
+        // On a cell's edge the two roundings may part by a hair.
+        if (std::fabs(u.i - std::floor(u.i) - 0.5) < 1e-3 || std::fabs(u.j - std::floor(u.j) - 0.5) < 1e-3)
+          continue;
+        const long i = std::lround(u.i), j = std::lround(u.j);
+        const int32_t wantX = Hero->CellX + static_cast<int32_t>(i), wantZ = Hero->CellZ + static_cast<int32_t>(j);
+        const bool wanted = std::labs(i) <= reach.Across && std::labs(j) <= reach.Up && IsGridCell(Map, wantX, wantZ);
+        SDLSystem.MouseX = static_cast<Uint16>(px);
+        SDLSystem.MouseY = static_cast<Uint16>(py);
+        int32_t x = -1, z = -1;
+        const bool on = MapCellUnderPointer(x, z);
+        ++compared;
+        ASSERT_EQ(on, wanted) << what << " at " << px << "," << py;
+        if (!on) continue;
+        ++found;
+        ASSERT_EQ(x, wantX) << what << " at " << px << "," << py;
+        ASSERT_EQ(z, wantZ) << what << " at " << px << "," << py;
+      }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    EXPECT_GT(compared, c.w * c.h / 40) << what;
+    EXPECT_GT(found, 0) << what;
+  }
+  Map.MapZoom = 0;
+  ResizeWindow(1024, 768);
+}
+
 // The cells are one batch of squares per shade: a frame calls as many
 // lists, binds as many textures and switches state as often at any zoom.
 TEST(MapViewCost, AFrameCostsAsManyGLCallsAtAnyZoom) {
@@ -346,7 +429,7 @@ TEST(MapViewCost, AFrameCostsAsManyGLCallsAtAnyZoom) {
   *Hero = tbrek();
   ShowDebug = false;
   Map.MapRadius = 6;
-  Map.MapTransition = 180;
+  Map.MapTransition = MapFlatTilt;
   std::vector<TGLCounts> frames;
   for (int32_t zoom : {0, 3, 12}) {
     Map.MapZoom = zoom;
@@ -387,7 +470,7 @@ TEST(MapViewShade, EachCellIsItsTileWithTheShadeOfItsDistanceMixedIn) {
   Map.MapRadius = 6;
   const int w = static_cast<int>(SDLSystem.Width), h = static_cast<int>(SDLSystem.Height);
   auto frame = []() {
-    Map.MapTransition = 180;
+    Map.MapTransition = MapFlatTilt;
     RenderMapView();
     return BackBufferRgb();
   };

@@ -18,6 +18,7 @@
 #include "actors/monsterdef.h"
 #include "editor/editorparts.h"
 #include "game/game.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
@@ -200,7 +201,7 @@ TEST_F(PadPlay, BackOpensTheMapWhereTheStickScrollsAndTheTriggersZoom) {
   PadPress(PadBack);
   EXPECT_TRUE(MapView);
   RunPasses(70);
-  ASSERT_EQ(ShownView, TWorldView::Map);
+  ASSERT_EQ(ShownView(), TWorldView::Map);
   const THeroPlace standing = HeroPlace();
   PadAxis(PadLY, -32768);
   RunPasses(5);
@@ -227,7 +228,7 @@ TEST_F(PadPlay, BackOpensTheMapWhereTheStickScrollsAndTheTriggersZoom) {
 
   PadPress(PadBack);
   EXPECT_FALSE(MapView);
-  EXPECT_EQ(ShownView, TWorldView::Main);
+  EXPECT_EQ(ShownView(), TWorldView::Main);
 }
 
 TEST_F(PadPlay, TheSwitchButtonsFlipOnRelease) {

@@ -8,6 +8,7 @@
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
 #include "game/game.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
@@ -119,7 +120,7 @@ TEST_F(MainView, DrawingAViewMovesNothingOn) {
     EXPECT_EQ(Map.MapTransition, c.tilt) << c.name;
     EXPECT_EQ(SkyScrollS, 0.25f) << c.name;
     EXPECT_EQ(MaxFrameTime, 0) << c.name;
-    EXPECT_EQ(ShownView, TWorldView::Main) << c.name;
+    EXPECT_EQ(ShownView(), TWorldView::Main) << c.name;
   }
   MapView = false;
   Map.MapTransition = 0;

@@ -10,6 +10,7 @@
 
 #include "actors/brekdef.h"
 #include "game/game.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/game/game_harness.h"
@@ -92,7 +93,7 @@ TEST_F(Resizing, MainViewFillsTheWindowWithTheHeartsInItsUpperLeft) {
 
 TEST_F(Resizing, MapViewFillsTheWindow) {
   ReleaseKey(SDLK_TAB);
-  Map.MapTransition = 180;
+  Map.MapTransition = MapFlatTilt;
   const int sizes[][2] = {{1280, 1000}, {640, 480}, {1200, 500}, {600, 900}, {1024, 768}};
   for (const auto& size : sizes) {
     Resize(size[0], size[1]);
@@ -207,7 +208,7 @@ TEST_F(Resizing, TheHudKeepsItsCornersAtEveryShape) {
 
 TEST_F(Resizing, TheMapViewsDebugLineKeepsTheUpperLeft) {
   ReleaseKey(SDLK_TAB);
-  Map.MapTransition = 180;
+  Map.MapTransition = MapFlatTilt;
   Resize(1024, 768);
   const TBox at768 = DebugLineBox(RenderMapView);
   ASSERT_TRUE(at768.Found());

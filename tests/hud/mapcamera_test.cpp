@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "hud/mapcamera.h"
+#include "hud/mapview/mapcamera.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "tests/actors/actorsfixture.h"
@@ -17,7 +18,7 @@ class MapCamera : public ActorsWorld {
 protected:
   void SetUp() override {
     ActorsWorld::SetUp();
-    MapCameraTick(0);  // a frame with no key down: no held map key carries over
+    SteerMapView(0);  // a frame with no key down: no held map key carries over
   }
 };
 
@@ -32,7 +33,7 @@ TEST_F(MapCamera, MapViewKeysScrollAndZoomEvenWhilePaused) {
   for (const Case& c : cases) {
     Map.MapOffsetX = Map.MapOffsetZ = Map.MapZoom = 0;
     Hold({c.key});
-    MapCameraTick(SDLSystem.GetElapsedTime());
+    SteerMapView(SDLSystem.GetElapsedTime());
     EXPECT_EQ(Map.MapOffsetX, c.dx) << c.key;
     EXPECT_EQ(Map.MapOffsetZ, c.dz) << c.key;
     EXPECT_EQ(Map.MapZoom, c.dzoom) << c.key;
@@ -45,10 +46,10 @@ TEST_F(MapCamera, MapViewKeysScrollAndZoomEvenWhilePaused) {
 // the first frame at `from` ms, the last `heldMs` later.
 void HoldMapKeysFor(std::initializer_list<int> held, Uint8* keys, int rate, int heldMs, double from = 5000) {
   std::memset(keys, 0, SDLK_LAST);
-  MapCameraTick(static_cast<float>(from - 1000.0 / rate));  // a frame with the keys up
+  SteerMapView(static_cast<float>(from - 1000.0 / rate));  // a frame with the keys up
   for (int k : held) keys[k] = 1;
   const int frames = heldMs * rate / 1000;
-  for (int f = 0; f <= frames; ++f) MapCameraTick(static_cast<float>(from + f * 1000.0 / rate));
+  for (int f = 0; f <= frames; ++f) SteerMapView(static_cast<float>(from + f * 1000.0 / rate));
   std::memset(keys, 0, SDLK_LAST);
 }
 
@@ -86,17 +87,17 @@ TEST_F(MapCamera, EachPressOfAMapKeyStepsOnceEvenWithinOneMillisecond) {
   MapView = true;
   for (int press = 1; press <= 3; ++press) {
     Hold({SDLK_RIGHT});
-    MapCameraTick(7000);
+    SteerMapView(7000);
     Hold({});
-    MapCameraTick(7000);
+    SteerMapView(7000);
     EXPECT_EQ(Map.MapOffsetX, press);
   }
   Hold({SDLK_RIGHT});
-  MapCameraTick(7000);
+  SteerMapView(7000);
   MapView = false;  // leaving the map with the key still down
-  MapCameraTick(7010);
+  SteerMapView(7010);
   MapView = true;
-  MapCameraTick(9000);
+  SteerMapView(9000);
   EXPECT_EQ(Map.MapOffsetX, 5) << "a press held across the map's reopening starts anew";
 }
 
@@ -151,7 +152,7 @@ TEST_F(MapCamera, BelowControlAndOutsideTheMapViewTheKeysMoveNothing) {
     MapView = c.mapView;
     hero.State = c.state;
     Hold({SDLK_UP, SDLK_RIGHT, SDLK_PAGEUP});
-    MapCameraTick(SDLSystem.GetElapsedTime());
+    SteerMapView(SDLSystem.GetElapsedTime());
     EXPECT_EQ(Map.MapOffsetX, 0) << c.mapView << int(c.state);
     EXPECT_EQ(Map.MapOffsetZ, 0) << c.mapView << int(c.state);
     EXPECT_EQ(Map.MapZoom, 0) << c.mapView << int(c.state);

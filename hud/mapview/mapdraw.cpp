@@ -5,25 +5,13 @@
 
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
-#include "editor/editor.h"
-#include "game/game.h"
-#include "game/parts.h"
-#include "hud/debugline.h"
-#include "hud/mapcamera.h"
-#include "shell/KebSdlMain.h"
-#include "shell/Switches.h"
+#include "hud/mapview/mapcamera.h"
+#include "hud/mapview/mapview.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
 
 int32_t MapCellsVisited = 0;
-
-// The map at its tilt, lifted as far as its next step takes it.
-static void PlaceMapCamera() {
-  glLoadIdentity();
-  const int32_t tilt = Map.MapTransition;
-  ApplyMapCamera(tilt, tilt < 179 ? tilt + 3 : tilt);
-}
 
 // The part of -reach..reach whose cells, counted from the centre, lie inside
 // 0..count: at any zoom never more than the grid's cells.
@@ -37,7 +25,7 @@ static TCellRange CellsInside(int64_t centre, int64_t reach, int32_t count) {
 }
 
 // The cell i across and j up from the view's centre, and its distance from
-// the hero's cell.
+// Hero->CellX, Hero->CellZ, the cell the map centres on.
 struct TMapCell {
   int32_t i, j, x, z;
   float d;
@@ -116,7 +104,7 @@ static int32_t HeroMarker(int32_t dir) {
 }
 
 // Markers sit on the centre of the cell whose tile the hero or the monster
-// stands on.
+// stands on, its place rounded (not the map's centre, Hero->CellX).
 static void DrawMarker(double x, double z, int32_t list) {
   glPushMatrix();
   TranslateToTile(StandingCell(x), StandingCell(z), 0.01f);
@@ -138,14 +126,7 @@ static void DrawMarkers() {
   }
 }
 
-bool MapViewInput(const TInputEvent& event) {
-  if (event.Kind != TInputEvent::KeyUp || event.Key != SDLK_TAB) return false;
-  SwitchView();
-  return true;
-}
-
-void DrawMapView(TWorldView view) {
-  if (view != TWorldView::Map) return;
+void DrawMapView(TWorldView) {
   CountedDisable(GL_DEPTH_TEST);
   CountedEnable(GL_TEXTURE_2D);
   CountedEnable(GL_COLOR_MATERIAL);

@@ -1,4 +1,4 @@
-#include "hud/mapcamera.h"
+#include "hud/mapview/mapcamera.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "actors/brekdef.h"
+#include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "shell/pad.h"
@@ -81,12 +82,45 @@ void ScrollMapView(float now) {
   for (int i = 4; i < 6; ++i) Map.MapZoom = Zoomed(Map.MapZoom, MapKeys[i].Sign * DueSteps(MapKeys[i], now));
 }
 
+// Half the picture's height, in cells per cell of camera distance.
+double HalfViewHeight() { return std::tan(SDLSystem.FieldOfView * M_PI / 360.0); }
+
+// A point on the map's plane in the flat map's frame, where ApplyMapCamera
+// at MapFlatTilt puts the cell (centre + i, centre + j) at (-i, j).
+struct TMapPoint {
+  bool OnMap;
+  double X, Y;
+};
+
+// The pointer's ray through its pixel's centre, from the camera as the
+// window's projection (SDLSystem's field of view and shape) and the flat
+// map's camera place it. The eye looks along the map's normal from
+// in front of it, so the map's x runs to the eye's left.
+TMapPoint FlatMapUnderPointer() {
+  const double w = std::max<Uint32>(SDLSystem.Width, 1), h = std::max<Uint32>(SDLSystem.Height, 1);
+  const double distance = MapCameraDistance + 2.0 * Map.MapZoom;
+  if (!(distance > 0)) return {false, 0, 0};
+  const double across = (2 * (SDLSystem.MouseX + 0.5) / w - 1) * HalfViewHeight() * (w / h) * distance;
+  const double up = (1 - 2 * (SDLSystem.MouseY + 0.5) / h) * HalfViewHeight() * distance;
+  const float lift = (MapFlatTilt - WorldFlatTilt) * 0.01f - 1.0f;
+  const TMapPoint p = {true, -across, up - lift};
+  return std::isfinite(p.X) && std::isfinite(p.Y) ? p : TMapPoint{false, 0, 0};
+}
+
+// Looks at the map tilted by tilt (edge-on at WorldFlatTilt, flat at
+// MapFlatTilt), lifted by lift, on the model-view matrix.
+void ApplyMapCamera(int32_t tilt, int32_t lift) {
+  gluLookAt(0, 0, -MapCameraDistance - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
+  glRotatef(static_cast<GLfloat>(MapFlatTilt - tilt), 1, 0, 0);
+  glTranslatef(0, (lift - WorldFlatTilt) * 0.01f - 1.0f, 0);
+}
+
 }  // namespace
 
 int32_t MapZoomCap() {
   const double aspect = static_cast<double>(SDLSystem.Width) / std::max<Uint32>(SDLSystem.Height, 1);
   // Half the picture's narrower side, in cells per cell of camera distance.
-  const double halfView = std::tan(SDLSystem.FieldOfView * M_PI / 360.0) * std::min(1.0, aspect);
+  const double halfView = HalfViewHeight() * std::min(1.0, aspect);
   const double reach = std::max(Map.ColumnCount, Map.LineCount) + MapEdgeMargin;
   const double distance = std::min(reach / halfView, MapCameraFarthest);
   const double zoom = std::ceil((distance - MapCameraDistance) / 2.0);
@@ -106,14 +140,8 @@ TMapReach MapReach() {
   const double distance = MapCameraDistance + 2.0 * zoom;
   double beside = 0;
   if (w * 3 > h * 4 && distance > 0)
-    beside = distance * std::tan(SDLSystem.FieldOfView * M_PI / 360.0) * (w / h - 4.0 / 3.0);
+    beside = distance * HalfViewHeight() * (w / h - 4.0 / 3.0);
   return {7 + zoom + static_cast<int64_t>(std::ceil(std::min(beside, 1e9))), 5 + zoom};
-}
-
-void ApplyMapCamera(int32_t tilt, int32_t lift) {
-  gluLookAt(0, 0, -MapCameraDistance - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
-  glRotatef(180.0f - tilt, 1, 0, 0);
-  glTranslatef(0, (lift - 90) * 0.01f - 1.0f, 0);
 }
 
 // Map cells sit at (-i, j) for the tile (centre + i, centre + j): the
@@ -123,6 +151,12 @@ void TranslateToTile(int32_t x, int32_t z, float lift) {
                static_cast<GLfloat>(z - Hero->CellZ - Map.MapOffsetZ), lift);
 }
 
+// The map at its tilt, lifted as far as its next step takes it.
+void PlaceMapCamera() {
+  glLoadIdentity();
+  ApplyMapCamera(Map.MapTransition, NextMapTilt(Map.MapTransition));
+}
+
 // The pointer's ray meets the map's plane at (-i, j): the cell's place as
 // TranslateToTile puts it, on the map as it lies once flat. So a click the
 // game takes late, or during the tilt, lands where the settled map shows it.
@@ -130,27 +164,9 @@ void TranslateToTile(int32_t x, int32_t z, float lift) {
 // on no cell.
 bool MapCellUnderPointer(int32_t& x, int32_t& z) {
   if (!Hero || !MapView || PointerOnClickPanel()) return false;
-  GLdouble model[16], projection[16];
-  GLint viewport[4];
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  ApplyMapCamera(180, 180);
-  glGetDoublev(GL_MODELVIEW_MATRIX, model);
-  glPopMatrix();
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const double wx = SDLSystem.MouseX + 0.5;
-  const double wy = viewport[1] + viewport[3] - SDLSystem.MouseY - 0.5;
-  GLdouble n[3], f[3];
-  if (!gluUnProject(wx, wy, 0, model, projection, viewport, &n[0], &n[1], &n[2]) ||
-      !gluUnProject(wx, wy, 1, model, projection, viewport, &f[0], &f[1], &f[2]))
-    return false;
-  if (std::fabs(f[2] - n[2]) < 1e-9) return false;
-  const double t = -n[2] / (f[2] - n[2]);
-  const double px = n[0] + t * (f[0] - n[0]), py = n[1] + t * (f[1] - n[1]);
-  if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return false;
-  const int64_t i = std::lround(-px), j = std::lround(py);
+  const TMapPoint p = FlatMapUnderPointer();
+  if (!p.OnMap || std::fabs(p.X) > 1e6 || std::fabs(p.Y) > 1e6) return false;
+  const int64_t i = std::lround(-p.X), j = std::lround(p.Y);
   const TMapReach reach = MapReach();
   if (std::llabs(i) > reach.Across || std::llabs(j) > reach.Up) return false;
   x = Hero->CellX + Map.MapOffsetX + static_cast<int32_t>(i);
@@ -166,7 +182,7 @@ bool PointerOnClickPanel() {
   return x >= r.Left && x < r.Left + r.Width && y >= r.Bottom && y < r.Bottom + r.Height;
 }
 
-void MapCameraTick(float now) {
+void SteerMapView(float now) {
   if (!Hero || !SDLSystem.Keys) return;
   if (Hero->State < HeroControlled || !MapView) {
     ForgetMapKeys();
