@@ -15,7 +15,7 @@
 #include "shell/pad.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 TTileEdits MapEdits(Map);
 uint8_t CurrentTile = codes::BrownGround;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/WorldSharing.h"
 #include "world/file/TileEdits.h"
 
 extern TTileEdits MapEdits;

@@ -17,10 +17,11 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "toolkit/DataFiles.h"
-#include "world/file/MapWriter.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/MapText.h"
+#include "world/file/SafeWrite.h"
+#include "world/file/WorldSharing.h"
 #include "world/VornaTiles.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
-#include "world/file/MapWriter.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/MapText.h"
+#include "world/file/WorldSharing.h"
 #include "world/VornaTiles.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 #include "world/file/WorldCells.h"
 
 namespace {

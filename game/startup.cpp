@@ -11,7 +11,7 @@
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 #include <vector>
 

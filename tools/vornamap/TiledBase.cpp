@@ -13,7 +13,7 @@
 
 #include "tools/vornamap/TmxXml.h"
 #include "tools/vornamap/Vornamap.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/WorldSharing.h"
 #include "world/file/WorldMerge.h"
 
 namespace {

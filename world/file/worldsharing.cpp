@@ -1,4 +1,4 @@
-#include "world/file/SharedWorld.h"
+#include "world/file/WorldSharing.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "shell/RegularFile.h"
-#include "world/file/MapWriter.h"
+#include "world/file/SafeWrite.h"
 #include "world/file/WorldCells.h"
 
 namespace {
