@@ -182,12 +182,6 @@ struct TTiledSave {
 
 }  // namespace
 
-uint64_t IdentityOf(const std::string& bytes) {
-  TIdentityHash hash;
-  hash.Add(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return hash.Value;
-}
-
 std::string BaseValue(const std::string& fileName, const std::string& bytes) {
   if (bytes.size() > MaxBaseBytes) {
     fprintf(stderr,

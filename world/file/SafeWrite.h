@@ -48,6 +48,8 @@ std::string BaseOf(const std::string& fileName);
 // The name a copy kept beside file starts with: file without its ".txt",
 // the label and the time, as in map-outside-20261217-214501.
 std::string KeptStem(const std::string& file, const std::string& label, time_t when);
+// The local time when as strftime's format gives it.
+std::string TimeText(time_t when, const char* format = "%Y-%m-%d %H:%M:%S");
 // Flushes the folder that holds fileName, so a rename or a removal in it
 // outlives a power cut.
 bool FlushFolderOf(const std::string& fileName);

@@ -39,11 +39,7 @@ std::string WorkingFolder() {
 // unsaved edits never meet there.
 std::string WorldKey() {
   const std::string world = Folder.empty() ? StartFolder : Folder;
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : world) hash = (hash ^ c) * 1099511628211ull;
-  char key[17];
-  snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
-  return key;
+  return IdentityText(IdentityOf(world));
 }
 
 }  // namespace

@@ -53,11 +53,15 @@ std::string BaseOf(const std::string& fileName) {
 std::string KeptStem(const std::string& file, const std::string& label, time_t when) {
   const size_t n = file.size();
   const std::string stem = n > 4 && file.compare(n - 4, 4, ".txt") == 0 ? file.substr(0, n - 4) : file;
-  char time[32];
+  return stem + "-" + label + "-" + TimeText(when, "%Y%m%d-%H%M%S");
+}
+
+std::string TimeText(time_t when, const char* format) {
+  char text[64];
   struct tm local;
   localtime_r(&when, &local);
-  strftime(time, sizeof time, "%Y%m%d-%H%M%S", &local);
-  return stem + "-" + label + "-" + time;
+  strftime(text, sizeof text, format, &local);
+  return text;
 }
 
 std::string WriteTarget(const std::string& fileName) {

@@ -172,9 +172,7 @@ bool WriteWorldUnlessMoved(const std::string& target, std::string& error, TOnDis
       TLinks::Follow, [&](const std::string& temp, const std::string& to) { return PlaceUnlessMoved(temp, to, onDisk); });
   if (!written) return false;
   onDisk = TOnDisk::AsShown;
-  TIdentityHash identity;
-  identity.Add(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  MapIdentity = identity.Value;
+  MapIdentity = IdentityOf(text);
   return true;
 }
 
