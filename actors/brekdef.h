@@ -34,6 +34,11 @@ extern tbrek* Hero;
 // camera along the heading. Start-up, the editor and following the world
 // file all put the hero down through it.
 void PutHeroAt(float x, float z, int32_t dir);
+// A hero whose cell it may not enter (the edit mode walks through walls, a
+// world changes under it) is put on the walkable cell nearest to its own,
+// facing as it did. x and z are the cell it stands on afterwards.
+enum class THeroPlacing { Stays, Moved, NoWalkableCell };
+THeroPlacing PutHeroOnWalkableCell(int32_t& x, int32_t& z);
 
 void MoveHero();
 void CheckMove();

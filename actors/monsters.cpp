@@ -5,6 +5,7 @@
 #include "actors/monsterdef.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Random.h"
+#include "shell/TrigTables.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
@@ -13,11 +14,6 @@ namespace {
 const double DegreesPerRadian = 57.29577950560105;
 const float HaltDistance = 2.0f;
 const int32_t WanderChance = 100;  // one frame in this many picks a new heading
-
-void KeepDirInRange(tmonster& m) {
-  if (m.Dir < 0) m.Dir += 360;
-  if (m.Dir > 360) m.Dir -= 360;
-}
 
 void WalkIfWalking(tmonster& m) {
   if (m.Motion != MotionWalking) return;
@@ -48,7 +44,7 @@ void Steer(tmonster& m, const tbrek& hero) {
     HaltNearHero(m, hero);
   }
   if (m.Behaviour == BehaviourWander || m.Behaviour == BehaviourChase) m.Dir += m.Dir < m.TargetDir ? 1 : -1;
-  KeepDirInRange(m);
+  m.Dir = WrapDegrees(m.Dir);
   WalkIfWalking(m);
 }
 
@@ -117,7 +113,7 @@ void Tspindor::Draw(const tbrek& hero) {
 }
 
 void Tmadusa::Move(tbrek&) {
-  KeepDirInRange(*this);
+  Dir = WrapDegrees(Dir);
   WalkIfWalking(*this);
 }
 

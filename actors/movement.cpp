@@ -9,6 +9,7 @@
 #include "actors/monsterdef.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
+#include "shell/TrigTables.h"
 #include "shell/pad.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
@@ -24,7 +25,7 @@ void Step(tbrek& hero, double sign) {
   hero.X = static_cast<float>(hero.X - sign * HeroStepLength * c);
   hero.Z = static_cast<float>(hero.Z + sign * HeroStepLength * s);
   hero.BobPhase += BobStep;
-  if (hero.BobPhase > 360) hero.BobPhase -= 360;
+  hero.BobPhase = WrapDegrees(hero.BobPhase);
   const TLookAhead ahead = LookAheadCell(hero.X, hero.Z, -sign * c, sign * s);
   hero.NextX = ahead.X;
   hero.NextZ = ahead.Z;
@@ -33,8 +34,7 @@ void Step(tbrek& hero, double sign) {
 
 void Turn(tbrek& hero, int32_t by) {
   hero.Dir += by;
-  if (hero.Dir < 0) hero.Dir += 360;
-  if (hero.Dir > 360) hero.Dir -= 360;
+  hero.Dir = WrapDegrees(hero.Dir);
   Camera.Center[0] = LookX[hero.Dir];
   Camera.Center[2] = LookZ[hero.Dir];
 }

@@ -29,7 +29,7 @@ bool TimedInitApp() {
 
 bool TimedInitGL() {
   for (const TStartStage& stage : StartStages) {
-    if (!stage.Run()) return false;
+    stage.Run();
     Lap(stage.Name);
   }
   return true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "actors/brekdef.h"
+#include "actors/herostep.h"
 #include "editor/editorparts.h"
 #include "hud/mapview/mapcamera.h"
 #include "shell/KebSdlMain.h"
@@ -15,7 +16,7 @@
 #include "shell/pad.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 TTileEdits MapEdits(Map);
 uint8_t CurrentTile = codes::BrownGround;
@@ -77,7 +78,7 @@ void EndStrokes() {
 void StartPaintingAhead() {
   if (SpaceStroke || MapView) return;
   int32_t x, z;
-  LookAheadCell(x, z);
+  CellAheadOfHero(x, z);
   SpaceStroke = true;
   StartStroke(x, z);
 }
@@ -90,7 +91,7 @@ void PaintAhead() {
   }
   if (!SpaceStroke) return;
   int32_t x, z;
-  LookAheadCell(x, z);
+  CellAheadOfHero(x, z);
   PaintTo(x, z);
 }
 
@@ -102,16 +103,6 @@ void PaintUnderPointer() {
     return;
   }
   if (MapCellUnderPointer(x, z)) PaintTo(x, z);
-}
-
-// Leaving the mode on a cell the hero may not enter puts it on the nearest
-// one it may.
-void PutHeroOnWalkableCell() {
-  int32_t x, z, nx, nz;
-  StandingOn(x, z);
-  if (IsGridCell(Map, x, z) && IsPassableCode(Map.Tiles[x][z])) return;
-  if (!NearestWalkableCell(Map, x, z, nx, nz)) return;
-  PutHeroAt(static_cast<float>(nx), static_cast<float>(nz), Hero->Dir);
 }
 
 // The modifiers as they were when the key went down: the game takes one
@@ -161,7 +152,7 @@ bool KeyPressed(int32_t key) {
     case SDLK_LEFTBRACKET: StepTile(-step); break;
     case SDLK_RIGHTBRACKET: StepTile(+step); break;
     case SDLK_g:
-      if (MapView ? MapCellUnderPointer(x, z) : (LookAheadCell(x, z), true)) TakeCode(x, z);
+      if (MapView ? MapCellUnderPointer(x, z) : (CellAheadOfHero(x, z), true)) TakeCode(x, z);
       break;
     default: return false;
   }
@@ -200,16 +191,17 @@ bool MouseReleased(Uint8 button) {
 
 }  // namespace
 
-void LookAheadCell(int32_t& x, int32_t& z) {
+void CellAheadOfHero(int32_t& x, int32_t& z) {
   const int32_t d = Hero->Dir >= 0 && Hero->Dir <= 360 ? Hero->Dir : 0;
-  x = StandingCell(Hero->X - SDLSystem.CosTable[d]);
-  z = StandingCell(Hero->Z + SDLSystem.SinTable[d]);
+  const TLookAhead ahead = LookAheadCell(Hero->X, Hero->Z, -SDLSystem.CosTable[d], SDLSystem.SinTable[d]);
+  x = ahead.X;
+  z = ahead.Z;
 }
 
 void ToggleEditMode() {
   if (!Hero) return;
   if (!EditMode && !EditingAllowed()) {
-    ShowEditMessage(EditingRefusal(), 10);
+    ShowEditMessage(EditingRefusal(), EditNoticeSeconds);
     return;
   }
   EndStrokes();
@@ -220,7 +212,8 @@ void ToggleEditMode() {
     TakeCode(x, z);
   } else {
     SetClickPanel({0, 0, 0, 0});
-    PutHeroOnWalkableCell();
+    int32_t x, z;
+    PutHeroOnWalkableCell(x, z);
   }
 }
 

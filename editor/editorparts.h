@@ -5,15 +5,22 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/WorldSharing.h"
 #include "world/file/TileEdits.h"
 
 extern TTileEdits MapEdits;
 extern uint8_t CurrentTile;
 
+// How long the editor's notices stay on the message panel, in seconds.
+const float EditNoticeSeconds = 10.0f;
+// n and the word, one or many: "1 cell", "2 cells".
+std::string Plural(size_t n, const char* one, const char* many);
+std::string UnsavedEditsText(size_t n);
+
 void ToggleEditMode();
-// The cell the outline marks in the main view: the one a step forward tests.
-void LookAheadCell(int32_t& x, int32_t& z);
+// The cell the outline marks in the main view: one cell ahead of where the
+// hero stands, as a step forward from there would look into it.
+void CellAheadOfHero(int32_t& x, int32_t& z);
 // The answer to the hero's question while the editor runs: in the edit mode
 // it passes through blocks and monsters.
 bool HeroPassesInEditMode();

@@ -43,7 +43,7 @@ void EndLines() {
 // view's tile frame.
 void DrawOutlineAhead() {
   int32_t x, z;
-  LookAheadCell(x, z);
+  CellAheadOfHero(x, z);
   const float dx = static_cast<float>(x - Hero->CellX), dz = static_cast<float>(z - Hero->CellZ);
   const float h = 0.52f, low = -0.5f, high = 0.52f;
   BeginLines(IsFileCell(Map, x, z));

@@ -20,7 +20,7 @@
 #include "toolkit/pixels.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void TilePicture(int left, int bottom, int side) {
 
 std::string UnsavedLine() {
   const int32_t n = MapEdits.Unsaved();
-  std::string line = n == 0 ? std::string("No unsaved edits") : std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits");
+  std::string line = n == 0 ? std::string("No unsaved edits") : UnsavedEditsText(size_t(n));
   const char* saves = PadInUse() ? ", Y saves" : ", Ctrl+S saves";
   return line + (EditFolder().empty() ? saves : ", saved to " + ScreenPath(EditFolder()));
 }
@@ -203,7 +203,7 @@ void DrawEditorFlat() {
 std::string OutlinedCellLine() {
   int32_t x, z;
   if (MapView && PointerOnEditPanel()) return "Pointer: on this panel";
-  if (MapView ? !MapCellUnderPointer(x, z) : (LookAheadCell(x, z), false)) return "Pointer: off the map";
+  if (MapView ? !MapCellUnderPointer(x, z) : (CellAheadOfHero(x, z), false)) return "Pointer: off the map";
   const bool inside = IsGridCell(Map, x, z);
   const char* what = !inside ? "outside the world"
                      : IsFileCell(Map, x, z) ? TileName(Map.Tiles[x][z])

@@ -17,17 +17,17 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "toolkit/DataFiles.h"
-#include "world/file/MapWriter.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/MapText.h"
+#include "world/file/SafeWrite.h"
+#include "world/file/WorldSharing.h"
 #include "world/VornaTiles.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 namespace {
 
 // An edit reaches the autosave within this time, and the file is written at
 // most once in it while painting goes on.
 const float AutosaveDelay = 1000.0f;  // milliseconds
-const float NoticeSeconds = 10.0f;
 
 bool BackupKept = false;
 uint64_t AutosavedVersion = 0;  // the edits the autosave (or the file) holds
@@ -42,21 +42,13 @@ std::set<std::string> LeftInPlace;
 const int SaveTries = 5;
 const int WriterWaitMs = 1000;
 
-std::string TimeText(time_t when, const char* format = "%Y-%m-%d %H:%M:%S") {
-  char text[64];
-  struct tm local;
-  localtime_r(&when, &local);
-  strftime(text, sizeof text, format, &local);
-  return text;
-}
-
 std::string StillWritten(const std::string& file) {
   return ShownPath(file) + " is still open for writing in another program: saved nowhere, so that its world is not "
                            "cut off; the edits stay in the game and its autosave";
 }
 
 void Failed(const std::string& what, const std::string& error) {
-  ShowEditMessage(what + ": " + error, NoticeSeconds);
+  ShowEditMessage(what + ": " + error, EditNoticeSeconds);
   Log.LogError(FormatMsg((what + " : %s").c_str(), error), "[SaveMap]");
 }
 
@@ -84,7 +76,7 @@ bool WriteAutosaveSomewhere(const std::string& text) {
     if (file != files.front()) MakeFolders(file);
     if (WriteAutosaveAt(file, text, error)) {
       if (file != files.front() && (file != AutosaveAt || AutosaveFailed)) {
-        ShowEditMessage("Cannot autosave beside the map: unsaved edits in " + ScreenPath(file), NoticeSeconds);
+        ShowEditMessage("Cannot autosave beside the map: unsaved edits in " + ScreenPath(file), EditNoticeSeconds);
         Log.LogStatus("Cannot autosave beside the map (" + firstError + "): the unsaved edits are in " + file,
                       "[SaveMap]");
       }
@@ -158,14 +150,14 @@ void RestoreUnsavedEdits() {
     if (n == 0) {
       MoveAutosaveTo("");  // nothing the map does not hold
     } else {
-      const std::string text = "Restored " + std::to_string(n) + (n == 1 ? " unsaved edit" : " unsaved edits") +
+      const std::string text = "Restored " + UnsavedEditsText(size_t(n)) +
                                " from " + TimeText(found[newest].When.tv_sec);
       Log.LogStatus(text, "[LoadMap]");
       Log.LogStatus("The restored edits are in " + ShownPath(chosen), "[LoadMap]");
       shown = shown.empty() ? text : text + "; " + shown;
     }
   }
-  if (!shown.empty()) ShowEditMessage(shown, NoticeSeconds);
+  if (!shown.empty()) ShowEditMessage(shown, EditNoticeSeconds);
 }
 
 // The new world as the save writes it, unless the world on disk is no
@@ -204,6 +196,10 @@ bool NoWriterOn(const std::string& file, TReadLease& lease) {
 }
 
 }  // namespace
+
+std::string Plural(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+std::string UnsavedEditsText(size_t n) { return Plural(n, "unsaved edit", "unsaved edits"); }
 
 void StartEditing() {
   ReportFlushFailuresTo([](const std::string& line) { Log.LogError(line, "[SaveMap]"); });
@@ -260,7 +256,7 @@ bool SaveMap() {
   PendingSince = -1;
   FollowWorldFile(target);
   ShowEditMessage("Saved " + ShownPath(target) + (merged ? ", another program's save taken in first" : ""),
-                  merged ? NoticeSeconds : 4);
+                  merged ? EditNoticeSeconds : 4);
   return true;
 }
 

@@ -13,31 +13,29 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
 #include "shell/Switches.h"
-#include "world/file/MapWriter.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/MapText.h"
+#include "world/file/WorldSharing.h"
 #include "world/VornaTiles.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 #include "world/file/WorldCells.h"
 
 namespace {
 
-const float NoticeSeconds = 10.0f;
 const size_t CellsLogged = 20;
 
 TWorldWatch Watch;
 
-std::string Plural(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
 // The hero stays on its cell while it may stand there (in the edit mode it
 // walks through everything); otherwise it goes to the nearest cell it may.
 std::string PlaceHero() {
-  if (!Hero || EditMode) return "";
-  const int32_t x = StandingCell(Hero->X), z = StandingCell(Hero->Z);
-  if (IsGridCell(Map, x, z) && IsPassableCode(Map.Tiles[x][z])) return "";
-  int32_t nx, nz;
-  if (!NearestWalkableCell(Map, x, z, nx, nz)) return "; no cell of it can be walked on";
-  PutHeroAt(static_cast<float>(nx), static_cast<float>(nz), Hero->Dir);
-  return "; the hero's cell is blocked: it stands on (" + std::to_string(nx) + ", " + std::to_string(nz) + ")";
+  if (EditMode) return "";
+  int32_t x, z;
+  switch (PutHeroOnWalkableCell(x, z)) {
+    case THeroPlacing::Stays: return "";
+    case THeroPlacing::NoWalkableCell: return "; no cell of it can be walked on";
+    case THeroPlacing::Moved: break;
+  }
+  return "; the hero's cell is blocked: it stands on (" + std::to_string(x) + ", " + std::to_string(z) + ")";
 }
 
 std::string BothSidesLine(const std::vector<TBothSides>& both) {
@@ -124,10 +122,10 @@ bool ShowWorld(const TTileMap& fresh, const TMapReading& reading, const std::str
     kept = Keep(MapTextOf(Map, MapLineValues), "edits", "", false, why);
     if (kept.empty()) {
       const std::string text = "The world changed on disk to another size, and the " +
-                               Plural(size_t(unsaved), "unsaved edit", "unsaved edits") +
+                               UnsavedEditsText(size_t(unsaved)) +
                                " cannot be kept beside it (" + why + "): the game keeps its world and edits";
       Log.LogError(text, "[LoadMap]");
-      ShowEditMessage(text, NoticeSeconds);
+      ShowEditMessage(text, EditNoticeSeconds);
       return false;
     }
   }
@@ -140,8 +138,7 @@ bool ShowWorld(const TTileMap& fresh, const TMapReading& reading, const std::str
     Map.LineCount = fresh.LineCount;
     MapEdits.Reset();
   }
-  MapLineValues = reading.LineValues;
-  MapIdentity = reading.Identity;
+  KeepReadingOfShownWorld(reading);
   std::string outsideWhy;
   const std::string outside = both.empty() ? ""
                                            : Keep(MapTextOf(fresh, reading.LineValues), "outside",
@@ -151,8 +148,8 @@ bool ShowWorld(const TTileMap& fresh, const TMapReading& reading, const std::str
   std::string shown = "The world changed on disk: shown";
   KeepGameSave(back, before, sameSize, shown);
   if (MapEdits.Unsaved() > 0) {
-    log += ", " + Plural(size_t(MapEdits.Unsaved()), "unsaved edit", "unsaved edits") + " on top";
-    shown += ", " + Plural(size_t(MapEdits.Unsaved()), "unsaved edit", "unsaved edits") + " on top";
+    log += ", " + UnsavedEditsText(size_t(MapEdits.Unsaved())) + " on top";
+    shown += ", " + UnsavedEditsText(size_t(MapEdits.Unsaved())) + " on top";
   }
   const std::string hero = PlaceHero();
   Log.LogStatus(log + hero, "[LoadMap]");
@@ -171,12 +168,12 @@ bool ShowWorld(const TTileMap& fresh, const TMapReading& reading, const std::str
              outsideWhy + "), so nothing is saved until they can be";
   }
   if (!kept.empty()) {
-    Log.LogStatus("The new world has another size: the " + Plural(size_t(unsaved), "unsaved edit", "unsaved edits") +
+    Log.LogStatus("The new world has another size: the " + UnsavedEditsText(size_t(unsaved)) +
                       " of the old one are kept as " + ShownPath(kept),
                   "[LoadMap]");
     shown += "; another size: the unsaved edits are kept as " + ScreenPath(kept);
   }
-  ShowEditMessage(shown + hero, NoticeSeconds);
+  ShowEditMessage(shown + hero, EditNoticeSeconds);
   return true;
 }
 
@@ -246,5 +243,5 @@ void FollowWorldTick(float now) {
     return;
   }
   Log.LogError("The world on disk cannot be read (" + error + "): the game keeps the world it shows", "[LoadMap]");
-  ShowEditMessage("The world on disk cannot be read: " + error + "; the game keeps this one", NoticeSeconds);
+  ShowEditMessage("The world on disk cannot be read: " + error + "; the game keeps this one", EditNoticeSeconds);
 }

@@ -11,11 +11,11 @@
 
 // ---- Start-up and shutdown -------------------------------------------------
 bool MyInitalize();
-// The GL start-up, stage by stage: a name and its step, false to stop.
-// GameInitGL runs them in order.
+// The GL start-up, stage by stage: a name and its step. GameInitGL runs them
+// in order; a stage that cannot go on ends the game from within.
 struct TStartStage {
   const char* Name;
-  bool (*Run)();
+  void (*Run)();
 };
 extern const std::vector<TStartStage> StartStages;
 bool GameInitGL();

@@ -66,8 +66,8 @@ static void DrawCells() {
 }
 
 static void ChangeViewDistance(int32_t step) {
-  if (step > 0 && ViewDistance < 15) ViewDistance += 1;
-  if (step < 0 && ViewDistance > 4) ViewDistance -= 1;
+  if (step > 0 && ViewDistance < FarthestViewDistance) ViewDistance += 1;
+  if (step < 0 && ViewDistance > NearestViewDistance) ViewDistance -= 1;
   ComputeViewTables();
   SetFogRange();
 }

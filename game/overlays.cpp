@@ -23,14 +23,7 @@ bool HudInput(const TInputEvent& event) {
   }
 }
 
-static void DrawCompass() {
-  switch (CompassStyle) {
-    case 0: DrawCompass4(Hero->Dir); break;
-    case 1: DrawCompass3(Hero->Dir); break;
-    case 2: DrawCompass1(Hero->Dir); break;
-    default: break;
-  }
-}
+static void DrawCompass() { DrawCompassOfStyle(CompassStyle, Hero->Dir); }
 
 void DrawHud(TWorldView) {
   if (ShowCompass) DrawCompass();

@@ -11,7 +11,7 @@
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 #include <vector>
 
@@ -44,7 +44,7 @@ void PlaceHeroInWorld() {
 }  // namespace
 
 bool MyInitalize() {
-  ViewDistance = 10;
+  ViewDistance = StartViewDistance;
   ComputeViewTables();
   Hero = new tbrek();
   StartMusic();
@@ -69,66 +69,42 @@ void SetFogRange() {
   if (Fog.FogEnabled) ApplyFog();
 }
 
-static bool SetUpGLState() {
+static void SetUpGLState() {
   InitGL();
   AimCamera();
   InitLight();
   Fog.FogEnabled = true;
   SetFogRange();
-  return true;
-}
-
-static bool LoadTextureCatalogue() {
-  LoadTextures();
-  return true;
 }
 
 // The lock comes first: no other game saves the world between its reading
 // and the lock.
-static bool LoadWorldMap() {
+static void LoadWorldMap() {
   TakeWorldLock();
   WorldFileRead = MapFileToRead();
   Log.LogStatus("Reading the world from " + ShownPath(WorldFileRead), "[LoadMap]");
   LoadMap(WorldFileRead);
   PlaceHeroInWorld();
-  return true;
-}
-
-static bool StartGameParts() {
-  StartParts();
-  return true;
-}
-
-static bool CompileWorldLists() {
-  BuildWorldLists();
-  return true;
-}
-
-static bool PlaceMonsters() {
-  SpawnMonsters();
-  return true;
 }
 
 // The shell quits with its own message when a font fails.
-static bool BuildFonts() {
-  SDLSystem.RunFontStage();
-  return true;
-}
+static void BuildFonts() { SDLSystem.RunFontStage(); }
 
 // In the order the world depends on.
 const std::vector<TStartStage> StartStages = {
     {"GL defaults, light and fog", SetUpGLState},
-    {"textures", LoadTextureCatalogue},
+    {"textures", LoadTextures},
     {"map", LoadWorldMap},
-    {"parts", StartGameParts},
-    {"display lists", CompileWorldLists},
-    {"monsters", PlaceMonsters},
+    {"parts", StartParts},
+    {"display lists", BuildWorldLists},
+    {"monsters", SpawnMonsters},
     {"fonts", BuildFonts},
 };
 
+// No stage reports a failure: a missing picture is only logged, and a map or
+// a font that cannot be read ends the game from within its stage.
 bool GameInitGL() {
-  for (const TStartStage& stage : StartStages)
-    if (!stage.Run()) return false;
+  for (const TStartStage& stage : StartStages) stage.Run();
   return true;
 }
 

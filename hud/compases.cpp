@@ -3,6 +3,7 @@
 #include "hud/compases.h"
 
 #include "hud/corners.h"
+#include "shell/Switches.h"
 #include "toolkit/kebsdlgl.h"
 
 namespace {
@@ -169,4 +170,12 @@ void DrawCompass1(int32_t heading) {
   CountedEnable(GL_DEPTH_TEST);
   CountedEnable(GL_LIGHTING);
   EndHudCorner();
+}
+
+// In the order the style key steps through them.
+static void (*const CompassStyles[])(int32_t heading) = {DrawCompass4, DrawCompass3, DrawCompass1};
+static_assert(sizeof CompassStyles / sizeof CompassStyles[0] == CompassStyleCount, "one compass a style");
+
+void DrawCompassOfStyle(int32_t style, int32_t heading) {
+  if (style >= 0 && style < CompassStyleCount) CompassStyles[style](heading);
 }

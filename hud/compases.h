@@ -13,3 +13,5 @@ extern GLUquadric* CompassQuadric;
 void DrawCompass4(int32_t heading);
 void DrawCompass3(int32_t heading);
 void DrawCompass1(int32_t heading);
+// The compass of a style, CompassStyle's value; any other value draws none.
+void DrawCompassOfStyle(int32_t style, int32_t heading);

@@ -16,16 +16,7 @@ const GLfloat Half = 0.025f;
 
 // One icon, then a step right so the next one touches it.
 void DrawHeartIcon() {
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex3f(-Half, -Half, 0);
-  glTexCoord2f(1, 0);
-  glVertex3f(Half, -Half, 0);
-  glTexCoord2f(1, 1);
-  glVertex3f(Half, Half, 0);
-  glTexCoord2f(0, 1);
-  glVertex3f(-Half, Half, 0);
-  glEnd();
+  DrawTexturedSquare(Half);
   glTranslatef(2 * Half, 0, 0);
 }
 

@@ -15,6 +15,12 @@ std::string TRegularFile::Why() const {
   return strerror(Error);
 }
 
+bool SameFileStamp(const struct stat& a, const struct stat& b, bool withStatus) {
+  const bool same = a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+                    a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+  return same && (!withStatus || (a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec));
+}
+
 std::string FileKindOf(mode_t mode) {
   if (S_ISREG(mode)) return "a regular file";
   if (S_ISFIFO(mode)) return "a named pipe";

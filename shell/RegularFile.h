@@ -4,6 +4,7 @@
 // opened with O_NONBLOCK (and O_NOCTTY), and kept only when fstat finds a
 // regular file; the descriptor then reads as any file does.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -27,6 +28,12 @@ TRegularFile OpenRegularToRead(const std::string& name, bool refuseLinks = false
 // The same as a stdio stream; null with why set (see TRegularFile::Why)
 // and errno that of the open, or EINVAL for a file of another kind.
 FILE* OpenRegularStream(const std::string& name, std::string& why, bool refuseLinks = false);
+
+// The same file with the same size and time of change: a writer leaves
+// another size, time or file behind. withStatus also compares the time of
+// the last change of the file's status (ctime), which a writer cannot set
+// back.
+bool SameFileStamp(const struct stat& a, const struct stat& b, bool withStatus);
 
 // "a named pipe", "a folder", "a device", "a socket", "a symbolic link", or
 // "a regular file".

@@ -7,6 +7,5 @@ bool ShowDebug = false;
 bool ShowFlare = true;
 bool LimitFrameRate = true;
 int32_t CompassStyle = 0;
-const int32_t CompassStyleCount = 3;
 float MaxFrameTime = 0.0f;
 bool EditMode = false;

@@ -11,7 +11,7 @@ extern bool ShowDebug;
 extern bool ShowFlare;
 extern bool LimitFrameRate;
 extern int32_t CompassStyle;
-extern const int32_t CompassStyleCount;
+const int32_t CompassStyleCount = 3;  // hud/compases.cpp lists them
 extern float MaxFrameTime;  // milliseconds
 // The world maker's mode: the hero walks through everything and paints.
 extern bool EditMode;

@@ -13,3 +13,7 @@ struct TTrigTables {
   double Sin[TrigDegrees];
 };
 const TTrigTables& TrigTables();
+
+// A heading turned past either end of the tables, brought back into 0..360:
+// 360 stays, as a heading of 360 is one the game walks by.
+int WrapDegrees(int degrees);

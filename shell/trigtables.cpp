@@ -12,6 +12,12 @@ void BuildTrigTables(double cosTable[TrigDegrees], double sinTable[TrigDegrees])
   }
 }
 
+int WrapDegrees(int degrees) {
+  if (degrees < 0) return degrees + 360;
+  if (degrees > 360) return degrees - 360;
+  return degrees;
+}
+
 const TTrigTables& TrigTables() {
   static const TTrigTables tables = [] {
     TTrigTables t;

@@ -15,6 +15,8 @@ namespace {
 
 const int FirstCode = 32;
 const int GlyphCount = 96;
+// A code outside the font would call a list beyond its block.
+bool HasGlyph(int code) { return code >= FirstCode && code < FirstCode + GlyphCount; }
 const int PixelHeight = 24;
 const int LineAdvance = 28;  // the glyphs' height and a little space between lines
 const int Descent = PixelHeight / 4;  // below the baseline: g, p, y
@@ -64,7 +66,7 @@ void CompileGlyphs(FT_Face face) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  for (int code = FirstCode; code < FirstCode + GlyphCount; ++code) CompileGlyph(face, code);
+  for (int code = FirstCode; HasGlyph(code); ++code) CompileGlyph(face, code);
   glPopClientAttrib();
 }
 
@@ -98,7 +100,7 @@ std::string FindBitmapFontFile(const std::string& face, int* index) {
   return path;
 }
 
-bool BuildBitmapFont(const std::string& face, int /*charset: every face here covers codes 32 to 127*/) {
+bool BuildBitmapFont(const std::string& face, int /*charset: every face here covers the font's codes*/) {
   if (BitmapFont.ListBase) glDeleteLists(BitmapFont.ListBase, GlyphCount);
   BitmapFont.ListBase = glGenLists(GlyphCount);
   int index = 0;
@@ -122,11 +124,10 @@ static TWindowPixel TextStart() { return WindowPixelOf(-0.35f, 0.2f, -1.0f); }
 
 void PrintBitmapText(const std::string& text, int line) {
   if (text.empty() || BitmapFont.ListBase == 0) return;
-  // Codes outside 32 to 127 would call lists beyond the font's block.
   std::vector<GLubyte> codes;
   for (char c : text) {
     unsigned char code = static_cast<unsigned char>(c);
-    if (code >= FirstCode && code < FirstCode + GlyphCount) codes.push_back(code);
+    if (HasGlyph(code)) codes.push_back(code);
   }
   // Where the start lies outside the view, the raster position stays invalid
   // and nothing is drawn.

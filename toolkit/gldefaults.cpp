@@ -119,3 +119,16 @@ void IntMultiTexture(void* (*lookUp)(const char* name)) {
     SDLSystem.MultiTexture = false;
   }
 }
+
+void DrawTexturedSquare(GLdouble half) {
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex3d(-half, -half, 0);
+  glTexCoord2f(1, 0);
+  glVertex3d(half, -half, 0);
+  glTexCoord2f(1, 1);
+  glVertex3d(half, half, 0);
+  glTexCoord2f(0, 1);
+  glVertex3d(-half, half, 0);
+  glEnd();
+}

@@ -98,6 +98,8 @@ void IntMultiTexture();
 void IntMultiTexture(void* (*lookUp)(const char* name));
 // True when the renderer string holds "GEFORCE" in any letter case.
 bool RendererIsGeForce(const char* renderer);
+// A square from -half to +half in x and y at z = 0, the whole texture on it.
+void DrawTexturedSquare(GLdouble half);
 
 // ---- Text output -----------------------------------------------------------
 extern TMaterialRec BitmapFont;

@@ -89,6 +89,11 @@ struct TVisibleList {
 };
 
 extern int32_t ViewDistance;
+// The view distance the game starts with, and the nearest and farthest the
+// keys set, in cells.
+const int32_t StartViewDistance = 10;
+const int32_t NearestViewDistance = 4;
+const int32_t FarthestViewDistance = 15;
 extern TVisibleList VisibleCells[361];
 extern float LookX[361];
 extern float LookZ[361];

@@ -4,7 +4,7 @@
 GLuint MapTileLists = 0;
 GLuint TileLists = 0;
 GLuint BlockLists = 0;
-int32_t ViewDistance = 10;
+int32_t ViewDistance = StartViewDistance;
 TVisibleList VisibleCells[361];
 float LookX[361];
 float LookZ[361];

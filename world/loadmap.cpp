@@ -11,8 +11,7 @@ void LoadMap(const std::string& fileName) {
     SDL_Delay(50);
     reading = ReadMap(fileName, Map, 1);
   }
-  MapLineValues = reading.LineValues;
-  MapIdentity = reading.Identity;
+  KeepReadingOfShownWorld(reading);
   if (reading.Errors.empty()) return;
   Log.LogError(reading.Errors.front().Message, "[LoadMap]");
   SDLSystem.QuitApplication();

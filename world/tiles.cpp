@@ -10,19 +10,6 @@ namespace {
 
 const GLdouble GroundPlane[4] = {0, 0, 1, 0};  // keeps what lies on or above the floor
 
-void GroundSquare(double h) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex3d(-h, -h, 0);
-  glTexCoord2f(1, 0);
-  glVertex3d(h, -h, 0);
-  glTexCoord2f(1, 1);
-  glVertex3d(h, h, 0);
-  glTexCoord2f(0, 1);
-  glVertex3d(-h, h, 0);
-  glEnd();
-}
-
 // The ground square with the shadow picture multiplied over the ground's.
 void ShadowedSquare(double h) {
   static const float Corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -43,7 +30,7 @@ void DrawGround(uint8_t code, double h) {
   if (code == codes::WhiteGround) Materials->SetMaterial("groundwhite");
   if (code == codes::Sand) Materials->SetMaterial("sand");
   glTranslatef(0, 0, -0.5f);
-  GroundSquare(h);
+  DrawTexturedSquare(h);
 }
 
 void DrawShadowedGround(uint8_t ground, double h) {
@@ -103,7 +90,7 @@ void DrawBridge(uint8_t code, double h) {
   Materials->SetMaterial("bridgewoodlr");
   if (code == codes::BridgeUpDown) glRotatef(-90, 0, 0, 1);
   glTranslatef(0, 0, -0.5f);
-  GroundSquare(h);
+  DrawTexturedSquare(h);
 }
 
 void DrawWater(double h) {

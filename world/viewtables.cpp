@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/KebSdlMain.h"
+#include "shell/TrigTables.h"
 #include "world/VornaTiles.h"
 
 namespace {
@@ -23,7 +24,7 @@ void AddCone(TVisibleList& list, int heading) {
     bool havePrevious = false;
     TCellOffset previous{0, 0};
     for (int a = heading - 45; a <= heading + 45; ++a) {
-      int angle = a < 0 ? a + 360 : (a > 360 ? a - 360 : a);
+      const int angle = WrapDegrees(a);
       int32_t dx = -static_cast<int32_t>(std::trunc(r * cosTable[angle]));
       int32_t dz = static_cast<int32_t>(std::trunc(r * sinTable[angle]));
       if (havePrevious && previous.dx == dx && previous.dz == dz) continue;

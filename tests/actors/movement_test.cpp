@@ -353,3 +353,41 @@ TEST_F(Movement, AimCameraLooksAlongTheHeroesHeading) {
 }
 
 }  // namespace
+
+namespace {
+
+using Placing = ActorsWorld;
+
+// The hero's own cell is the rounded one; a blocked one sends it to the
+// nearest walkable cell, facing as it did; a world without one leaves it.
+TEST_F(Placing, AHeroOnABlockedCellGoesToTheNearestWalkableOne) {
+  const struct {
+    float X, Z;
+    int BlockX0, BlockZ0, BlockX1, BlockZ1;
+    THeroPlacing Result;
+    int32_t CellX, CellZ;
+    float EndX, EndZ;
+  } cases[] = {
+      {10.0f, 10.0f, 20, 20, 20, 20, THeroPlacing::Stays, 10, 10, 10.0f, 10.0f},
+      {10.4f, 10.0f, 10, 10, 10, 10, THeroPlacing::Moved, 9, 10, 9.0f, 10.0f},
+      {10.6f, 10.0f, 11, 10, 11, 10, THeroPlacing::Moved, 10, 10, 10.0f, 10.0f},
+      {10.6f, 10.0f, 10, 10, 10, 10, THeroPlacing::Stays, 11, 10, 10.6f, 10.0f},
+      {10.0f, 10.0f, 0, 0, MapSize - 1, MapSize - 1, THeroPlacing::NoWalkableCell, 10, 10, 10.0f, 10.0f},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Fill(c.BlockX0, c.BlockZ0, c.BlockX1, c.BlockZ1, Block);
+    hero.X = c.X;
+    hero.Z = c.Z;
+    hero.Dir = 46;
+    int32_t x = -1, z = -1;
+    EXPECT_EQ(PutHeroOnWalkableCell(x, z), c.Result) << c.X;
+    EXPECT_EQ(x, c.CellX) << c.X;
+    EXPECT_EQ(z, c.CellZ) << c.X;
+    EXPECT_EQ(hero.X, c.EndX) << c.X;
+    EXPECT_EQ(hero.Z, c.EndZ) << c.X;
+    EXPECT_EQ(hero.Dir, 46);
+  }
+}
+
+}  // namespace

@@ -33,10 +33,11 @@
 #include "tests/game/game_harness.h"
 #include "toolkit/DataFiles.h"
 #include "toolkit/glcount.h"
-#include "world/file/MapWriter.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/MapText.h"
+#include "world/file/SafeWrite.h"
+#include "world/file/WorldSharing.h"
 #include "world/VornaTiles.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 // The game's map and its backup, beside each other in the game's folder.
 static const std::string MapName = DataFileName(TDataMaker::WorldMap);

@@ -25,7 +25,8 @@
 #include "shell/pad.h"
 #include "tests/game/game_harness.h"
 #include "toolkit/DataFiles.h"
-#include "world/file/MapWriter.h"
+#include "world/file/MapText.h"
+#include "world/file/SafeWrite.h"
 #include "world/VornaTiles.h"
 
 namespace {

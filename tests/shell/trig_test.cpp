@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shell/KebSdlMain.h"
+#include "shell/TrigTables.h"
 
 // The tables use pi rounded to nine decimals. At multiples of 30 degrees the
 // values differ from the exact ones in the last bits, which the view lists
@@ -30,4 +31,13 @@ TEST(Atan2, TakesTheQuadrantFromBothSigns) {
   EXPECT_NEAR(static_cast<double>(Atan2(1, -1)), 3 * M_PI / 4, 1e-15);
   EXPECT_NEAR(static_cast<double>(Atan2(-1, -1)), -3 * M_PI / 4, 1e-15);
   EXPECT_NEAR(static_cast<double>(Atan2(-1, 0.0001L)), -M_PI / 2 + 0.0001, 1e-9);
+}
+
+// One turn past either end comes back into 0..360; 0 and 360 both stay, as
+// a heading of 360 stands until the next right turn.
+TEST(WrapDegrees, BringsATurnPastEitherEndBackIntoTheTables) {
+  const struct {
+    int In, Out;
+  } cases[] = {{-2, 358}, {-1, 359}, {0, 0}, {2, 2}, {358, 358}, {360, 360}, {361, 1}, {362, 2}, {370, 10}};
+  for (const auto& c : cases) EXPECT_EQ(WrapDegrees(c.In), c.Out) << c.In;
 }

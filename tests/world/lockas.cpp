@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "world/file/SharedWorld.h"
+#include "world/file/WorldSharing.h"
 
 TLockSeen LockAs(uid_t user, const std::string& world) {
   int ends[2];

@@ -13,10 +13,10 @@
 
 #include "tests/support/testsupport.h"
 #include "tests/world/lockas.h"
-#include "world/file/MapWriter.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/SafeWrite.h"
+#include "world/file/WorldSharing.h"
 #include "world/VornaTiles.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/assetgen/WorldMap.h"
 
-#include "world/file/MapWriter.h"
+#include "world/file/MapText.h"
 
 WorldMap MakeWorldMap() {
   WorldMap map;

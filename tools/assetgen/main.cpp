@@ -15,7 +15,7 @@
 #include "tools/assetgen/Music.h"
 #include "tools/assetgen/Textures.h"
 #include "tools/assetgen/WorldMap.h"
-#include "world/file/MapWriter.h"
+#include "world/file/SafeWrite.h"
 
 namespace {
 

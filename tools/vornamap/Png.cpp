@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "shell/Files.h"
-#include "world/file/MapWriter.h"
+#include "world/file/SafeWrite.h"
 
 bool ReadPng(const std::string& fileName, int maxSide, TPicture& picture, std::string& error) {
   FILE* file = OpenInputFile(fileName, error);

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "shell/RegularFile.h"
-#include "world/file/MapWriter.h"
+#include "world/file/SafeWrite.h"
 
 namespace {
 

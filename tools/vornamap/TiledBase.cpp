@@ -13,7 +13,7 @@
 
 #include "tools/vornamap/TmxXml.h"
 #include "tools/vornamap/Vornamap.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/WorldSharing.h"
 #include "world/file/WorldMerge.h"
 
 namespace {
@@ -181,12 +181,6 @@ struct TTiledSave {
 };
 
 }  // namespace
-
-uint64_t IdentityOf(const std::string& bytes) {
-  TIdentityHash hash;
-  hash.Add(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return hash.Value;
-}
 
 std::string BaseValue(const std::string& fileName, const std::string& bytes) {
   if (bytes.size() > MaxBaseBytes) {

@@ -6,9 +6,6 @@
 
 #include "tools/vornamap/Tmx.h"
 
-// The identity of a world file's bytes, as the game takes it.
-uint64_t IdentityOf(const std::string& bytes);
-
 // The base property's value for a map file's bytes; "" after a warning when
 // the file is too large to carry.
 std::string BaseValue(const std::string& fileName, const std::string& bytes);

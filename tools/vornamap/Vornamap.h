@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "tools/vornamap/Png.h"
-#include "world/file/MapWriter.h"
+#include "world/file/MapText.h"
+#include "world/file/SafeWrite.h"
 #include "world/file/TileMap.h"
 
 // Where the game puts the hero and the still monster at the start.

@@ -35,6 +35,9 @@ struct TIdentityHash {
   uint64_t Value = 14695981039346656037ull;
   void Add(const unsigned char* bytes, size_t n);
 };
+uint64_t IdentityOf(const std::string& bytes);
+// An identity as 16 hexadecimal digits, as logs and files hold it.
+std::string IdentityText(uint64_t identity);
 
 struct TMapReading {
   std::vector<TMapError> Errors;    // empty when the file loaded
@@ -63,3 +66,6 @@ extern std::vector<int32_t> MapLineValues;
 // The identity of the file the grid was last read from or saved to: the
 // world the unsaved edits were made on.
 extern uint64_t MapIdentity;
+// The reading's line values and identity become the shown world's, once its
+// grid is in Map.
+void KeepReadingOfShownWorld(const TMapReading& reading);

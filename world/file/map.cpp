@@ -197,18 +197,22 @@ void ReverseRows(TTileMap& map) {
     }
 }
 
-// The same file, unchanged: a writer that was busy while the reader read
-// leaves another size, time or file behind.
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
 }  // namespace
 
 void TIdentityHash::Add(const unsigned char* bytes, size_t n) {
   for (size_t i = 0; i < n; ++i) Value = (Value ^ bytes[i]) * 1099511628211ull;
+}
+
+uint64_t IdentityOf(const std::string& bytes) {
+  TIdentityHash hash;
+  hash.Add(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return hash.Value;
+}
+
+std::string IdentityText(uint64_t identity) {
+  char text[17];
+  snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(identity));
+  return text;
 }
 
 TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors, bool refuseLinks) {
@@ -231,8 +235,8 @@ TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors
   TRowReader rows{fileName, map, reading, maxErrors < 1 ? 1 : maxErrors};
   rows.ReadRows(*bytes);
   reading.Identity = bytes->Identity.Value;
-  reading.Steady = statted && fstat(fileno(file), &after) == 0 && SameFile(before, after) &&
-                   stat(fileName.c_str(), &named) == 0 && SameFile(before, named);
+  reading.Steady = statted && fstat(fileno(file), &after) == 0 && SameFileStamp(before, after, true) &&
+                   stat(fileName.c_str(), &named) == 0 && SameFileStamp(before, named, true);
   fclose(file);
   if (reading.Errors.empty()) ReverseRows(map);
   return reading;
@@ -246,3 +250,8 @@ std::string ReadMapFile(const std::string& fileName, TTileMap& map, bool refuseL
 TTileMap Map;
 std::vector<int32_t> MapLineValues;
 uint64_t MapIdentity = 0;
+
+void KeepReadingOfShownWorld(const TMapReading& reading) {
+  MapLineValues = reading.LineValues;
+  MapIdentity = reading.Identity;
+}

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "world/file/MapWriter.h"
+#include "world/file/SafeWrite.h"
 
 namespace {
 

@@ -13,10 +13,11 @@
 
 #include "shell/Logger.h"
 #include "shell/RegularFile.h"
-#include "world/file/MapWriter.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/MapText.h"
+#include "world/file/SafeWrite.h"
+#include "world/file/WorldSharing.h"
 #include "world/file/TileMap.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 namespace {
 
@@ -171,9 +172,7 @@ bool WriteWorldUnlessMoved(const std::string& target, std::string& error, TOnDis
       TLinks::Follow, [&](const std::string& temp, const std::string& to) { return PlaceUnlessMoved(temp, to, onDisk); });
   if (!written) return false;
   onDisk = TOnDisk::AsShown;
-  TIdentityHash identity;
-  identity.Add(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  MapIdentity = identity.Value;
+  MapIdentity = IdentityOf(text);
   return true;
 }
 

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "tests/tools/vornamap/vornamap_support.h"
-#include "world/file/MapWriter.h"
+#include "world/file/MapText.h"
 #include "world/VornaTiles.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "tests/tools/vornamap/vornamap_support.h"
 #include "toolkit/DataFiles.h"
-#include "world/file/MapWriter.h"
+#include "world/file/MapText.h"
 #include "world/VornaTiles.h"
 
 namespace {

@@ -14,8 +14,6 @@
 
 #include "world/file/TileEdits.h"
 
-// An identity as 16 hexadecimal digits, as logs and files hold it.
-std::string IdentityText(uint64_t identity);
 // The identity of the file's bytes as the map reader takes it; false when
 // the file cannot be read.
 bool IdentityOfFile(const std::string& fileName, uint64_t& identity);

@@ -1,7 +1,7 @@
 // Where the player's world lives and who may edit it: map.txt in the working
 // folder when the game may write there, otherwise the player's own copy in
 // the data folder; one game at a time holds the world's lock and edits it.
-#include "world/file/WorldFiles.h"
+#include "world/file/PlayerWorld.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +14,8 @@
 #include "shell/Logger.h"
 #include "shell/RegularFile.h"
 #include "toolkit/DataFiles.h"
-#include "world/file/MapWriter.h"
-#include "world/file/SharedWorld.h"
+#include "world/file/SafeWrite.h"
+#include "world/file/WorldSharing.h"
 
 const char* const MapFile = DataFileName(TDataMaker::WorldMap);
 const char* const AutosaveFile = "map.autosave.txt";
@@ -39,11 +39,7 @@ std::string WorkingFolder() {
 // unsaved edits never meet there.
 std::string WorldKey() {
   const std::string world = Folder.empty() ? StartFolder : Folder;
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : world) hash = (hash ^ c) * 1099511628211ull;
-  char key[17];
-  snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
-  return key;
+  return IdentityText(IdentityOf(world));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "world/file/SharedWorld.h"
+#include "world/file/WorldSharing.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -13,15 +13,10 @@
 #include <cstring>
 
 #include "shell/RegularFile.h"
-#include "world/file/MapWriter.h"
+#include "world/file/SafeWrite.h"
 #include "world/file/WorldCells.h"
 
 namespace {
-
-bool SameStamp(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
 
 // Moves from to to unless to exists; false with errno set otherwise.
 bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
@@ -45,12 +40,6 @@ void IgnoreLeaseBreaks() {
 }
 
 }  // namespace
-
-std::string IdentityText(uint64_t identity) {
-  char text[17];
-  snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(identity));
-  return text;
-}
 
 bool IdentityOfFile(const std::string& fileName, uint64_t& identity) {
   std::string why;
@@ -308,11 +297,11 @@ bool TWorldWatch::PolledChange(double nowMs) {
   NextLook = nowMs + LookMs;
   struct stat now;
   if (stat(Watched.c_str(), &now) != 0) return false;
-  if (HaveSeen && SameStamp(now, Seen)) {
+  if (HaveSeen && SameFileStamp(now, Seen, false)) {
     HaveCandidate = false;
     return false;
   }
-  if (HaveCandidate && SameStamp(now, Candidate)) {
+  if (HaveCandidate && SameFileStamp(now, Candidate, false)) {
     Seen = now;
     HaveSeen = true;
     HaveCandidate = false;

@@ -1,26 +1,11 @@
-// The map file written back in the reader's own format, and files written
-// whole: the game's editor, the data generator and vornamap share both.
-// Needs no GL, so the generator links it alone.
+// Files written whole: a reader never sees half of one, also after a power
+// cut. The game's editor, the data generator and vornamap share it.
 #pragma once
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
-
-struct TTileMap;
-
-// Each value followed by a comma, each line ended by a line feed.
-std::string MapText(const std::vector<std::vector<int>>& lines);
-
-// The grid as a map file: the file's first line holds row LineCount, its
-// last row 1, each with the ColumnCount values x = 0, 1, ... of the row, and
-// the value of column ColumnCount where it is not 0 (lines that were longer
-// than the last). Reading it back gives the same grid. With lineValues (the
-// values the reader took from each line, first line first) a line longer
-// than the last keeps every value it had, also those the game never reads.
-std::string MapTextOf(const TTileMap& map, const std::vector<int32_t>& lineValues = {});
 
 // Runs write on a fresh temporary file beside the target, flushes it to the
 // disk, renames it over the target and flushes the folder, so the target is
@@ -63,6 +48,8 @@ std::string BaseOf(const std::string& fileName);
 // The name a copy kept beside file starts with: file without its ".txt",
 // the label and the time, as in map-outside-20261217-214501.
 std::string KeptStem(const std::string& file, const std::string& label, time_t when);
+// The local time when as strftime's format gives it.
+std::string TimeText(time_t when, const char* format = "%Y-%m-%d %H:%M:%S");
 // Flushes the folder that holds fileName, so a rename or a removal in it
 // outlives a power cut.
 bool FlushFolderOf(const std::string& fileName);

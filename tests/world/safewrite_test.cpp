@@ -1,6 +1,6 @@
-// The map writer: what it writes, the game's reader reads back to the same
-// grid, and the shipped world comes back byte for byte; files are replaced
-// whole or not at all.
+// The map's text and safe writing: what the map text holds, the game's reader
+// reads back to the same grid, and the shipped world comes back byte for
+// byte; files are replaced whole or not at all.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -14,7 +14,8 @@
 
 #include "tests/support/buildpaths.h"
 #include "tests/support/testsupport.h"
-#include "world/file/MapWriter.h"
+#include "world/file/MapText.h"
+#include "world/file/SafeWrite.h"
 #include "world/VornaTiles.h"
 
 namespace {
@@ -33,12 +34,12 @@ int FilesIn(const std::string& folder) {
   return count;
 }
 
-TEST(MapWriter, LinesAreValuesEachFollowedByACommaEndedByALineFeed) {
+TEST(MapText, LinesAreValuesEachFollowedByACommaEndedByALineFeed) {
   EXPECT_EQ(MapText({{5, 5, 36}, {}, {255, 0}}), "5,5,36,\n\n255,0,\n");
   EXPECT_EQ(MapText({}), "");
 }
 
-TEST(MapWriter, TheReaderReadsTheWrittenGridBack) {
+TEST(MapText, TheReaderReadsTheWrittenGridBack) {
   struct Case {
     const char* Name;
     std::string Text;
@@ -63,7 +64,7 @@ TEST(MapWriter, TheReaderReadsTheWrittenGridBack) {
   }
 }
 
-TEST(MapWriter, AChangedCellLandsInItsLineAndPlace) {
+TEST(MapText, AChangedCellLandsInItsLineAndPlace) {
   TempDir dir;
   WriteFile(dir.File("map.txt"), "5,5,36,\n8,48,5,\n9,9,68,\n");
   auto map = Read(dir.File("map.txt"));
@@ -75,7 +76,7 @@ TEST(MapWriter, AChangedCellLandsInItsLineAndPlace) {
 // Values of lines longer than the last one, which the game never reads,
 // stay in the file, and a shorter line keeps its length, also with a cell
 // changed.
-TEST(MapWriter, ASaveKeepsTheValuesOfLinesLongerThanTheLast) {
+TEST(MapText, ASaveKeepsTheValuesOfLinesLongerThanTheLast) {
   const char* cases[] = {
       "1,2,3,4,5,\n6,7,\n8,9,\n",
       "1,2,\n3,4,5,6,7,8,9,\n10,11,\n",
@@ -97,14 +98,14 @@ TEST(MapWriter, ASaveKeepsTheValuesOfLinesLongerThanTheLast) {
   }
 }
 
-TEST(MapWriter, TheShippedWorldComesBackByteForByte) {
+TEST(MapText, TheShippedWorldComesBackByteForByte) {
   const std::string shipped = RunFile(TDataMaker::WorldMap);
   ASSERT_FALSE(shipped.empty());
   auto map = Read(shipped);
   EXPECT_EQ(MapTextOf(*map), ReadFile(shipped));
 }
 
-TEST(MapWriter, AFileIsReplacedWholeAndNothingElseIsLeft) {
+TEST(SafeWrite, AFileIsReplacedWholeAndNothingElseIsLeft) {
   TempDir dir;
   WriteFile(dir.File("map.txt"), "old");
   std::string error;
@@ -113,7 +114,7 @@ TEST(MapWriter, AFileIsReplacedWholeAndNothingElseIsLeft) {
   EXPECT_EQ(FilesIn(dir.Path), 1);
 }
 
-TEST(MapWriter, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+TEST(SafeWrite, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   TempDir dir;
   WriteFile(dir.File("map.txt"), "old");
   std::string error;
@@ -139,7 +140,7 @@ bool IsLink(const std::string& file) {
 
 // A world kept elsewhere and linked in: the link stays, its target takes
 // the new text in its own folder and keeps its mode.
-TEST(MapWriter, AWriteThroughALinkReplacesItsTargetAndKeepsTheMode) {
+TEST(SafeWrite, AWriteThroughALinkReplacesItsTargetAndKeepsTheMode) {
   struct Case {
     const char* Name;
     const char* Link;  // what map.txt points to, "@" standing for the folder
@@ -171,7 +172,7 @@ TEST(MapWriter, AWriteThroughALinkReplacesItsTargetAndKeepsTheMode) {
   }
 }
 
-TEST(MapWriter, AFileKeepsItsModeAndANewOneTakesTheUmask) {
+TEST(SafeWrite, AFileKeepsItsModeAndANewOneTakesTheUmask) {
   struct Case {
     mode_t Umask;
     int Existing;  // the file's mode before, or -1 for a new file
@@ -194,7 +195,7 @@ TEST(MapWriter, AFileKeepsItsModeAndANewOneTakesTheUmask) {
 }
 
 // Only the names the writer itself makes, beside the link's target too.
-TEST(MapWriter, TheTemporaryFilesOfAKilledWriteAreRemovedAndNothingElse) {
+TEST(SafeWrite, TheTemporaryFilesOfAKilledWriteAreRemovedAndNothingElse) {
   TempDir dir;
   ASSERT_EQ(mkdir(dir.File("worlds").c_str(), 0755), 0);
   WriteFile(dir.File("worlds/mine.txt"), "1,\n");
@@ -211,7 +212,7 @@ TEST(MapWriter, TheTemporaryFilesOfAKilledWriteAreRemovedAndNothingElse) {
   EXPECT_EQ(ReadFile(dir.File("map.txt")), "1,\n");
 }
 
-TEST(MapWriter, ARemovalTakesTheLinkNotItsTargetAndFlushesTheFolder) {
+TEST(SafeWrite, ARemovalTakesTheLinkNotItsTargetAndFlushesTheFolder) {
   TempDir dir;
   WriteFile(dir.File("mine.txt"), "1,\n");
   ASSERT_EQ(symlink("mine.txt", dir.File("map.autosave.txt").c_str()), 0);

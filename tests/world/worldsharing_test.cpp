@@ -24,9 +24,10 @@
 
 #include "tests/support/testsupport.h"
 #include "tests/world/lockas.h"
-#include "world/file/MapWriter.h"
-#include "world/file/SharedWorld.h"
-#include "world/file/WorldFiles.h"
+#include "world/file/MapText.h"
+#include "world/file/SafeWrite.h"
+#include "world/file/WorldSharing.h"
+#include "world/file/PlayerWorld.h"
 
 // A file system without RENAME_NOREPLACE (renameat2 gives EINVAL), and one
 // without hard links either: these stand in for libc's calls in this test
