@@ -18,7 +18,9 @@
 #                    with exit code 1 and <pattern> on standard error.
 # Never a crash, a hang or a sanitizer report. docs/fault-matrix.md lists the
 # same cases.
-# Usage: fault_matrix.sh <vornaSDL.bin> [case-name filter]
+# Usage: fault_matrix.sh <vornaSDL.bin> [filter]: a filter that is a file of
+# the table runs that file's rows; any other runs the cases whose name
+# (file-fault) holds it. A filter that selects no case fails.
 set -uo pipefail
 export LC_ALL=C  # the random map's field is raw bytes; let patterns match them
 exe=$(realpath "$1") filter=${2:-}
@@ -180,10 +182,16 @@ check_peak_memory() {
   [ $((peak - now)) -lt $((peak_slack_mb * 1024)) ] || fail "peak memory ${peak} kB, ${now} kB while playing"
 }
 
+by_file=""
+awk -F'|' -v f="$filter" '$1 == f { found = 1 } END { exit !found }' <<<"$cases" && by_file=$filter
 failed=0 count=0
 while IFS='|' read -r file fault outcome pattern; do
   name="$file-$fault"
-  [ -z "$filter" ] || [[ $name == *$filter* ]] || continue
+  if [ -n "$by_file" ]; then
+    [ "$file" = "$by_file" ] || continue
+  else
+    [ -z "$filter" ] || [[ $name == *"$filter"* ]] || continue
+  fi
   count=$((count + 1))
   out=$(run_case "$file" "$fault" "$outcome" "$pattern" 2>&1 </dev/null)
   result=$?
@@ -195,4 +203,5 @@ while IFS='|' read -r file fault outcome pattern; do
   fi
 done <<<"$cases"
 echo "fault matrix: $((count - failed)) of $count cases pass"
+[ "$count" -gt 0 ] || { echo "no case matches '$filter'"; exit 1; }
 [ "$failed" -eq 0 ]
