@@ -6,7 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <sstream>
 
 #include "tests/tools/vornamap/vornamap_support.h"
 #include "toolkit/TgaFile.h"
@@ -112,6 +117,57 @@ TEST(HostileFolders, EachIsRefusedAtOnceInAFewMegabytes) {
     }
     EXPECT_NE(access(dir.File("world-tiles.png").c_str(), F_OK), 0) << "a tileset was written";
   }
+}
+
+// The extension stops a vornamap that runs past its limit and says so: a
+// stand-in that never ends is run to open a world and to save one, the
+// limit written down to two seconds as the installer writes its path.
+TEST(HostileFolders, TiledStopsAVornamapThatRunsTooLong) {
+  if (RunShell("command -v tiled").Code != 0) GTEST_SKIP() << "Tiled is not installed";
+  TempDir dir;
+  const std::string home = dir.File("home"), world = dir.File("world"), pids = dir.File("pids");
+  for (const std::string& folder : {home, world, dir.File("xdg"), home + "/.config", home + "/.config/tiled"})
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home + "/.config/tiled/extensions").c_str(), 0700), 0);
+  const std::string slow = dir.File("slow-vornamap");
+  WriteFile(slow, "#!/bin/sh\necho $$ >>" + pids + "\nexec sleep 600\n");
+  ASSERT_EQ(chmod(slow.c_str(), 0755), 0);
+  std::string extension = ReadFile(SourceDir() + "/tools/tiled/vorna-world.js");
+  for (const auto& [from, to] : {std::make_pair(std::string("var installedBy = \"\";"), "var installedBy = \"" + slow + "\";"),
+                                 std::make_pair(std::string("var runLimitSeconds = 60;"), std::string("var runLimitSeconds = 2;"))}) {
+    ASSERT_NE(extension.find(from), std::string::npos) << from;
+    extension.replace(extension.find(from), from.size(), to);
+  }
+  WriteFile(home + "/.config/tiled/extensions/vorna-world.js", extension);
+  WriteFile(world + "/map.txt", GridText(4, 3, codes::Sand, [](int, int, int fill) { return fill; }));
+  WriteAtlas(dir.File("atlas.tga"));
+  ASSERT_EQ(Vornamap("to-tiled " + world + "/map.txt " + dir.File("small.tmx") + " --atlas " + dir.File("atlas.tga")).Code, 0);
+  const std::string tiled = "cd " + world + " && timeout 60 env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME=" + home +
+                            " QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + dir.File("xdg") + " \"$(command -v tiled)\" ";
+  const std::string before = ReadFile(world + "/map.txt");
+  const struct {
+    const char* Name;
+    std::string Args;
+  } runs[] = {
+      {"opening", "--export-map tmx map.txt " + dir.File("opened.tmx")},
+      {"saving", "--export-map vorna " + dir.File("small.tmx") + " " + world + "/map.txt"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.Name);
+    const auto started = std::chrono::steady_clock::now();
+    const Ran ran = RunShell(tiled + run.Args);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_NE(ran.Code, 0);
+    EXPECT_NE(ran.Code, 124) << "Tiled waited for the stand-in";
+    const std::string reasons = ReadFile(home + "/.local/state/vorna/tiled.log");
+    EXPECT_NE(reasons.find(" did not finish within 2 seconds and was stopped."), std::string::npos) << reasons;
+  }
+  EXPECT_EQ(ReadFile(world + "/map.txt"), before);
+  // Each stand-in was started, then ended by Tiled.
+  std::istringstream started(ReadFile(pids));
+  int count = 0;
+  for (pid_t pid; started >> pid; ++count) EXPECT_TRUE(kill(pid, 0) != 0 && errno == ESRCH) << "still running: " << pid;
+  EXPECT_EQ(count, 2);
 }
 
 }  // namespace
