@@ -6,7 +6,7 @@
 
 namespace {
 
-const int TopFirst = 0x20;                 // descriptor bit: the first row is the top one
+const int TopFirst = 0x20;  // descriptor bit: the first row is the top one
 const int RightFirst = 0x10, Interleaved = 0xC0;  // layouts no picture of ours uses
 
 struct THeader {

@@ -11,6 +11,7 @@
 #include "shell/Logger.h"
 #include "tests/support/testsupport.h"
 #include "world/VornaTiles.h"
+#include "world/file/WorldSharing.h"
 
 namespace {
 
@@ -268,6 +269,13 @@ TEST(ReadMap, RefusesAFileLargerThanTheBoundUnread) {
     EXPECT_EQ(reading.Errors[0].Message, refused);
     EXPECT_EQ(reading.Errors[0].Line, 0);
     EXPECT_EQ(ReadMapFile(file, Map), refused);
+    // The game's look for a world changed on disk reads no further either,
+    // and tells the file from any world it could have read.
+    uint64_t identity = 0;
+    const auto looked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(IdentityOfFile(file, identity));
+    EXPECT_LT(std::chrono::steady_clock::now() - looked, std::chrono::seconds(1));
+    EXPECT_NE(identity, IdentityOf("1,2," + std::string(MaxMapFileBytes - 4, '\0')));
   }
 }
 
