@@ -112,7 +112,7 @@ TEST(HostileFolders, EachIsRefusedAtOnceInAFewMegabytes) {
       // The unbounded tool took seconds and a gigabyte; a loaded machine may
       // slow the start, not the work.
       EXPECT_LT(m.CpuSeconds, 1.0);
-      EXPECT_LT(m.Seconds, 3.0);
+      EXPECT_LT(m.Seconds, 5.0);
       EXPECT_LT(m.PeakKb - idle.PeakKb, 8 * 1024) << "kB above the idle run's " << idle.PeakKb;
     }
     EXPECT_NE(access(dir.File("world-tiles.png").c_str(), F_OK), 0) << "a tileset was written";
