@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/TgaFile.h"
+
 // SDL's BMP file loader: null when the file is missing or unreadable.
 SDL_Surface* LoadBMPFile(const std::string& name);
 // A stream over a regular file, opened without waiting on a pipe or a device
 // in its place; null otherwise.
 SDL_RWops* OpenRegularRW(const std::string& name);
 
-// The longest side of a picture the game reads. A header claiming more is
-// refused before the decoder allocates anything for it.
-const int64_t MaxPictureSide = 4096;
+// MaxPictureSide, the longest side of a picture the game reads, is TgaFile.h's.
 bool PictureSidesAllowed(int64_t width, int64_t height);
 // False when the BMP header at the stream's start claims a side longer than
 // MaxPictureSide or more palette colours than its pixels can index; the stream

@@ -3,10 +3,13 @@
 #include <SDL/SDL_image.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <utility>
 
 #include "shell/Logger.h"
+#include "shell/RegularFile.h"
 #include "toolkit/SDLUtils.h"
+#include "toolkit/TgaFile.h"
 #include "toolkit/kebsdlgl.h"
 
 namespace {
@@ -29,7 +32,7 @@ void SwapRedBlue(SDL_Surface* surface, int step) {
 }
 
 // A file stream that notes when a read comes back short: SDL_image fills a
-// picture from a truncated file without complaint, and such a picture is
+// BMP picture from a truncated file without complaint, and such a picture is
 // refused here. Only reads after the last seek count: the BMP reader reads a
 // full palette past the end of a short one and then seeks to the pixels.
 struct TWatchedStream {
@@ -54,43 +57,11 @@ int WatchedWrite(SDL_RWops*, const void*, int, int) { return -1; }
 
 int WatchedClose(SDL_RWops*) { return 0; }
 
-// SDL_image fills a run-length TGA pixel by pixel even after its file has
-// run out, so a header of a few bytes claiming a huge picture keeps it busy
-// for seconds. A TGA whose sides are too long, or whose file is too short for
-// the picture its header claims (every run-length packet covers at most 128
-// pixels), is refused before decoding. The stream is left at its start.
-bool TgaFits(SDL_RWops* file) {
-  Uint8 h[18];
-  const bool whole = SDL_RWread(file, h, 1, sizeof h) == sizeof h;
-  const int size = SDL_RWseek(file, 0, RW_SEEK_END);
-  SDL_RWseek(file, 0, RW_SEEK_SET);
-  if (!whole || size < 0) return false;
-  uint64_t width = h[12] | h[13] << 8, height = h[14] | h[15] << 8, bytes = (h[16] + 7) / 8;
-  if (!PictureSidesAllowed(width, height)) return false;
-  uint64_t header = 18 + h[0] + (h[1] ? (h[5] | h[6] << 8) * ((h[7] + 7) / 8) : 0);
-  uint64_t pixels = width * height, needed;
-  if (h[2] >= 1 && h[2] <= 3) needed = pixels * bytes;
-  else if (h[2] >= 9 && h[2] <= 11) needed = (pixels + 127) / 128 * (1 + bytes);
-  else return true;  // not a kind SDL_image reads: it says so itself
-  return static_cast<uint64_t>(size) >= header + needed;
-}
-
-struct TReader {
-  const char* Location;  // "LoadBMP" or "LoadTGA"
-  const char* Type;      // "BMP" or "TGA"
-  const char* Failed;    // the reader's failure message
-  SDL_Surface* (*Read)(SDL_RWops*);
-  bool (*Fits)(SDL_RWops*);  // a cheap look at the header before decoding
-};
-
-const TReader BmpReader = {"LoadBMP", "BMP", "Load BMP for file %s failed.", IMG_LoadBMP_RW, BmpSizeAllowed};
-const TReader TgaReader = {"LoadTGA", "TGA", "Load TGA for file %s failed.", IMG_LoadTGA_RW, TgaFits};
-
-// Decodes the whole file or gives null.
-SDL_Surface* DecodeFile(const std::string& name, const TReader& reader) {
+// Decodes the whole BMP file or gives null.
+SDL_Surface* DecodeBmp(const std::string& name) {
   TWatchedStream watched = {OpenRegularRW(name), false};
   if (!watched.File) return nullptr;
-  if (!reader.Fits(watched.File)) {
+  if (!BmpSizeAllowed(watched.File)) {
     SDL_RWclose(watched.File);
     return nullptr;
   }
@@ -100,7 +71,7 @@ SDL_Surface* DecodeFile(const std::string& name, const TReader& reader) {
   ops.write = WatchedWrite;
   ops.close = WatchedClose;
   ops.hidden.unknown.data1 = &watched;
-  SDL_Surface* surface = reader.Read(&ops);
+  SDL_Surface* surface = IMG_LoadBMP_RW(&ops);
   SDL_RWclose(watched.File);
   if (surface && (watched.ShortRead || !SurfaceIsWhole(surface) || !WidenPalette(surface))) {
     SDL_FreeSurface(surface);
@@ -108,6 +79,57 @@ SDL_Surface* DecodeFile(const std::string& name, const TReader& reader) {
   }
   return surface;
 }
+
+// The picture in a surface as SDL_image lays one out: rows top first, each
+// pixel's bytes as the file has them, the colour map in the palette.
+SDL_Surface* TgaSurface(const TTgaPicture& picture) {
+  const int bytes = picture.BytesPerPixel();
+  const Uint32 alpha = picture.Bits == 32 ? 0xFF000000 : 0;
+  SDL_Surface* surface =
+      bytes == 1   ? SDL_CreateRGBSurface(SDL_SWSURFACE, picture.Width, picture.Height, 8, 0, 0, 0, 0)
+      : bytes == 2 ? SDL_CreateRGBSurface(SDL_SWSURFACE, picture.Width, picture.Height, 16, 0x7C00, 0x03E0, 0x001F, 0)
+                   : SDL_CreateRGBSurface(SDL_SWSURFACE, picture.Width, picture.Height, bytes * 8, 0xFF0000, 0xFF00,
+                                          0xFF, alpha);
+  if (!surface || !SurfaceIsWhole(surface)) {
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  const size_t rowBytes = size_t(picture.Width) * bytes;
+  for (int y = 0; y < picture.Height; ++y)
+    memcpy(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch, &picture.Pixels[y * rowBytes], rowBytes);
+  if (SDL_Palette* palette = surface->format->palette) {
+    palette->ncolors = int(picture.Palette.size() / 3);
+    for (int i = 0; i < palette->ncolors; ++i)
+      palette->colors[i] = {picture.Palette[i * 3], picture.Palette[i * 3 + 1], picture.Palette[i * 3 + 2], 0};
+    if (picture.SeeThrough >= 0) SDL_SetColorKey(surface, SDL_SRCCOLORKEY, Uint32(picture.SeeThrough));
+  }
+  if (!WidenPalette(surface)) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+// Decodes the whole TGA file or gives null.
+SDL_Surface* DecodeTga(const std::string& name) {
+  std::string why;
+  FILE* file = OpenRegularStream(name, why);
+  if (!file) return nullptr;
+  TTgaPicture picture;
+  const bool read = ReadTga(file, picture);
+  fclose(file);
+  return read ? TgaSurface(picture) : nullptr;
+}
+
+struct TReader {
+  const char* Location;  // "LoadBMP" or "LoadTGA"
+  const char* Type;      // "BMP" or "TGA"
+  const char* Failed;    // the reader's failure message
+  SDL_Surface* (*Decode)(const std::string& name);
+};
+
+const TReader BmpReader = {"LoadBMP", "BMP", "Load BMP for file %s failed.", DecodeBmp};
+const TReader TgaReader = {"LoadTGA", "TGA", "Load TGA for file %s failed.", DecodeTga};
 
 // The checks and the read both loaders share; the surface comes back with its
 // rows reversed, its bytes still as the reader left them.
@@ -124,7 +146,7 @@ SDL_Surface* ReadImage(const TReader& reader, const std::string& name) {
     Log.LogError(FormatMsg("Image file: %s does not exists.", name), reader.Location);
     return nullptr;
   }
-  SDL_Surface* surface = DecodeFile(name, reader);
+  SDL_Surface* surface = reader.Decode(name);
   if (!surface) {
     Log.LogError(FormatMsg(reader.Failed, name), reader.Location);
     return nullptr;

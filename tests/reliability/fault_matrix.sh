@@ -35,6 +35,7 @@ map.txt|half|clean|
 map.txt|random|quit|MSG : '.*' is not a valid integer value IN : \[LoadMap\]
 map.txt|pipe|quit|MSG : map file : map.txt not found: it is a named pipe, not a regular file IN : \[LoadMap\]
 map.txt|longline|clean|
+map.txt|oversize|quit|MSG : map file : map.txt is larger than 1 MiB, more than a world of 256 x 256 cells takes IN : \[LoadMap\]
 world.tga|missing|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
 world.tga|empty|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
 world.tga|half|runs|MSG : Load TGA for file world.tga failed. IN : LoadTGA
@@ -91,9 +92,10 @@ apply_fault() {
       perl -e 'srand(unpack("%32C*", $ARGV[0])); print map { chr(int(rand(256))) } 1 .. $ARGV[1]' \
         "$file" "$size" >"$dir/$file" ;;
     pipe) rm -f "$dir/$file"; mkfifo "$dir/$file" ;;
-    longline)  # 255 values, then 80 MB of ignored text on the same line
-      { printf '5,%.0s' $(seq 255); head -c $((80 << 20)) /dev/zero | tr '\0' x; echo; cat "$dir/$file"; } \
+    longline)  # 255 values, then 600 KB of ignored text on the same line
+      { printf '5,%.0s' $(seq 255); head -c 600000 /dev/zero | tr '\0' x; echo; cat "$dir/$file"; } \
         >"$dir/$file.new" && mv "$dir/$file.new" "$dir/$file" ;;
+    oversize) truncate -s 2G "$dir/$file" ;;  # sparse: the map, then NUL bytes
     hugeheader)  # the width and height fields of the TGA header
       printf '\xff\x3f\xaa\xaa' | dd of="$dir/$file" bs=1 seek=12 conv=notrunc status=none ;;
     folder) rm -f "$dir/$file"; mkdir "$dir/$file" ;;

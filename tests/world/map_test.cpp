@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include "shell/Logger.h"
 #include "tests/support/testsupport.h"
 #include "world/VornaTiles.h"
+#include "world/file/WorldSharing.h"
 
 namespace {
 
@@ -220,10 +222,10 @@ TEST(ReadMap, LongFieldsConvertWhileOnlyTheirStartIsKept) {
   EXPECT_EQ(Load(junk + ",\n").Failure, "'" + junk.substr(0, 64) + "...' is not a valid integer value");
 }
 
-TEST(ReadMap, SkipsAHugeTailAfterTheLastComma) {
+TEST(ReadMap, SkipsALongTailAfterTheLastComma) {
   std::string text;
   for (int x = 0; x < 255; ++x) text += std::to_string(x % 100) + ",";
-  text += std::string(80 << 20, 'q');
+  text += std::string(MaxMapFileBytes - text.size() - 4, 'q');
   text += "\n1,\n";
   TempDir dir;
   WriteFile(dir.File("map.txt"), text);
@@ -233,6 +235,48 @@ TEST(ReadMap, SkipsAHugeTailAfterTheLastComma) {
   EXPECT_EQ(Map.LineCount, 2);
   EXPECT_EQ(Map.Tiles[1][2], 1);
   EXPECT_EQ(Map.Tiles[0][1], 1);
+}
+
+// A file larger than any world is refused before a byte of it is read: a
+// sparse one of 2 GiB in well under a second.
+TEST(ReadMap, RefusesAFileLargerThanTheBoundUnread) {
+  TempDir dir;
+  const std::string file = dir.File("map.txt");
+  const std::string refused = "map file : " + file + " is larger than 1 MiB, more than a world of 256 x 256 cells takes";
+  struct SizeCase {
+    const char* name;
+    int64_t size;  // after "1,2,", blanks on the same line up to this size
+    bool loads;
+  };
+  const SizeCase cases[] = {
+      {"at the bound", MaxMapFileBytes, true},
+      {"one byte past", MaxMapFileBytes + 1, false},
+      {"sparse, 2 GiB", int64_t(2) << 30, false},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(file, "1,2,");
+    ASSERT_EQ(truncate(file.c_str(), c.size), 0);  // the rest reads as NUL bytes, which are blanks
+    const auto started = std::chrono::steady_clock::now();
+    TMapReading reading = ReadMap(file, Map, 5);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    if (c.loads) {
+      EXPECT_TRUE(reading.Errors.empty());
+      EXPECT_EQ(Map.Tiles[1][1], 2);
+      continue;
+    }
+    ASSERT_EQ(reading.Errors.size(), 1u);
+    EXPECT_EQ(reading.Errors[0].Message, refused);
+    EXPECT_EQ(reading.Errors[0].Line, 0);
+    EXPECT_EQ(ReadMapFile(file, Map), refused);
+    // The game's look for a world changed on disk reads no further either,
+    // and tells the file from any world it could have read.
+    uint64_t identity = 0;
+    const auto looked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(IdentityOfFile(file, identity));
+    EXPECT_LT(std::chrono::steady_clock::now() - looked, std::chrono::seconds(1));
+    EXPECT_NE(identity, IdentityOf("1,2," + std::string(MaxMapFileBytes - 4, '\0')));
+  }
 }
 
 TEST(ReadMap, RefusesWhatIsNotARegularFile) {

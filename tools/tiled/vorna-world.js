@@ -134,13 +134,25 @@
     if (listed(name, File.Files | File.NoSymLinks)) File.remove(name);
   }
 
+  // The longest vornamap may run. The largest world with the largest atlas
+  // opens in a few seconds; a run past this is stopped, so that a folder
+  // made to hold Tiled never does.
+  var runLimitSeconds = 60;
+
   // Runs vornamap to its end: its exit code and what it said on its error
-  // output.
+  // output; code -1 when it could not run or was stopped.
   function runVornamap(program, words) {
     var process = new Process();
     try {
-      var code = process.exec(program, words, false);
-      return { code: code, said: process.readStdErr().trim() };
+      if (!process.start(program, words)) return { code: -1, said: "Cannot run " + program + "." };
+      if (process.waitForFinished(runLimitSeconds * 1000))
+        return { code: process.exitCode, said: process.readStdErr().trim() };
+      process.kill();
+      process.waitForFinished(5000);
+      return { code: -1, said: program + " " + words.join(" ") + " did not finish within " + runLimitSeconds +
+        " seconds and was stopped. A world takes a few seconds: a file in the world's folder may be far larger " +
+        "than a world needs (vornamap check tells what is wrong with a map file), or the machine is busy; try " +
+        "again." };
     } finally {
       process.close();
     }

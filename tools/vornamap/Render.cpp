@@ -7,16 +7,14 @@
 #include <cstdio>
 
 #include "shell/Files.h"
-#include "tools/vornamap/Palette.h"
-#include "tools/vornamap/Tga.h"
-#include "tools/vornamap/Vornamap.h"
 #include "toolkit/DataFiles.h"
+#include "toolkit/TgaFile.h"
+#include "tools/vornamap/Palette.h"
+#include "tools/vornamap/Vornamap.h"
 #include "world/file/AtlasLayout.h"
 #include "world/file/WorldCells.h"
 
 namespace {
-
-const int MaxAtlasSide = 16384;
 
 // The atlas's pictures, each shrunk to side x side pixels.
 struct TTilePictures {
@@ -166,8 +164,13 @@ bool LoadAtlas(const std::string& atlasFile, TPicture& atlas) {
     fprintf(stderr, "vornamap: %s: %s\n", atlasFile.c_str(), reason.c_str());
     return false;
   }
-  const bool read = file && ReadTga(file, MaxAtlasSide, atlas);
+  TTgaPicture tga;
+  const bool read = file && ReadTga(file, tga);
   if (file) fclose(file);
+  if (read) {
+    atlas = TPicture(tga.Width, tga.Height);
+    atlas.Pixels = TgaRgba(tga);
+  }
   if (!read || atlas.Width < AtlasColumns || atlas.Height < AtlasRows) {
     fprintf(stderr, "vornamap: %s: cannot read the world atlas (a TGA of %d x %d tile pictures)\n", atlasFile.c_str(),
             AtlasColumns, AtlasRows);

@@ -21,6 +21,11 @@ extern TTileMap Map;
 
 const int MaxMapLines = 256;   // rows 1 to 256 after the reversal
 const int MaxLineValues = 256; // columns 0 to 255; column 256 is the rim
+// The largest map file read: 256 lines of 256 values "255," take 263,000
+// bytes, so a larger file is no world, and is refused before it is read.
+const int64_t MaxMapFileBytes = 1 << 20;
+// The bound as messages name it: "1 MiB".
+std::string MaxMapFileText();
 
 // A reason the map file was refused and where: Line and Column count from 1
 // (bytes within the line); both are 0 when the reason is the whole file.
@@ -49,7 +54,8 @@ struct TMapReading {
 };
 
 // Reads the map file into map, going on past a bad field or an overlong
-// line until maxErrors reasons are found (the game stops at the first).
+// line until maxErrors reasons are found (the game stops at the first). A
+// file larger than MaxMapFileBytes, or growing past it, is refused whole.
 // The rows are reversed only when the file loaded. Only a regular file is
 // read (never waited on); refuseLinks where the game owns the name.
 TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors, bool refuseLinks = false);

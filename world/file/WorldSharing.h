@@ -14,8 +14,8 @@
 
 #include "world/file/TileEdits.h"
 
-// The identity of the file's bytes as the map reader takes it; false when
-// the file cannot be read.
+// The identity of the file's bytes as the map reader takes it, of no more
+// than one byte past MaxMapFileBytes; false when the file cannot be read.
 bool IdentityOfFile(const std::string& fileName, uint64_t& identity);
 
 // The file a name stands for, from the root, with every link on the way

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <algorithm>
 #include <memory>
 
 #include "shell/Files.h"
@@ -93,13 +94,15 @@ private:
 };
 
 // Bytes of the file through a fixed buffer, each one also taken into the
-// world's identity.
+// world's identity; no more than one past MaxMapFileBytes are read.
 class TByteReader {
 public:
   explicit TByteReader(FILE* file) : File(file) {}
   int Next() {
     if (At == Filled) {
-      Filled = fread(Buffer, 1, sizeof Buffer, File);
+      const int64_t left = MaxMapFileBytes + 1 - Total;
+      Filled = left > 0 ? fread(Buffer, 1, std::min<int64_t>(sizeof Buffer, left), File) : 0;
+      Total += int64_t(Filled);
       At = 0;
       Identity.Add(Buffer, Filled);
       if (Filled == 0) return EOF;
@@ -107,12 +110,14 @@ public:
     return Buffer[At++];
   }
   bool Failed() const { return ferror(File) != 0; }
+  bool TooLong() const { return Total > MaxMapFileBytes; }
   TIdentityHash Identity;
 
 private:
   FILE* File;
   unsigned char Buffer[65536];
   size_t At = 0, Filled = 0;
+  int64_t Total = 0;
 };
 
 // The state of a read: where it is in the file and what it has found.
@@ -185,6 +190,16 @@ struct TRowReader {
     }
     if (bytes.Failed()) Fail(FormatMsg("Error reading map file : %s", FileName), Column + 1);
   }
+
+  // A file that grew past the bound while it was read; earlier reasons go.
+  void RefuseTooLong() {
+    Reading.Errors.assign(1, {TooLargeMessage(FileName), 0, 0});
+  }
+
+  static std::string TooLargeMessage(const std::string& fileName) {
+    return FormatMsg("map file : %s is larger than ", fileName) + MaxMapFileText() +
+           ", more than a world of 256 x 256 cells takes";
+  }
 };
 
 // The file's first line becomes the far row: swap rows z and LineCount - z.
@@ -198,6 +213,8 @@ void ReverseRows(TTileMap& map) {
 }
 
 }  // namespace
+
+std::string MaxMapFileText() { return std::to_string(MaxMapFileBytes >> 20) + " MiB"; }
 
 void TIdentityHash::Add(const unsigned char* bytes, size_t n) {
   for (size_t i = 0; i < n; ++i) Value = (Value ^ bytes[i]) * 1099511628211ull;
@@ -231,9 +248,16 @@ TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors
   memset(&map, 0, sizeof map);
   struct stat before, after, named;
   const bool statted = fstat(fileno(file), &before) == 0;
-  auto bytes = std::make_unique<TByteReader>(file);
   TRowReader rows{fileName, map, reading, maxErrors < 1 ? 1 : maxErrors};
+  if (statted && before.st_size > MaxMapFileBytes) {
+    // Refused unread: a sparse file of gigabytes would take seconds.
+    fclose(file);
+    rows.RefuseTooLong();
+    return reading;
+  }
+  auto bytes = std::make_unique<TByteReader>(file);
   rows.ReadRows(*bytes);
+  if (bytes->TooLong()) rows.RefuseTooLong();
   reading.Identity = bytes->Identity.Value;
   reading.Steady = statted && fstat(fileno(file), &after) == 0 && SameFileStamp(before, after, true) &&
                    stat(fileName.c_str(), &named) == 0 && SameFileStamp(before, named, true);

@@ -8,12 +8,14 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "shell/RegularFile.h"
 #include "world/file/SafeWrite.h"
+#include "world/file/TileMap.h"
 #include "world/file/WorldCells.h"
 
 namespace {
@@ -45,9 +47,13 @@ bool IdentityOfFile(const std::string& fileName, uint64_t& identity) {
   std::string why;
   FILE* file = OpenRegularStream(fileName, why);
   if (!file) return false;
+  // Past the bound no file is a world the game could have read: the hash of
+  // its start already tells it apart.
   TIdentityHash hash;
   unsigned char buffer[65536];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) hash.Add(buffer, n);
+  int64_t left = MaxMapFileBytes + 1;
+  for (size_t n; left > 0 && (n = fread(buffer, 1, std::min<int64_t>(sizeof buffer, left), file)) > 0; left -= n)
+    hash.Add(buffer, n);
   const bool read = !ferror(file);
   fclose(file);
   identity = hash.Value;

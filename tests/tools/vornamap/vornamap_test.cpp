@@ -9,7 +9,6 @@
 #include <map>
 
 #include "tests/tools/vornamap/vornamap_support.h"
-#include "tools/vornamap/Tga.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/file/TileCodes.h"
 
@@ -445,49 +444,3 @@ TEST(Vornamap, NoCommandWaitsOnANamedPipe) {
   EXPECT_EQ(beside.Code, 0) << beside.Err;
 }
 
-// The atlas reader: the plain and run-length true-colour kinds, either row
-// order, read to the picture they hold; a file that ends early or another
-// kind of TGA is refused.
-TEST(Vornamap, ReadsTheAtlasTgaKinds) {
-  auto header = [](int type, int bits, int descriptor) {
-    return std::string{0, 0, char(type), 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, char(bits), char(descriptor)};
-  };
-  // B, G, R in the file.
-  const std::string r("\x00\x00\xff", 3), g("\x00\xff\x00", 3), b("\xff\x00\x00", 3), w("\xff\xff\xff", 3);
-  const std::map<char, std::vector<uint8_t>> rgba = {
-      {'r', {255, 0, 0, 255}}, {'g', {0, 255, 0, 255}}, {'b', {0, 0, 255, 255}}, {'w', {255, 255, 255, 255}}};
-  const struct {
-    const char* Name;
-    std::string Bytes;
-    const char* Want;  // top row, then bottom row; empty: refused
-  } cases[] = {
-      {"plain, bottom row first", header(2, 24, 0) + b + w + r + g, "rgbw"},
-      {"plain, top row first", header(2, 24, 0x20) + r + g + b + w, "rgbw"},
-      {"plain with alpha", header(2, 32, 0) + b + '\xff' + w + '\xff' + r + '\xff' + g + '\xff', "rgbw"},
-      {"run-length, raw packets", header(10, 24, 0x20) + '\x01' + r + g + '\x01' + b + w, "rgbw"},
-      {"run-length, runs", header(10, 24, 0) + '\x80' + b + '\x00' + w + '\x81' + r, "rrbw"},
-      {"run-length, one run over both rows", header(10, 24, 0) + '\x83' + g, "gggg"},
-      {"ends early", header(2, 24, 0) + b + w + r, ""},
-      {"run-length ends early", header(10, 24, 0) + '\x82' + g, ""},
-      {"grey", header(3, 8, 0) + "abcd", ""},
-      {"16 bits", header(2, 16, 0) + "abcdefgh", ""},
-      {"colour-mapped", header(1, 8, 0) + "abcd", ""},
-  };
-  TempDir dir;
-  for (const auto& c : cases) {
-    WriteFile(dir.File("a.tga"), c.Bytes);
-    FILE* file = fopen(dir.File("a.tga").c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    TPicture picture;
-    const bool read = ReadTga(file, 64, picture);
-    fclose(file);
-    const std::string want = c.Want;
-    ASSERT_EQ(read, !want.empty()) << c.Name;
-    if (!read) continue;
-    ASSERT_EQ(picture.Width, 2);
-    ASSERT_EQ(picture.Height, 2);
-    for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(std::vector<uint8_t>(picture.At(i % 2, i / 2), picture.At(i % 2, i / 2) + 4), rgba.at(want[i]))
-          << c.Name << " pixel " << i;
-  }
-}
