@@ -71,7 +71,7 @@ TEST_P(SdlFontPicture, EndsTheStartUpWithItsReason) {
         SDLSystem.OnQuit = NotePeak;
         SDLSystem.RunFontStage();
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(ExitNoGameData), "");
   std::ifstream peaks(PeakFile);
   long before = 0, after = 0;
   ASSERT_TRUE(peaks >> before >> after) << "the child noted no memory figures";
