@@ -57,7 +57,8 @@ bool WriteWorldMap(const std::string& dir, const std::string& text, std::string 
   std::string stamp = ReadWhole(stampFile, &haveStamp);
   if (!haveStamp && stampFile != oldStamp) stamp = ReadWhole(oldStamp, &haveStamp);
   if (haveMap && haveStamp && Fingerprint(current) != stamp) {
-    std::printf("assetgen: %s holds a world of your own: left as it is (remove it to get the generated world)\n",
+    std::printf("assetgen: %s holds a world of your own: left as it is "
+                "(remove it and build again to get the shipped world)\n",
                 file.c_str());
     std::string error;
     if (stampFile != oldStamp && !WriteTextFile(stampFile, stamp, error)) return Fail(error);
