@@ -94,7 +94,8 @@ std::string HexColour(TRgb c) {
 }
 
 std::string GimpPalette() {
-  std::string text = "GIMP Palette\nName: Vorna tiles\nColumns: 16\n# code name: paint map.txt pictures with these only\n";
+  std::string text =
+      "GIMP Palette\nName: Vorna tiles\nColumns: 16\n# code name: paint map.txt pictures with these only\n";
   char line[96];
   for (int code = 0; code < TileCodeCount; ++code) {
     const TRgb c = CodeColour(code);
