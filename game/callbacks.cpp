@@ -3,6 +3,7 @@
 #include "toolkit/kebsdlgl.h"
 
 void InstallGameCallbacks() {
+  SDLSystem.OnCheckFiles = CheckWorldFile;
   SDLSystem.OnInitApp = MyInitalize;
   SDLSystem.OnInitGL = GameInitGL;
   SDLSystem.OnQuit = GameShutdown;

@@ -11,6 +11,9 @@
 
 // ---- Start-up and shutdown -------------------------------------------------
 bool MyInitalize();
+// Reads the world once before any window: a missing or broken one ends the
+// game before the full-screen question.
+void CheckWorldFile();
 // The GL start-up, stage by stage: a name and its step. GameInitGL runs them
 // in order; a stage that cannot go on ends the game from within.
 struct TStartStage {

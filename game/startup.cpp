@@ -87,6 +87,9 @@ static void LoadWorldMap() {
   PlaceHeroInWorld();
 }
 
+// The lock and the real reading come in the map stage.
+void CheckWorldFile() { CheckMapFile(MapFileToRead(true)); }
+
 // The shell quits with its own message when a font fails.
 static void BuildFonts() { SDLSystem.RunFontStage(); }
 

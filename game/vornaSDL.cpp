@@ -8,7 +8,7 @@
 #include "shell/Random.h"
 
 int main() {
-  if (!StartProcessLog()) return 1;
+  if (!StartProcessLog()) return ExitNoScreen;
   RandSeed(static_cast<uint64_t>(time(nullptr)));
   SDLSystem.Bpp = 32;
   InstallGameCallbacks();

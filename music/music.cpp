@@ -55,6 +55,12 @@ void MusicFailed(const std::string& cause) {
   Log.LogError(FormatMsg("Couldn't initialize SDL : %s", cause), "[MyInitalize]");
 }
 
+// A machine without a sound device is no fault: the game plays on silent,
+// and one plain note says so.
+void NoSound(const std::string& cause) {
+  Log.LogStatus("no sound: " + cause + "; the game plays on without its music", "[MyInitalize]");
+}
+
 // About a tenth of a second of samples, a power of two as SDL wants.
 Uint16 BufferSamples(long rate) {
   Uint16 samples = 256;
@@ -85,16 +91,21 @@ std::string OpenDevice() {
 
 void StartMusic() {
   if (WithoutStderr([] { return SDL_Init(SDL_INIT_AUDIO); }) < 0) {
-    MusicFailed(SDL_GetError());
+    NoSound(SDL_GetError());
     return;
   }
   std::string cause;
   MusicInfo = TSongInfo();
   Music = OpenSong(MusicFile, MusicInfo, cause);
-  if (Music) cause = OpenDevice();
-  if (!cause.empty()) {
+  if (!Music) {
     FreeMusic();
     MusicFailed(cause);
+    return;
+  }
+  cause = OpenDevice();
+  if (!cause.empty()) {
+    FreeMusic();
+    NoSound(cause);
     return;
   }
   if (MusicOn) PlayMusic();

@@ -13,6 +13,23 @@ TSDL_System SDLSystem;
 
 void LogSDL(const char* format, const char* location) { Log.LogError(FormatMsg(format, SDL_GetError()), location); }
 
+namespace {
+
+const char* const NoScreenHelp =
+    "The game needs an X display that gives an OpenGL window: check DISPLAY and the graphics driver "
+    "(glxinfo -B names it)";
+const char* const NoFontHelp =
+    "The game's data is incomplete: build the game again (scripts/play makes its data), or install it again";
+
+// A start-up step that failed, logged with its reason: says what to do and
+// ends the program with its code.
+[[noreturn]] void EndStartUp(TSDL_System& system, const char* help, int exitCode) {
+  Log.LogStatus(help, "WinMain");
+  system.QuitApplication(exitCode);
+}
+
+}  // namespace
+
 void TSDL_System::StartUp() {
   KeepFreedHeap();
   InstallTerminationHandlers();
@@ -20,16 +37,17 @@ void TSDL_System::StartUp() {
   // Should SDL fall back to its libcaca driver for want of a display, its
   // terminal output goes nowhere until the game sees that driver and ends.
   setenv("CACA_DRIVER", "null", 1);
+  if (OnCheckFiles) OnCheckFiles();
   AwaitLocalDisplay();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     LogSDL("Unable to open SDL: %s");
-    QuitApplication();
+    EndStartUp(*this, NoScreenHelp, ExitNoScreen);
   }
   EndUnlessDriverGivesOpenGL(*this);
   VideoInfo = SDL_GetVideoInfo();
   if (!VideoInfo) {
     LogSDL("Video query failed : %s", "Main");
-    QuitApplication();
+    EndStartUp(*this, NoScreenHelp, ExitNoScreen);
   }
   VideoFlags = SDL_DOUBLEBUF | SDL_HWPALETTE | SDL_RESIZABLE;
   if (UseOpenGL) {
@@ -47,18 +65,18 @@ void TSDL_System::StartUp() {
   }
   if (UseOpenGL && !OpenScreen()) {
     LogSDL("Unable to open screen surface: %s");
-    QuitApplication();
+    EndStartUp(*this, NoScreenHelp, ExitNoScreen);
   }
   VideoInfo = SDL_GetVideoInfo();
   SDL_WM_SetCaption(Caption.c_str(), nullptr);
   if (OnInitApp && !OnInitApp()) {
     LogSDL("App init failed: %s");
-    QuitApplication();
+    QuitApplication(ExitNoScreen);
   }
   FontsBuilt = false;
   if (OnInitGL && UseOpenGL && !OnInitGL()) {
     LogSDL("Cant init GL: %s");
-    QuitApplication();
+    QuitApplication(ExitNoScreen);
   }
   if (!FontsBuilt) RunFontStage();
   StartPad();
@@ -71,11 +89,11 @@ void TSDL_System::StartUp() {
 void TSDL_System::RunFontStage() {
   if (UseSDLFont && !(OnInitSDLFont && OnInitSDLFont())) {
     LogSDL("SDL Font init failed: %s");
-    QuitApplication();
+    EndStartUp(*this, NoFontHelp, ExitNoGameData);
   }
   if (UseGLFonts && !(OnInitGLFonts && OnInitGLFonts())) {
     LogSDL("GL Font init failed: %s");
-    QuitApplication();
+    EndStartUp(*this, NoFontHelp, ExitNoGameData);
   }
   FontsBuilt = true;
 }
@@ -89,7 +107,7 @@ void TSDL_System::EndApplication() {
   SDL_Quit();
 }
 
-void TSDL_System::QuitApplication() {
+void TSDL_System::QuitApplication(int exitCode) {
   EndApplication();
-  exit(0);
+  exit(exitCode);
 }

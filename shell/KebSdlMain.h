@@ -11,6 +11,11 @@
 const Uint32 DefaultWindowWidth = 1024;
 const Uint32 DefaultWindowHeight = 768;
 
+// The program's exit codes. A start-up that fails logs why and what to do.
+const int ExitPlayed = 0;
+const int ExitNoScreen = 1;    // nothing to show the game on (no display, no OpenGL window), or no log
+const int ExitNoGameData = 2;  // a file the game cannot start without is missing or broken
+
 class TSDL_System {
 public:
   TSDL_System();
@@ -70,13 +75,17 @@ public:
   // switched on without its builder fails like a builder that returns false.
   bool (*OnInitSDLFont)() = nullptr;
   bool (*OnInitGLFonts)() = nullptr;
+  // Looks at the game's files before SDL starts and before the full-screen
+  // question; ends the program itself when one it cannot start without is
+  // missing or broken.
+  void (*OnCheckFiles)() = nullptr;
 
   double CosTable[361];
   double SinTable[361];
 
   [[noreturn]] void WinMain();
   void ToggleFullScreen();
-  [[noreturn]] void QuitApplication();
+  [[noreturn]] void QuitApplication(int exitCode = ExitPlayed);
   float GetElapsedTime();
 
   // Steps of the run method, open for tests.

@@ -106,7 +106,7 @@ bool AnswersBy(const std::string& path, long deadline) {
                          "window; set DISPLAY or start the game from the desktop", driver),
                "WinMain");
   system.EndApplication();
-  exit(1);
+  exit(ExitNoScreen);
 }
 
 }  // namespace

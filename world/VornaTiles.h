@@ -10,9 +10,12 @@
 #include "world/file/TileMap.h"
 
 // ---- Map file ------------------------------------------------------------
-// Reads the map file into Map; a missing or broken file is logged and ends
-// the program.
+// Reads the map file into Map; a missing or broken file is logged, with what
+// to do about it, and ends the program.
 void LoadMap(const std::string& fileName);
+// Reads the map file once, before any window, and ends the program as
+// LoadMap does when it cannot be read.
+void CheckMapFile(const std::string& fileName);
 
 // ---- Texture catalogue -----------------------------------------------------
 void LoadTextures();

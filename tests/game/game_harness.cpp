@@ -22,7 +22,7 @@ std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut) {
   return dir.Path;
 }
 
-// The game ends the process through QuitApplication (exit code 0) when its
+// The game ends the process through QuitApplication (exit code 1 or 2) when its
 // start-up fails; a test process must not pass that off as success.
 static bool TestsFinished = false;
 static void RefuseEarlyExit() {

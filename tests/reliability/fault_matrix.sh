@@ -7,15 +7,19 @@
 # than a normal run) and a folder in a picture's place (folder: the reader
 # never runs, and the font ends the game with its one error line).
 # Each case expects one outcome:
-#   quit  <pattern>  the game ends by itself with exit code 0, the logged
-#                    reason matching <pattern>, and the terminating line;
+#   early=N <pattern>  the game ends by itself before its full-screen question
+#                    with exit code N, the logged reason matching <pattern>,
+#                    a status line after it saying what to do, and the
+#                    terminating line;
+#   quit=N <pattern> the same after the question;
 #   runs  <pattern>  the game plays on (window up, Escape ends it with code
 #                    0) with an error line matching <pattern> in its log;
 #   clean            the game plays on with no error line at all;
+#   noted <pattern>  the same, with one status line matching <pattern>;
 #   moved <pattern>  the game plays on with no error line, its log in the
 #                    state folder and <pattern> on standard error;
-#   nolog <pattern>  no log can be written: the game stops before any window
-#                    with exit code 1 and <pattern> on standard error.
+#   nolog=N <pattern> no log can be written: the game stops before any window
+#                    with exit code N and <pattern> on standard error.
 # Never a crash, a hang or a sanitizer report. docs/fault-matrix.md lists the
 # same cases.
 # Usage: fault_matrix.sh <vornaSDL.bin> [filter]: a filter that is a file of
@@ -29,13 +33,13 @@ peak_slack_mb=32  # a normal run peaks about 10 MB above what it holds while pla
 
 # file | fault | outcome | pattern
 cases=$(cat <<'TABLE'
-map.txt|missing|quit|MSG : map file : map.txt not found IN : \[LoadMap\]
+map.txt|missing|early=2|MSG : map file : map.txt not found IN : \[LoadMap\]
 map.txt|empty|clean|
 map.txt|half|clean|
-map.txt|random|quit|MSG : '.*' is not a valid integer value IN : \[LoadMap\]
-map.txt|pipe|quit|MSG : map file : map.txt not found: it is a named pipe, not a regular file IN : \[LoadMap\]
+map.txt|random|early=2|MSG : '.*' is not a valid integer value IN : \[LoadMap\]
+map.txt|pipe|early=2|MSG : map file : map.txt not found: it is a named pipe, not a regular file IN : \[LoadMap\]
 map.txt|longline|clean|
-map.txt|oversize|quit|MSG : map file : map.txt is larger than 1 MiB, more than a world of 256 x 256 cells takes IN : \[LoadMap\]
+map.txt|oversize|early=2|MSG : map file : map.txt is larger than 1 MiB, more than a world of 256 x 256 cells takes IN : \[LoadMap\]
 world.tga|missing|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
 world.tga|empty|runs|MSG : Load image for file world.tga failed. IN : KEBMaterial.LoadGLTexture
 world.tga|half|runs|MSG : Load TGA for file world.tga failed. IN : LoadTGA
@@ -58,12 +62,12 @@ compass4.tga|empty|runs|MSG : Load image for file compass4.tga failed. IN : KEBM
 heart1.tga|missing|runs|MSG : Load image for file heart1.tga failed. IN : KEBMaterial.LoadGLTexture
 heart1.tga|random|runs|MSG : Load image for file heart1.tga failed. IN : KEBMaterial.LoadGLTexture
 lightmap1.tga|half|runs|MSG : Load TGA for file lightmap1.tga failed. IN : LoadTGA
-font.tga|missing|quit|MSG : GL Font init failed: .* IN : WinMain
-font.tga|empty|quit|MSG : GL Font init failed: .* IN : WinMain
-font.tga|half|quit|MSG : GL Font init failed: .* IN : WinMain
-font.tga|random|quit|MSG : GL Font init failed: .* IN : WinMain
-font.tga|hugeheader|quit|MSG : GL Font init failed: .* IN : WinMain
-font.tga|folder|quit|MSG : GL Font init failed: .* IN : WinMain
+font.tga|missing|quit=2|MSG : GL Font init failed: .* IN : WinMain
+font.tga|empty|quit=2|MSG : GL Font init failed: .* IN : WinMain
+font.tga|half|quit=2|MSG : GL Font init failed: .* IN : WinMain
+font.tga|random|quit=2|MSG : GL Font init failed: .* IN : WinMain
+font.tga|hugeheader|quit=2|MSG : GL Font init failed: .* IN : WinMain
+font.tga|folder|quit=2|MSG : GL Font init failed: .* IN : WinMain
 world.tga|hugeheader|runs|MSG : Load TGA for file world.tga failed. IN : LoadTGA
 sky1.tga|folder|runs|MSG : Image file: sky1.tga does not exists. IN : LoadImage
 themesong1.mp3|missing|runs|MSG : Couldn't initialize SDL : themesong1.mp3: No such file or directory IN : \[MyInitalize\]
@@ -74,9 +78,9 @@ themesong1.mp3|bodies|clean|
 themesong1.mp3|onehead|runs|MSG : Couldn't initialize SDL : themesong1.mp3: no MPEG audio.* IN : \[MyInitalize\]
 themesong1.mp3|pipe|runs|MSG : Couldn't initialize SDL : themesong1.mp3: not a regular file IN : \[MyInitalize\]
 log|readonly|moved|Cannot create the log file .*/vornaSDL.log; the log is .*/state/vorna/vornaSDL.log
-log|nowhere|nolog|Cannot create the log file .*/vornaSDL.log nor .*/state/vorna/vornaSDL.log
-audio|none|runs|MSG : Couldn't initialize SDL : No available audio device IN : \[MyInitalize\]
-audio|nocard|runs|MSG : Couldn't initialize SDL : No available audio device IN : \[MyInitalize\]
+log|nowhere|nolog=1|Cannot create the log file .*/vornaSDL.log nor .*/state/vorna/vornaSDL.log
+audio|none|noted|STATUS INFO .* MSG : no sound: No available audio device; the game plays on without its music IN : \[MyInitalize\]
+audio|nocard|noted|STATUS INFO .* MSG : no sound: No available audio device; the game plays on without its music IN : \[MyInitalize\]
 TABLE
 )
 
@@ -125,7 +129,8 @@ apply_fault() {
 
 # run_case <file> <fault> <outcome> <pattern>: runs in a subshell of its own.
 run_case() {
-  local file=$1 fault=$2 outcome=$3 pattern=$4
+  local file=$1 fault=$2 outcome=${3%%=*} pattern=$4 want=0
+  [[ $3 == *=* ]] && want=${3#*=}
   exe=$exe answer_timeout=60  # a loaded machine starts the game slowly
   source "$here/../support/game_driver.sh"
   export SDL_AUDIODRIVER=dummy
@@ -135,13 +140,16 @@ run_case() {
   start_game
   if [ "$outcome" = nolog ]; then
     wait_exit 20
-    [ "$code" -eq 1 ] || fail "exit code $code, expected 1"
+    [ "$code" -eq "$want" ] || fail "exit code $code, expected $want"
     grep -aq -- "$pattern" "$work/stderr.txt" || fail "no '$pattern' on standard error"
     ! xdotool search --onlyvisible --name "Confirm" >/dev/null 2>&1 || fail "a window opened"
     return 0
   fi
-  answer_question || fail "no full-screen question"
-  if [ "$outcome" = quit ]; then
+  if [ "$outcome" = early ]; then
+    wait_exit 30  # a question would wait for its answer until killed
+  elif ! answer_question; then
+    fail "no full-screen question"
+  elif [ "$outcome" = quit ]; then
     wait_exit 30
   else
     find_window || fail "no game window: the game ended"
@@ -153,7 +161,7 @@ run_case() {
     [ "$fault" != hugeheader ] || check_peak_memory
     quit_game 30
   fi
-  [ "$code" -eq 0 ] || fail "exit code $code"
+  [ "$code" -eq "$want" ] || fail "exit code $code, expected $want"
   grep -aq -i "sanitizer\|runtime error" "$work/stderr.txt" && fail "sanitizer report: $(cat "$work/stderr.txt")"
   head -1 "$log" | grep -aq 'MSG : Starting Application IN : Initialization' || fail "no starting line"
   tail -1 "$log" | grep -aq 'MSG : Terminating Application IN : Finalization' || fail "no terminating line"
@@ -162,6 +170,12 @@ run_case() {
   fi
   case $outcome in
     clean) ! grep -aq '^\*\*\* ERROR' "$log" || fail "error lines in the log" ;;
+    noted)
+      ! grep -aq '^\*\*\* ERROR' "$log" || fail "error lines in the log"
+      [ "$(grep -ac -- "$pattern" "$log")" -eq 1 ] || fail "not one line matching '$pattern'" ;;
+    early | quit)  # the reason, then what to do about it
+      grep -aA1 -- "$pattern" "$log" | sed -n 2p | grep -aq '^STATUS INFO' ||
+        fail "no line matching '$pattern' followed by a status line" ;;
     moved)
       ! grep -aq '^\*\*\* ERROR' "$log" || fail "error lines in the log"
       grep -aq -- "$pattern" "$work/stderr.txt" || fail "no '$pattern' on standard error" ;;
@@ -198,9 +212,9 @@ while IFS='|' read -r file fault outcome pattern; do
   out=$(run_case "$file" "$fault" "$outcome" "$pattern" 2>&1 </dev/null)
   result=$?
   if [ "$result" -eq 0 ]; then
-    printf '%-24s %-6s ok\n' "$name" "$outcome"
+    printf '%-24s %-8s ok\n' "$name" "$outcome"
   else
-    printf '%-24s %-6s FAILED\n%s\n' "$name" "$outcome" "$out"
+    printf '%-24s %-8s FAILED\n%s\n' "$name" "$outcome" "$out"
     failed=$((failed + 1))
   fi
 done <<<"$cases"

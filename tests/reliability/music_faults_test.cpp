@@ -295,7 +295,8 @@ std::string StderrOf(Run run) {
 
 // SDL's ALSA driver on a card that does not exist stands in for a machine
 // without a sound card: the sound library then complains on standard error.
-TEST(MusicDevice, WithoutASoundCardTheLogNamesTheCauseAndNothingElseIsSaid) {
+// No sound is no failure: one plain note, no error line.
+TEST(MusicDevice, WithoutASoundCardOneNoteNamesTheCauseAndNothingElseIsSaid) {
   ASSERT_GT(GeneratedSong().size(), 10000u) << "no generated song in VORNA_RUN_DIR";
   TempDir dir;
   WriteFile(dir.File(Song), GeneratedSong());
@@ -308,8 +309,15 @@ TEST(MusicDevice, WithoutASoundCardTheLogNamesTheCauseAndNothingElseIsSaid) {
     LogCapture log;
     std::string said = StderrOf([] { ASSERT_TRUE(MyInitalize()); });
     EXPECT_EQ(Music, nullptr);
-    const std::string line = "MSG : Couldn't initialize SDL : No available audio device IN : [MyInitalize]";
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{line});
+    const std::string line =
+        "MSG : no sound: No available audio device; the game plays on without its music IN : [MyInitalize]";
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+    std::vector<std::string> notes;
+    for (const std::string& l : log.Lines())
+      if (l.find("no sound") != std::string::npos) notes.push_back(l);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("STATUS INFO : @ ", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[0].substr(notes[0].find(" MSG : ") + 1), line);
     // The log's own mirror of that line is all there is.
     EXPECT_NE(said.find(line), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;

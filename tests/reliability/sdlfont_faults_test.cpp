@@ -2,7 +2,7 @@
 // when its SDL font is switched on: the font stage with that switch on, over
 // the generated picture missing, empty, cut to half, replaced by random bytes
 // and cut to its 54-byte header claiming 16383 x 43690 pixels. Each ends the
-// program with exit code 0 and the stage's logged reason, and takes no more
+// program with exit code 2 (missing game data) and the stage's logged reason, and takes no more
 // memory than the stage needs for a picture it refuses.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -71,7 +71,7 @@ TEST_P(SdlFontPicture, EndsTheStartUpWithItsReason) {
         SDLSystem.OnQuit = NotePeak;
         SDLSystem.RunFontStage();
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(ExitNoGameData), "");
   std::ifstream peaks(PeakFile);
   long before = 0, after = 0;
   ASSERT_TRUE(peaks >> before >> after) << "the child noted no memory figures";

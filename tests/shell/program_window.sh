@@ -26,12 +26,15 @@ tail -c 200 "$log" | grep -q $'MSG : Terminating Application IN : Finalization\r
 head -1 "$log" | grep -q $'^STATUS INFO : @ [0-9:]\{8\} MSG : Starting Application IN : Initialization\r$' \
   || fail "no starting line"
 
-# 2. Video cannot start: three lines, the one error at WinMain, exit code 0.
+# 2. Video cannot start: four lines, the one error at WinMain, then what to
+# do, exit code 1.
 (cd "$work" && SDL_VIDEODRIVER=no-such-driver ./vornaSDL.bin) >"$work/stderr.txt" 2>&1 && code=0 || code=$?
-[ "$code" -eq 0 ] || fail "exit code $code without video"
-[ "$(wc -l < "$log")" -eq 3 ] || fail "expected three log lines"
+[ "$code" -eq 1 ] || fail "exit code $code without video, expected 1"
+[ "$(wc -l < "$log")" -eq 4 ] || fail "expected four log lines"
 sed -n 2p "$log" | grep -q '^\*\*\* ERROR \*\*\* : @ .* MSG : Unable to open SDL: .* IN : WinMain' \
   || fail "no SDL error line"
+sed -n 3p "$log" | grep -q '^STATUS INFO : @ .* MSG : The game needs an X display that gives an OpenGL window: .* IN : WinMain' \
+  || fail "no line saying what to do"
 
 # 3. Dialog answered Yes: the game window covers the screen.
 screen=$(xdotool getdisplaygeometry | tr ' ' x)

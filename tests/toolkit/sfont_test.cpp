@@ -113,10 +113,16 @@ TEST(FontStage, AFailedFontEndsTheGameWithOneErrorLine) {
           fprintf(stderr, "font stage went on\n");
           exit(3);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(ExitNoGameData), "");
     std::string text = ReadFile(dir.File("game.log"));
     EXPECT_NE(text.find(c.line), std::string::npos) << text;
     EXPECT_EQ(text.find("ERROR"), text.rfind("ERROR")) << "one error line only:\n" << text;
+    // Then what to do, as a status line.
+    EXPECT_NE(text.find(std::string(c.line) + "STATUS INFO : @ "), std::string::npos) << text;
+    EXPECT_NE(text.find(" MSG : The game's data is incomplete: build the game again (scripts/play makes its data), "
+                        "or install it again IN : WinMain\r\n"),
+              std::string::npos)
+        << text;
   }
 }
 

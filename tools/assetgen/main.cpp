@@ -1,5 +1,6 @@
 // assetgen: writes every data file the game reads into one folder.
 //   assetgen <folder>                  the game's data
+//   assetgen <folder> --stamp <file>   the map's stamp kept there, not beside the map
 //   assetgen <folder> --sheet <file>   also the contact sheet (PPM)
 //   assetgen --icons <folder>          the desktop icons, vorna-<size>.png
 #include <sys/stat.h>
@@ -44,24 +45,32 @@ std::string Fingerprint(const std::string& text) {
 }
 
 // A world maker edits map.txt where the game runs: it is written only when
-// missing or still what the generator wrote last time, which the stamp beside
-// it remembers. Without a stamp the file is the generator's (it always was).
-bool WriteWorldMap(const std::string& dir, const std::string& text) {
-  const std::string file = dir + "/" + DataFileName(TDataMaker::WorldMap), stampFile = file + ".stamp";
+// missing or still what the generator wrote last time, which the stamp
+// remembers. Without a stamp the file is the generator's (it always was).
+// The build keeps the stamp out of the run folder; one an older build left
+// beside the map is still read, then moved.
+bool WriteWorldMap(const std::string& dir, const std::string& text, std::string stampFile) {
+  const std::string file = dir + "/" + DataFileName(TDataMaker::WorldMap), oldStamp = file + ".stamp";
+  if (stampFile.empty()) stampFile = oldStamp;
   bool haveMap = false, haveStamp = false;
   const std::string current = ReadWhole(file, &haveMap);
-  const std::string stamp = ReadWhole(stampFile, &haveStamp);
+  std::string stamp = ReadWhole(stampFile, &haveStamp);
+  if (!haveStamp && stampFile != oldStamp) stamp = ReadWhole(oldStamp, &haveStamp);
   if (haveMap && haveStamp && Fingerprint(current) != stamp) {
-    std::printf("assetgen: %s holds a world of your own: left as it is (remove it to get the generated world)\n",
+    std::printf("assetgen: %s holds a world of your own: left as it is "
+                "(remove it and build again to get the shipped world)\n",
                 file.c_str());
-    return true;
+    std::string error;
+    if (stampFile != oldStamp && !WriteTextFile(stampFile, stamp, error)) return Fail(error);
+  } else {
+    std::string error;
+    if (!WriteTextFile(file, text, error) || !WriteTextFile(stampFile, Fingerprint(text), error)) return Fail(error);
   }
-  std::string error;
-  if (!WriteTextFile(file, text, error) || !WriteTextFile(stampFile, Fingerprint(text), error)) return Fail(error);
+  if (stampFile != oldStamp) std::remove(oldStamp.c_str());
   return true;
 }
 
-bool Generate(const std::string& dir, const std::string& sheetPath) {
+bool Generate(const std::string& dir, const std::string& stampFile, const std::string& sheetPath) {
   mkdir(dir.c_str(), 0755);
   for (const TDataFile& f : DataFiles) {
     const std::string name = f.File;
@@ -81,7 +90,7 @@ bool Generate(const std::string& dir, const std::string& sheetPath) {
   if (!WriteBmp24(dir + "/" + stripFile, strip)) return Fail("cannot write " + stripFile);
 
   WorldMap map = MakeWorldMap();
-  if (!WriteWorldMap(dir, MapFileText(map))) return false;
+  if (!WriteWorldMap(dir, MapFileText(map), stampFile)) return false;
 
   std::string error;
   if (!EncodeMp3(SynthesizeTheme(), dir + "/" + DataFileName(TDataMaker::ThemeSong), &error)) return Fail(error);
@@ -110,9 +119,16 @@ bool GenerateIcons(const std::string& dir) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) return GenerateIcons(argv[2]) ? 0 : 1;
-  if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--sheet") == 0)) {
-    std::fprintf(stderr, "usage: assetgen <folder> [--sheet <file.ppm>] | --icons <folder>\n");
+  std::string stampFile, sheetPath;
+  bool usage = argc < 2 || argc % 2 != 0;
+  for (int i = 2; !usage && i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--stamp") == 0) stampFile = argv[i + 1];
+    else if (std::strcmp(argv[i], "--sheet") == 0) sheetPath = argv[i + 1];
+    else usage = true;
+  }
+  if (usage) {
+    std::fprintf(stderr, "usage: assetgen <folder> [--stamp <file>] [--sheet <file.ppm>] | --icons <folder>\n");
     return 2;
   }
-  return Generate(argv[1], argc == 4 ? argv[3] : "") ? 0 : 1;
+  return Generate(argv[1], stampFile, sheetPath) ? 0 : 1;
 }

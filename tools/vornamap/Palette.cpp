@@ -92,3 +92,15 @@ std::string HexColour(TRgb c) {
   snprintf(text, sizeof text, "#%02X%02X%02X", c.R, c.G, c.B);
   return text;
 }
+
+std::string GimpPalette() {
+  std::string text =
+      "GIMP Palette\nName: Vorna tiles\nColumns: 16\n# code name: paint map.txt pictures with these only\n";
+  char line[96];
+  for (int code = 0; code < TileCodeCount; ++code) {
+    const TRgb c = CodeColour(code);
+    std::snprintf(line, sizeof line, "%3d %3d %3d\t%d %s\n", c.R, c.G, c.B, code, TileName(code));
+    text += line;
+  }
+  return text;
+}

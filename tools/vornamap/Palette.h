@@ -18,3 +18,8 @@ int NearestCode(TRgb c);
 
 // As painters write colours: "#143CA0".
 std::string HexColour(TRgb c);
+
+// The colours of the codes that have a tile as a GIMP palette (.gpl, which
+// GIMP, Krita and Inkscape load): each entry named "code name", so that a
+// painter picks a tile by its name, never by eye.
+std::string GimpPalette();

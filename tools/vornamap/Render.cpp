@@ -145,13 +145,38 @@ void DrawMarkers(TPicture& out, const TTileMap& map, const TTilePictures& pictur
 }
 
 // One line a code: its number, name, what the hero makes of it and its
-// colour in pictures of the map.
+// colour in pictures of the map; then what the words mean.
 void PrintCodeNames() {
   for (int code = 0; code < TileCodeCount; ++code) {
     const char* kind = IsPassableCode(code) ? "walkable" : IsWaterCode(code) ? "water" : IsBlockCode(code) ? "block" : "blocks the way";
     printf("%3d  %-32s %-15s %s\n", code, TileName(code), kind, HexColour(CodeColour(code)).c_str());
   }
-  printf("codes 112 to 255 draw nothing and block the way; their colours are in the legend picture\n");
+  printf("codes 112 to 255 draw nothing and block the way; their colours are in the legend picture\n"
+         "\n"
+         "walkable        the hero walks on it\n"
+         "water           the hero cannot walk on it: a river, a lake or a pond, drawn as water\n"
+         "block           the hero cannot walk on it: a cube as high as a cell, wearing the tile's\n"
+         "                picture on its sides (walls, houses, crates)\n"
+         "blocks the way  the hero cannot walk on it either, but it is no cube: a mound, rocks\n"
+         "                or a tree, drawn in its own shape\n");
+}
+
+// OUT with its extension (if any) replaced by .gpl.
+std::string PaletteFileFor(const std::string& out) {
+  const size_t slash = out.rfind('/'), dot = out.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (hasExtension ? out.substr(0, dot) : out) + ".gpl";
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+int SavePalette(const std::string& file) {
+  std::string error;
+  if (WriteTextFile(file, GimpPalette(), error)) return 0;
+  fprintf(stderr, "vornamap: %s\n", error.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -212,11 +237,14 @@ int RenderCommand(const std::string& fileName, const std::string& out, int scale
 
 // Each entry: the code's colour, its picture, its number and its colour in
 // hex (RRGGBB: a '#' is too wide for the small digits), eight to a row.
+// Beside it, the same colours as a palette for image editors (OUT.gpl);
+// OUT named .gpl is the palette alone.
 int LegendCommand(const std::string& out, const std::string& atlasFile, bool textOnly) {
   if (textOnly) {
     PrintCodeNames();
     return 0;
   }
+  if (EndsWith(out, ".gpl")) return SavePalette(out);
   const int side = 24, columns = 8, cellW = 2 * side + 4 * 3 * 2 + 6 * 4 * 2 + 24, cellH = side + 6;
   std::vector<TTilePictures> sized;
   if (!LoadTilePictures(atlasFile.empty() ? DataFileName(TDataMaker::WorldAtlas) : atlasFile, {side}, sized)) return 1;
@@ -231,6 +259,10 @@ int LegendCommand(const std::string& out, const std::string& atlasFile, bool tex
     DrawText(legend, HexColour(CodeColour(code)).substr(1), left + 2 * side + 6 + 3 * 4 * 2 + 6, top + 7, 2, {200, 200, 200});
   }
   const int saved = SavePicture(out, legend);
-  if (saved == 0) PrintCodeNames();
-  return saved;
+  if (saved != 0) return saved;
+  const std::string palette = PaletteFileFor(out);
+  if (SavePalette(palette) != 0) return 1;
+  PrintCodeNames();
+  fprintf(stderr, "vornamap: the colours as a palette for GIMP, Krita and Inkscape: %s\n", palette.c_str());
+  return 0;
 }

@@ -60,10 +60,14 @@ const TCommand Commands[] = {
      "world is first kept beside it as <name>-replaced-<date>-<time>.txt; the\n"
      "cells are listed as warnings. A map with no base from to-tiled, or of\n"
      "another size than FILE, replaces FILE whole, with a warning."},
-    {"legend", "legend -o OUT.png [--atlas world.tga] | legend --text",
+    {"legend", "legend -o OUT.png [--atlas world.tga] | legend -o OUT.gpl | legend --text",
      "Draws each code's colour beside its atlas picture, number and colour in hex\n"
      "(#RRGGBB), and lists each code's number, name, whether the hero can walk on\n"
-     "it and its colour. With --text only the list is printed."},
+     "it and its colour, then what those words mean. Beside OUT.png it writes the\n"
+     "same colours as a palette, OUT.gpl, which GIMP, Krita and Inkscape load:\n"
+     "each entry named \"code name\" (\"48 sand\"), codes 0 to 111, so a painter\n"
+     "picks a tile by its name. -o OUT.gpl writes the palette alone. With --text\n"
+     "only the list is printed."},
     {"install-tiled-extension", "install-tiled-extension",
      "Copies the extension vorna-world.js, shipped with the game, into the folder\n"
      "Tiled loads extensions from, $XDG_CONFIG_HOME/tiled/extensions (else\n"

@@ -23,7 +23,8 @@ extern std::string WorldFileRead;
 // The folder the edits are written to, ending with '/' ("" is the working
 // folder).
 std::string EditFolder();
-std::string MapFileToRead();
+// The map file to read: logs a player's world it passes over unless quiet.
+std::string MapFileToRead(bool quiet = false);
 // The file with the working folder at start before a relative name.
 std::string ShownPath(const std::string& file);
 // A file as the panel shows it: beside the map by its name alone, under the

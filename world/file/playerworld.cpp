@@ -56,12 +56,12 @@ std::string EditFolder() {
   return Folder;
 }
 
-std::string MapFileToRead() {
+std::string MapFileToRead(bool quiet) {
   const std::string own = EditedWorldFile();
   if (EditFolder().empty() || access(own.c_str(), F_OK) != 0) return MapFile;
   struct stat st;
   if (stat(own.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    Log.LogError(own + " is " + FileKindOf(st.st_mode) + ", not a world file: the shipped world is read", "[LoadMap]");
+    if (!quiet) Log.LogError(own + " is " + FileKindOf(st.st_mode) + ", not a world file: the shipped world is read", "[LoadMap]");
     return MapFile;
   }
   return own;

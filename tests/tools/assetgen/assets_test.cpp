@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/Files.h"
 #include "tests/support/testsupport.h"
 #include "tests/tools/assetgen/assets_support.h"
 #include "toolkit/DataFiles.h"
@@ -31,8 +32,9 @@ void ListFiles(const std::string& folder, const std::string& prefix, std::set<st
   closedir(dir);
 }
 
-bool RunGenerator(const std::string& dir) {
+bool RunGenerator(const std::string& dir, const std::string& stamp = "") {
   std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + ASSETGEN_PATH + "' '" + dir + "'";
+  if (!stamp.empty()) cmd += " --stamp '" + stamp + "' >/dev/null";
   return std::system(cmd.c_str()) == 0;
 }
 
@@ -78,6 +80,36 @@ TEST(Generator, WritesTheMapOnlyWhenMissingOrStillItsOwn) {
     if (s.DropStamp) std::remove((map + ".stamp").c_str());
     ASSERT_TRUE(RunGenerator(dir.Path)) << s.What;
     EXPECT_EQ(ReadFile(map), s.After) << s.What;
+  }
+}
+
+// The build keeps the stamp out of the run folder. A stamp an older build
+// left beside the map still guards the player's world, and then moves.
+TEST(Generator, AStampKeptElsewhereGuardsTheMapAsOneBesideIt) {
+  const std::string name = DataFileName(TDataMaker::WorldMap);
+  struct Case {
+    const char* What;
+    bool OldStampBeside;
+  } cases[] = {{"a stamp only where the build keeps it", false}, {"a stamp an older build left beside the map", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempDir run, build;
+    const std::string map = run.File(name), stamp = build.File("map.txt.stamp");
+    if (c.OldStampBeside) {
+      ASSERT_TRUE(RunGenerator(run.Path));
+      ASSERT_FALSE(ReadFile(map + ".stamp").empty());
+    } else {
+      ASSERT_TRUE(RunGenerator(run.Path, stamp));
+    }
+    const std::string generated = ReadFile(map);
+    WriteFile(map, "5,5,\n");
+    ASSERT_TRUE(RunGenerator(run.Path, stamp));
+    EXPECT_EQ(ReadFile(map), "5,5,\n");
+    EXPECT_FALSE(FileExists(map + ".stamp"));
+    EXPECT_FALSE(ReadFile(stamp).empty());
+    std::remove(map.c_str());
+    ASSERT_TRUE(RunGenerator(run.Path, stamp));
+    EXPECT_EQ(ReadFile(map), generated);
   }
 }
 

@@ -360,6 +360,65 @@ TEST(Vornamap, LegendShowsEachCodesColourPictureAndName) {
   }
 }
 
+// The palette a painter loads into an image editor, read back as GIMP reads
+// it: every code with a tile has one entry, named "code name", holding the
+// colour to-image paints that code with; -o OUT.gpl writes it alone.
+TEST(Vornamap, TheLegendsPaletteNamesEachCodeWithItsToImageColour) {
+  TempDir dir;
+  WriteAtlas(dir.File("atlas.tga"));
+  const Ran ran = Vornamap("legend -o " + dir.File("l.png") + " --atlas " + dir.File("atlas.tga"));
+  ASSERT_EQ(ran.Code, 0) << ran.Err;
+  EXPECT_NE(ran.Err.find(dir.File("l.gpl")), std::string::npos) << "where the palette went\n" << ran.Err;
+  std::string row;
+  for (int code = 0; code < TileCodeCount; ++code) row += std::to_string(code) + ",";
+  WriteFile(dir.File("codes.txt"), row + "\n");
+  ASSERT_EQ(Vornamap("to-image " + dir.File("codes.txt") + " -o " + dir.File("codes.png")).Code, 0);
+  const TPicture painted = ReadPicture(dir.File("codes.png"));
+  ASSERT_EQ(painted.Width, TileCodeCount);
+
+  const std::string palette = ReadFile(dir.File("l.gpl"));
+  ASSERT_EQ(palette.rfind("GIMP Palette\n", 0), 0u) << palette;
+  // Entries in order: three channels, then the name, the rest of the line
+  // after the blanks; the header's lines and comments are no entries.
+  std::vector<std::string> names;
+  std::vector<std::vector<int>> colours;
+  size_t start = 0;
+  for (size_t end; (end = palette.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = palette.substr(start, end - start);
+    int r, g, b, used = 0;
+    if (sscanf(line.c_str(), "%d %d %d %n", &r, &g, &b, &used) != 3 || used == 0) continue;
+    names.push_back(line.substr(size_t(used)));
+    colours.push_back({r, g, b});
+  }
+  ASSERT_EQ(names.size(), size_t(TileCodeCount)) << palette;
+  for (int code = 0; code < TileCodeCount; ++code) {
+    SCOPED_TRACE(code);
+    const uint8_t* p = painted.At(code, 0);
+    EXPECT_EQ(colours[code], (std::vector<int>{p[0], p[1], p[2]}));
+    EXPECT_EQ(names[code], std::to_string(code) + " " + TileName(code));
+  }
+  ASSERT_EQ(Vornamap("legend -o " + dir.File("alone.gpl")).Code, 0);
+  EXPECT_EQ(ReadFile(dir.File("alone.gpl")), palette);
+  EXPECT_FALSE(FileExists(dir.File("alone.png")));
+}
+
+// legend --text says what each of its words means: the two "block" words
+// apart, each on a line of its own after the list.
+TEST(Vornamap, TheLegendsTextExplainsItsWords) {
+  const Ran text = Vornamap("legend --text");
+  ASSERT_EQ(text.Code, 0);
+  const size_t key = text.Out.find("\n\nwalkable ");
+  ASSERT_NE(key, std::string::npos) << text.Out;
+  const std::string words = text.Out.substr(key);
+  for (const char* word : {"walkable", "water", "block", "blocks the way"}) {
+    SCOPED_TRACE(word);
+    EXPECT_NE(text.Out.find(std::string("  ") + word + " "), std::string::npos) << "a word the list uses";
+    EXPECT_NE(words.find(std::string("\n") + word + " "), std::string::npos) << words;
+  }
+  EXPECT_NE(words.find("cube"), std::string::npos) << "what sets a block apart\n" << words;
+  EXPECT_NE(words.find("no cube"), std::string::npos) << words;
+}
+
 // What a painter reads off the legend is what from-image takes back: the
 // swatches' pixels and the listed hex colours give each code, in order.
 TEST(Vornamap, TheLegendsColoursReadBackAsTheirCodes) {
