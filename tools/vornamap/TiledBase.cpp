@@ -147,7 +147,10 @@ struct TTiledSave {
         if (!kept.Why.empty()) return kept.Why;
         return value.empty() ? "the world Tiled's last save wrote there was too large to carry as a base" : "";
       }
-      if (session.World != World)
+      // Another file holding just the world the map was opened from loses
+      // nothing: Tiled's world is written whole.
+      std::string opened;
+      if (session.World != World && !(Tiled.HasBase && DecodeBase(Tiled.Base, opened) && opened == Target))
         return "Tiled opened this map from " + session.World + ", not from " + World +
                ", and a save onto another world is no merge";
     }

@@ -346,7 +346,8 @@ TEST(VornamapTiledMerge, TiledsBaseMovesOnWithEachSave) {
   ASSERT_TRUE(CacheSet);
   // A and B: two Tiled maps made by to-tiled of map.txt, saving with all
   // their paints so far; G: the game saving onto the file what it holds
-  // with these cells changed; X: the bases kept in the cache spoiled.
+  // with these cells changed; X: the bases kept in the cache spoiled; C:
+  // other.txt made a copy of map.txt as Tiled opened it.
   struct TStep {
     char Who;
     std::vector<TPaint> Cells;
@@ -374,6 +375,8 @@ TEST(VornamapTiledMerge, TiledsBaseMovesOnWithEachSave) {
       {"Save As onto another world: no merge, that world kept, then saves there merge",
        {{'A', {{0, 0, 20}}, "other.txt"}, {'G', {{3, 2, 30}}, "other.txt"}, {'A', {{1, 1, 21}}, "other.txt"}},
        {}, {{0, 0, 20}, {1, 1, 21}, {3, 2, 30}}, {}, {{}}},
+      {"Save As onto a copy of the world Tiled opened: Tiled's world written, nothing to keep",
+       {{'C', {}, ""}, {'A', {{0, 0, 20}}, "other.txt"}}, {}, {{0, 0, 20}}, {}, {}},
       {"a base in the cache that is not vornamap's: no merge, the file's world kept",
        {{'A', {{0, 0, 20}}, "map.txt"}, {'G', {{3, 2, 30}}, "map.txt"}, {'X', {}, ""}, {'A', {{1, 1, 21}}, "map.txt"}},
        {{0, 0, 20}, {1, 1, 21}}, {}, {{{0, 0, 20}, {3, 2, 30}}}, {}},
@@ -391,6 +394,8 @@ TEST(VornamapTiledMerge, TiledsBaseMovesOnWithEachSave) {
       const std::string onto = step.Onto[0] ? world.Dir.File(step.Onto) : "";
       if (step.Who == 'G') {
         WriteFile(onto, MapFileText(Painted(CodesOf(ReadFile(onto)), step.Cells)));
+      } else if (step.Who == 'C') {
+        WriteFile(world.Dir.File("other.txt"), MapFileText(BaseCodes));
       } else if (step.Who == 'X') {
         for (const std::string& name : Names(Cache.File("vorna/tiled-bases")))
           WriteFile(Cache.File("vorna/tiled-bases/" + name), "not a base\n");
