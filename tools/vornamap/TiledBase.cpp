@@ -14,6 +14,7 @@
 #include "tools/vornamap/TiledSession.h"
 #include "tools/vornamap/TmxXml.h"
 #include "tools/vornamap/Vornamap.h"
+#include "world/file/PlaceWorld.h"
 #include "world/file/WorldSharing.h"
 #include "world/file/WorldMerge.h"
 
@@ -186,12 +187,15 @@ struct TTiledSave {
     return MapText(rows);
   }
 
-  // Out still holds what the merge read.
-  bool Unchanged() const {
+  // Whether file holds what the merge read, under a lease so that no
+  // writer is busy with it.
+  TOnDisk Look(const std::string& file) const {
+    TReadLease lease(file);
+    if (lease.State == TReadLease::Writing) return TOnDisk::Writing;
     std::string bytes, why;
     bool missing = false;
-    const bool read = ReadWhole(Out, bytes, missing, why);
-    return Missing ? missing : read == Read && bytes == Target;
+    const bool read = ReadWhole(file, bytes, missing, why);
+    return (Missing ? missing : read == Read && bytes == Target) ? TOnDisk::AsShown : TOnDisk::Moved;
   }
 
   void SayConflicts() const {
@@ -281,15 +285,22 @@ int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
                                                 : "no merge was possible (" + noMerge + ")"))
     return 1;
   std::string error;
+  TPlacing placing;
   const bool written = WriteFileWhole(
       out, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error,
       TLinks::Follow, [&](const std::string& temp, const std::string& target) {
-        if (!save.Unchanged()) {
-          error = out + " changed while Tiled's world was merged with it: save again";
-          return false;
-        }
-        return rename(temp.c_str(), target.c_str()) == 0;
+        const bool placed = PlaceWorldUnlessMoved(
+            temp, target, [&](const std::string& file) { return save.Look(file); }, placing);
+        if (placing.OnDisk == TOnDisk::Moved)
+          error = out + " changed while Tiled's world was merged with it: nothing written, save again";
+        else if (placing.OnDisk == TOnDisk::Writing)
+          error = "another program is still writing " + out + ": nothing written, save again once it is done";
+        return placed;
       });
+  for (const std::string& found : {placing.KeptAs, placing.LeftAs})
+    if (!found.empty())
+      fprintf(stderr, "%s: warning: another program saved the world while vornamap did: its world is kept as %s\n",
+              out.c_str(), found.c_str());
   if (!written) {
     if (!save.KeptFile.empty()) RemoveFile(save.KeptFile);
     fprintf(stderr, "vornamap: %s\n", error.c_str());

@@ -76,52 +76,19 @@ TOnDisk LookAt(const std::string& file) {
   return IdentityOfFile(file, onDisk) && onDisk != MapIdentity ? TOnDisk::Moved : TOnDisk::AsShown;
 }
 
-// Another program's world found at the temporary name: moved to a free name
-// beside the world rather than removed with the temporary file.
-void KeepFoundAt(const std::string& temp, const std::string& target) {
-  const std::string kept = FreeNameBeside(target, "outside", time(nullptr));
-  if (!kept.empty() && rename(temp.c_str(), kept.c_str()) == 0) {
-    FlushFolderOf(kept);
-    Log.LogStatus("Another program saved the world while the game did: its world is kept as " + kept, "[SaveMap]");
-  } else {
-    Log.LogError("Another program saved the world while the game did: its world is left as " + temp, "[SaveMap]");
-  }
-}
-
-// The file swapped out was not the world the edits were made on: the two
-// change places again, so the other program's save is the world once more.
-bool PutBack(const std::string& temp, const std::string& target, ino_t ours) {
-  struct stat st;
-  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-    KeepFoundAt(temp, target);
-    return true;  // the game's world stays in place
-  }
-  FlushFolderOf(target);
-  if (lstat(temp.c_str(), &st) == 0 && st.st_ino != ours) KeepFoundAt(temp, target);
-  return false;
-}
-
 // Puts the new world in the target's place unless the world there is not
-// the one the game shows; the exchange closes the gap between that look and
-// the rename, since the file it takes out is looked at again.
+// the one the game shows; what another program saved meanwhile is logged.
 bool PlaceUnlessMoved(const std::string& temp, const std::string& target, TOnDisk& onDisk) {
-  struct stat st;
-  if ((onDisk = LookAt(target)) != TOnDisk::AsShown || lstat(temp.c_str(), &st) != 0) return false;
-  // Only a file is exchanged: whatever else stands there meets the rename.
-  struct stat there;
-  if (lstat(target.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return rename(temp.c_str(), target.c_str()) == 0;
-  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-    if (errno == ENOENT && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-      return true;
-    if (errno == EEXIST) onDisk = TOnDisk::Moved;  // a world came where there was none
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    return rename(temp.c_str(), target.c_str()) == 0;
-  }
-  if ((onDisk = LookAt(temp)) == TOnDisk::AsShown) {
-    unlink(temp.c_str());
-    return true;
-  }
-  return PutBack(temp, target, st.st_ino);
+  TPlacing placing;
+  const bool placed = PlaceWorldUnlessMoved(temp, target, LookAt, placing);
+  onDisk = placing.OnDisk;
+  if (!placing.KeptAs.empty())
+    Log.LogStatus("Another program saved the world while the game did: its world is kept as " + placing.KeptAs,
+                  "[SaveMap]");
+  if (!placing.LeftAs.empty())
+    Log.LogError("Another program saved the world while the game did: its world is left as " + placing.LeftAs,
+                 "[SaveMap]");
+  return placed;
 }
 
 }  // namespace

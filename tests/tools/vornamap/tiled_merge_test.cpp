@@ -2,6 +2,8 @@
 // saved after to-tiled: the world to-tiled converted travels in the Tiled
 // map, and the save merges three ways with what the file holds by then.
 #include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,21 @@
 #include "toolkit/DataFiles.h"
 #include "world/file/MapText.h"
 #include "world/VornaTiles.h"
+
+// BeforeExchange, when set, runs just before each exchange of two files in
+// this test program, with the exchange's number from 1: another program
+// saving at that moment.
+static std::function<void(int)> BeforeExchange;
+static int Exchanges = 0;
+// vornamap from-tiled, run in this program (tools/vornamap/Vornamap.h).
+int FromTiledCommand(const std::string& in, const std::string& out);
+
+extern "C" int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags) {
+  using TRenameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+  static auto real = reinterpret_cast<TRenameat2>(dlsym(RTLD_NEXT, "renameat2"));
+  if (flags == RENAME_EXCHANGE && BeforeExchange) BeforeExchange(++Exchanges);
+  return real(olddirfd, oldpath, newdirfd, newpath, flags);
+}
 
 namespace {
 
@@ -428,5 +445,53 @@ TEST(VornamapTiledMerge, TiledsBaseMovesOnWithEachSave) {
       std::sort(got.begin(), got.end());
       EXPECT_EQ(got, want) << k.Stem << ": " << said;
     }
+  }
+}
+
+// The game saves between from-tiled's look at the file and the moment
+// Tiled's world takes its place: the file swapped out is looked at again,
+// and the game's save is put back; a third save landing while it is put
+// back is kept beside the world. Nothing is written then, and Tiled's next
+// save merges with the game's.
+TEST(VornamapTiledMerge, AGameSaveLandingAtTheLastMomentIsPutBackNotLost) {
+  const struct {
+    const char* Name;
+    int GameBefore, ThirdBefore;  // the exchange before which each lands (0: none)
+    std::vector<TPaint> Kept;    // the world kept as map-outside-*, as changes of the base
+  } cases[] = {
+      {"the game's save just before the exchange", 1, 0, {}},
+      {"and a third save while it is put back", 1, 2, {{2, 1, 32}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWorldFolder world;
+    WriteFile(world.Tmx, WithCells(ReadFile(world.Tmx), Painted(BaseCodes, {{0, 0, 20}})));
+    const std::vector<TPaint> game = {{3, 2, 30}};
+    BeforeExchange = [&](int n) {
+      const std::string landing = world.Dir.File("landing.txt");
+      if (n == c.GameBefore) WriteFile(landing, MapFileText(Painted(BaseCodes, game)));
+      if (n == c.ThirdBefore) WriteFile(landing, MapFileText(Painted(BaseCodes, c.Kept)));
+      if (n == c.GameBefore || n == c.ThirdBefore) {
+        ASSERT_EQ(rename(landing.c_str(), world.Map.c_str()), 0);
+      }
+    };
+    Exchanges = 0;
+    const int code = FromTiledCommand(world.Tmx, world.Map);
+    BeforeExchange = nullptr;
+    EXPECT_EQ(code, 1) << "a save that found another world in place says so";
+    EXPECT_EQ(CodesOf(ReadFile(world.Map)), Painted(BaseCodes, game)) << "the game's save is not in place";
+    std::set<std::string> expected = {"map.txt", "world.tmx", "world-tiles.tsx", "world-tiles.png", "world.tga"};
+    std::vector<std::string> outside;
+    for (const std::string& name : Names(world.Dir.Path))
+      if (name.rfind("map-outside-", 0) == 0) outside.push_back(name), expected.insert(name);
+    EXPECT_EQ(Names(world.Dir.Path), expected) << "a temporary file was left or a world removed";
+    ASSERT_EQ(outside.size(), c.Kept.empty() ? 0u : 1u);
+    if (!c.Kept.empty()) {
+      EXPECT_EQ(CodesOf(ReadFile(world.Dir.File(outside[0]))), Painted(BaseCodes, c.Kept));
+    }
+
+    Ran again = Vornamap("from-tiled " + world.Tmx + " " + world.Map);
+    ASSERT_EQ(again.Code, 0) << again.Err;
+    EXPECT_EQ(CodesOf(ReadFile(world.Map)), Painted(BaseCodes, {{0, 0, 20}, {3, 2, 30}})) << again.Err;
   }
 }
