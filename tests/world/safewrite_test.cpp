@@ -16,6 +16,7 @@
 #include "tests/support/testsupport.h"
 #include "world/file/MapText.h"
 #include "world/file/SafeWrite.h"
+#include "world/file/WorldMerge.h"
 #include "world/VornaTiles.h"
 
 namespace {
@@ -231,3 +232,44 @@ TEST(SafeWrite, ARemovalTakesTheLinkNotItsTargetAndFlushesTheFolder) {
 }
 
 }  // namespace
+
+// A copy of a world kept beside it: read by those who may read the world,
+// under the first kept name nothing has (a file, a link, a dangling link),
+// never replacing or writing through what stands there.
+TEST(KeptWorld, TakesTheWorldsModeAndTheFirstFreeNameWithoutReplacing) {
+  const time_t when = 1700000000;
+  const struct {
+    const char* Name;
+    mode_t WorldMode;
+    int Taken;      // kept names already there, files or links
+    bool Links;     // they are links to a file elsewhere
+  } cases[] = {
+      {"a private world", 0600, 0, false},
+      {"a world its group reads", 0640, 0, false},
+      {"a world anyone reads, two names taken by files", 0644, 2, false},
+      {"names taken by links", 0600, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    const std::string world = dir.File("map.txt"), elsewhere = dir.File("elsewhere.txt");
+    WriteFile(world, "1,2,\n");
+    chmod(world.c_str(), c.WorldMode);
+    WriteFile(elsewhere, "theirs,\n");
+    const std::string stem = KeptStem(world, "saved", when);
+    for (int n = 1; n <= c.Taken; ++n) {
+      if (c.Links) ASSERT_EQ(symlink(elsewhere.c_str(), KeptName(stem, n).c_str()), 0);
+      else WriteFile(KeptName(stem, n), "older,\n");
+    }
+    std::string error;
+    const std::string kept = WriteKeptWorld(world, "saved", "3,4,\n", when, error);
+    ASSERT_EQ(kept, KeptName(stem, c.Taken + 1)) << error;
+    EXPECT_EQ(ReadFile(kept), "3,4,\n");
+    struct stat st;
+    ASSERT_EQ(lstat(kept.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, c.WorldMode | 0600);
+    EXPECT_EQ(ReadFile(elsewhere), "theirs,\n") << "written through a link";
+    for (int n = 1; n <= c.Taken && !c.Links; ++n) EXPECT_EQ(ReadFile(KeptName(stem, n)), "older,\n");
+  }
+}

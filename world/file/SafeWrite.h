@@ -48,6 +48,18 @@ std::string BaseOf(const std::string& fileName);
 // The name a copy kept beside file starts with: file without its ".txt",
 // the label and the time, as in map-outside-20261217-214501.
 std::string KeptStem(const std::string& file, const std::string& label, time_t when);
+// The n-th name of a kept copy (from 1): <stem>.txt, then <stem>-n.txt.
+std::string KeptName(const std::string& stem, int n);
+// Names tried for one kept copy before giving up.
+const int MaxKeptNames = 100;
+// Renames from to to unless to exists (a file, a link, anything): never
+// replaces; false with errno set (EEXIST when to is there).
+bool MoveWithoutReplacing(const std::string& from, const std::string& to);
+// Gives file the first free kept name beside `beside` (KeptStem's, then
+// -2, -3...), never replacing anything there: the one routine every kept
+// copy is named by. The new name, or "" with error saying why.
+std::string MoveToKeptName(const std::string& file, const std::string& beside, const std::string& label, time_t when,
+                           std::string& error);
 // The local time when as strftime's format gives it.
 std::string TimeText(time_t when, const char* format = "%Y-%m-%d %H:%M:%S");
 // Flushes the folder that holds fileName, so a rename or a removal in it

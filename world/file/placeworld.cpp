@@ -15,13 +15,10 @@ namespace {
 // Another program's world found at the temporary name: moved to a free name
 // beside the world rather than removed with the temporary file.
 void KeepFoundAt(const std::string& temp, const std::string& target, TPlacing& placing) {
-  const std::string kept = FreeNameBeside(target, "outside", time(nullptr));
-  if (!kept.empty() && rename(temp.c_str(), kept.c_str()) == 0) {
-    FlushFolderOf(kept);
-    placing.KeptAs = kept;
-  } else {
-    placing.LeftAs = temp;
-  }
+  std::string error;
+  const std::string kept = MoveToKeptName(temp, target, "outside", time(nullptr), error);
+  if (!kept.empty()) placing.KeptAs = kept;
+  else placing.LeftAs = temp;
 }
 
 // The file swapped out was not the world the save was merged with: the two

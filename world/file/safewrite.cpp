@@ -1,6 +1,7 @@
 #include "world/file/SafeWrite.h"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,41 @@ std::string KeptStem(const std::string& file, const std::string& label, time_t w
   const size_t n = file.size();
   const std::string stem = n > 4 && file.compare(n - 4, 4, ".txt") == 0 ? file.substr(0, n - 4) : file;
   return stem + "-" + label + "-" + TimeText(when, "%Y%m%d-%H%M%S");
+}
+
+std::string KeptName(const std::string& stem, int n) {
+  return stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+}
+
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // This file system cannot rename without replacing: a second name, which
+  // link never puts over a file, then the first one removed.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  if (unlink(from.c_str()) == 0) return true;
+  const int error = errno;
+  unlink(to.c_str());
+  errno = error;
+  return false;
+}
+
+std::string MoveToKeptName(const std::string& file, const std::string& beside, const std::string& label, time_t when,
+                           std::string& error) {
+  const std::string stem = KeptStem(beside, label, when);
+  for (int n = 1; n <= MaxKeptNames; ++n) {
+    const std::string name = KeptName(stem, n);
+    if (MoveWithoutReplacing(file, name)) {
+      FlushFolderOf(name);
+      return name;
+    }
+    if (errno != EEXIST) {
+      error = "it cannot be renamed to " + name + " (" + strerror(errno) + ")";
+      return "";
+    }
+  }
+  error = "every name " + stem + "[-n].txt is taken";
+  return "";
 }
 
 std::string TimeText(time_t when, const char* format) {

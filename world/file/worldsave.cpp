@@ -15,6 +15,7 @@
 #include "shell/RegularFile.h"
 #include "world/file/MapText.h"
 #include "world/file/SafeWrite.h"
+#include "world/file/WorldMerge.h"
 #include "world/file/WorldSharing.h"
 #include "world/file/TileMap.h"
 #include "world/file/PlayerWorld.h"
@@ -144,13 +145,7 @@ bool WriteWorldUnlessMoved(const std::string& target, std::string& error, TOnDis
 }
 
 std::string KeepWorldBeside(const std::string& text, const std::string& label, std::string& error) {
-  const std::string name = FreeNameBeside(EditedWorldFile(), label, time(nullptr));
-  if (name.empty()) {
-    error = "every name for it is taken";
-    return "";
-  }
-  if (WriteTextFile(name, text, error, TLinks::Refuse)) return name;
-  return "";
+  return WriteKeptWorld(EditedWorldFile(), label, text, time(nullptr), error);
 }
 
 std::vector<TAutosaveFound> AutosavesFound(TTileMap& scratch) {

@@ -18,20 +18,6 @@
 
 namespace {
 
-// Moves from to to unless to exists; false with errno set otherwise.
-bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // This file system cannot rename without replacing: a second name, which
-  // link never puts over a file, then the first one removed.
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  if (unlink(from.c_str()) == 0) return true;
-  const int error = errno;
-  unlink(to.c_str());
-  errno = error;
-  return false;
-}
-
 // A lease broken while held sends SIGIO, whose default ends the process;
 // nothing here asks for SIGIO otherwise.
 void IgnoreLeaseBreaks() {
@@ -129,8 +115,8 @@ bool RemoveAutosave(const std::string& autosave) {
 
 std::string FreeNameBeside(const std::string& file, const std::string& label, time_t when) {
   const std::string base = KeptStem(file, label, when);
-  for (int n = 1; n < 100; ++n) {
-    const std::string name = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+  for (int n = 1; n <= MaxKeptNames; ++n) {
+    const std::string name = KeptName(base, n);
     struct stat st;
     if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
   }
@@ -138,21 +124,9 @@ std::string FreeNameBeside(const std::string& file, const std::string& label, ti
 }
 
 std::string KeepAside(const std::string& file, time_t when, std::string& how) {
-  const std::string base = KeptStem(file, "kept", when);
-  for (int n = 1; n < 100; ++n) {
-    const std::string to = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-    if (MoveWithoutReplacing(file, to)) {
-      FlushFolderOf(to);
-      RemoveFile(WorldNoteOf(file));
-      return to;
-    }
-    if (errno != EEXIST) {
-      how = "it cannot be renamed (" + std::string(strerror(errno)) + ")";
-      return "";
-    }
-  }
-  how = "every name for it is taken";
-  return "";
+  const std::string to = MoveToKeptName(file, file, "kept", when, how);
+  if (!to.empty()) RemoveFile(WorldNoteOf(file));
+  return to;
 }
 
 bool IsLink(const std::string& fileName) {
