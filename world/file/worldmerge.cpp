@@ -52,8 +52,8 @@ bool MergeWorlds(const std::vector<uint8_t>& base, const std::vector<uint8_t>& o
 
 std::string WriteKeptWorld(const std::string& beside, const std::string& label, const std::string& text,
                            time_t when, std::string& error) {
-  std::string temp = beside + ".tmp-XXXXXX";  // the name a killed writer's leftovers are cleaned by
-  const int fd = mkstemp(&temp[0]);
+  std::string temp;
+  const int fd = MakeTemporary(beside, temp);
   if (fd < 0) {
     error = "cannot create a file beside " + beside + ": " + strerror(errno);
     return "";
