@@ -15,6 +15,7 @@
 #include "shell/RegularFile.h"
 #include "world/file/SafeWrite.h"
 #include "world/file/WorldCells.h"
+#include "world/file/WorldMerge.h"
 
 namespace {
 
@@ -199,8 +200,9 @@ bool RebaseEdits(TTileEdits& edits, TTileMap& grid, const TTileMap& fresh, std::
   for (int32_t x = 0; x < MapSize; ++x)
     for (int32_t z = 0; z < MapSize; ++z) {
       const uint8_t now = grid.Tiles[x][z], theirs = fresh.Tiles[x][z];
-      if (edits.SavedCode(x, z) == theirs) continue;
-      if (edits.SavedCode(x, z) != now && now != theirs) bothSides.push_back({x, z, now, theirs});
+      bool bothChanged = false;
+      MergedCode(edits.SavedCode(x, z), theirs, now, bothChanged);
+      if (bothChanged) bothSides.push_back({x, z, now, theirs});
     }
   edits.Rebase(fresh);
   return true;
