@@ -84,6 +84,9 @@ struct TAutosaveFound {
   std::string File;
   timespec When;
   std::string Unfit;
+  // Made on another world of the same size, its note listing the codes its
+  // edits replaced: the edits go on top of the world as it is now.
+  bool OnTop = false;
 };
 // Every autosave there is, in the order of AutosaveFiles; scratch is room
 // to read each one into.

@@ -45,8 +45,9 @@ bool Later(const timespec& a, const timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// Why the autosave cannot be the edits of this world, or "".
-std::string Unfitting(const std::string& file, TTileMap& saved) {
+// Why the autosave cannot be the edits of this world, or "" (onTop set
+// when they fit on top of it, made on another world).
+std::string Unfitting(const std::string& file, TTileMap& saved, bool& onTop) {
   if (IsLink(file)) return "that is a symbolic link";
   const std::string failure = ReadMapFile(file, saved, true);
   if (!failure.empty()) return "that cannot be read (" + failure + ")";
@@ -58,7 +59,10 @@ std::string Unfitting(const std::string& file, TTileMap& saved) {
     const std::string kind = IrregularKindAt(WorldNoteOf(file));
     return "that name no world they were made on" + (kind.empty() ? "" : " (their note is " + kind + ")");
   }
-  if (world != MapIdentity) return "made on another world (" + IdentityText(world) + ")";
+  std::vector<TReplacedCode> edits;
+  onTop = world != MapIdentity && AutosaveEdits(file, edits);
+  if (world != MapIdentity && !onTop)
+    return "made on another world (" + IdentityText(world) + ") and naming no codes their edits replaced";
   return "";
 }
 
@@ -153,7 +157,9 @@ std::vector<TAutosaveFound> AutosavesFound(TTileMap& scratch) {
   for (const std::string& file : AutosaveFiles()) {
     timespec when{};
     if (!ModifiedAt(file, when)) continue;
-    found.push_back({file, when, Unfitting(file, scratch)});
+    bool onTop = false;
+    const std::string unfit = Unfitting(file, scratch, onTop);
+    found.push_back({file, when, unfit, onTop});
   }
   return found;
 }

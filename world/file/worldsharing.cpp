@@ -92,21 +92,60 @@ void ReleaseWorldLock(TWorldLock& lock) {
 
 std::string WorldNoteOf(const std::string& autosave) { return autosave + ".world"; }
 
-bool NoteAutosaveWorld(const std::string& autosave, uint64_t identity, std::string& error) {
-  return WriteTextFile(WorldNoteOf(autosave), IdentityText(identity) + "\n", error, TLinks::Refuse);
+bool NoteAutosaveWorld(const std::string& autosave, uint64_t identity, std::string& error,
+                       const std::vector<TReplacedCode>& edits) {
+  std::string text = IdentityText(identity) + "\n";
+  for (const TReplacedCode& e : edits)
+    text += std::to_string(e.X) + "," + std::to_string(e.Z) + "," + std::to_string(e.Before) + "\n";
+  return WriteTextFile(WorldNoteOf(autosave), text, error, TLinks::Refuse);
 }
 
-bool AutosaveWorld(const std::string& autosave, uint64_t& identity) {
-  const std::string note = WorldNoteOf(autosave);
-  const int fd = OpenRegularToRead(note, true).Fd;
+namespace {
+
+// The note's bytes, at most a full world's list of cells.
+bool NoteText(const std::string& autosave, std::string& text) {
+  const int fd = OpenRegularToRead(WorldNoteOf(autosave), true).Fd;
   if (fd < 0) return false;
-  char text[40] = {};
-  const ssize_t n = read(fd, text, sizeof text - 1);
+  const size_t most = 17 + size_t(MapSize) * MapSize * 12;
+  char buffer[65536];
+  ssize_t n = 0;
+  while (text.size() <= most && (n = read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, size_t(n));
+  }
   close(fd);
+  return n == 0 && text.size() <= most;
+}
+
+}  // namespace
+
+bool AutosaveWorld(const std::string& autosave, uint64_t& identity) {
+  std::string text;
+  if (!NoteText(autosave, text) || text.size() < 17 || text[16] != '\n') return false;
   char* end = nullptr;
   errno = 0;
-  identity = strtoull(text, &end, 16);
-  return n == 17 && end == text + 16 && *end == '\n' && errno == 0;
+  identity = strtoull(text.c_str(), &end, 16);
+  return end == text.c_str() + 16 && errno == 0 && text.find_first_not_of("0123456789abcdefABCDEF") == 16;
+}
+
+bool AutosaveEdits(const std::string& autosave, std::vector<TReplacedCode>& edits) {
+  std::string text;
+  uint64_t identity = 0;
+  if (!AutosaveWorld(autosave, identity) || !NoteText(autosave, text)) return false;
+  edits.clear();
+  for (size_t at = 17; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos) return false;
+    int x = -1, z = -1, code = -1, used = 0;
+    const std::string line = text.substr(at, end - at);
+    if (sscanf(line.c_str(), "%d,%d,%d%n", &x, &z, &code, &used) != 3 || size_t(used) != line.size() || x < 0 ||
+        x >= MapSize || z < 0 || z >= MapSize || code < 0 || code > 255)
+      return false;
+    edits.push_back({x, z, uint8_t(code)});
+    at = end + 1;
+  }
+  return !edits.empty();
 }
 
 bool RemoveAutosave(const std::string& autosave) {
