@@ -495,3 +495,27 @@ TEST(VornamapTiledMerge, AGameSaveLandingAtTheLastMomentIsPutBackNotLost) {
     EXPECT_EQ(CodesOf(ReadFile(world.Map)), Painted(BaseCodes, {{0, 0, 20}, {3, 2, 30}})) << again.Err;
   }
 }
+
+// Tiled's map resized (a column added) after the game saved a cell: no
+// merge is possible, and the game's world is kept beside map.txt before
+// Tiled's is written; the warning names the copy.
+TEST(VornamapTiledMerge, AResizeAfterAGameSaveKeepsTheGamesWorld) {
+  TWorldFolder world;
+  std::string tmx = ReadFile(world.Tmx);
+  const std::string four = " width=\"4\"";
+  for (size_t at; (at = tmx.find(four)) != std::string::npos;) tmx.replace(at, four.size(), " width=\"5\"");
+  const std::string open = "<data encoding=\"csv\">";
+  const size_t start = tmx.find(open) + open.size(), end = tmx.find("</data>");
+  tmx.replace(start, end - start, "\n21,3,4,5,1,\n6,7,8,9,1,\n10,11,12,13,1\n");  // Tiled's codes + 1
+  WriteFile(world.Tmx, tmx);
+  const std::string game = MapFileText(Painted(BaseCodes, {{1, 1, 30}}));
+  WriteFile(world.Map, game);
+  Ran from = Vornamap("from-tiled " + world.Tmx + " " + world.Map);
+  ASSERT_EQ(from.Code, 0) << from.Err;
+  EXPECT_EQ(ReadFile(world.Map), "20,2,3,4,0,\n5,6,7,8,0,\n9,10,11,12,0,\n");
+  const std::vector<std::string> kept = KeptFiles(world.Dir.Path);
+  ASSERT_EQ(kept.size(), 1u) << from.Err;
+  EXPECT_EQ(ReadFile(kept[0]), game);
+  EXPECT_NE(from.Err.find("the worlds differ in size: Tiled's is 5 x 3"), std::string::npos) << from.Err;
+  EXPECT_NE(from.Err.find("is kept as " + kept[0]), std::string::npos) << from.Err;
+}
