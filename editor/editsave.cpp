@@ -258,8 +258,16 @@ bool SaveMap() {
   const std::string linked = ResolvedWorldFile(EditedWorldFile());
   std::string error;
   if (linked != target) {
+    // A name that no longer resolves from the root: the folder the game
+    // started in is gone, even when one of its name was made again.
+    const std::string what = linked.empty() || linked[0] != '/'
+                                 ? "the folder the game started in was deleted or moved (a folder made again in "
+                                   "its place is another one): quit, and start the game again there"
+                                 : "put the link back as it was to save here, or quit and start the game again to "
+                                   "edit the world it leads to now";
     Failed("Cannot save", ShownPath(EditedWorldFile()) + " now leads to " + linked + ", not to " + target +
-                              " the game started on: saved nowhere");
+                              " the game started on: saved nowhere; " + what +
+                              " (the edits stay in the game and in its autosave)");
     return false;
   }
   // Worlds the game took in whose copies could not be kept: the save would
