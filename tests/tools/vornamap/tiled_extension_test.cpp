@@ -507,3 +507,54 @@ TEST(VornamapTiledExtension, EachSaveMergesAgainstTheLastOne) {
             std::string::npos)
       << player.KeptReasons();
 }
+
+// The same in a real Tiled session, kept open: a script Tiled runs at start
+// paints the world Tiled opened and triggers Tiled's own Save, the game's
+// save lands (a file renamed over map.txt, set back to the world as opened
+// at Tiled's first cell), then the script paints another cell and saves
+// again from the same open map. Tiled's cell set back by the game stays set
+// back; both of Tiled's cells that the game left alone are saved.
+TEST(VornamapTiledExtension, AnOpenTiledSessionSavesTwiceAroundAGameSave) {
+  TPlayer player;
+  player.PutVornamapIn(player.Bin);
+  const std::string map = player.World + "/map.txt", shipped = ReadFile(RunFile(TDataMaker::WorldMap));
+  WriteFile(map, shipped);
+  const int firstX = 3, firstLine = 4, secondX = 5, secondLine = 6;
+  const int first = CodeAt(shipped, firstX, firstLine) == 20 ? 21 : 20;
+  const int second = CodeAt(shipped, secondX, secondLine) == 22 ? 23 : 22;
+  WriteFile(player.Dir.File("game.txt"), shipped);  // the game's save: Tiled's first cell as it was
+  const std::string log = player.Dir.File("drive.log");
+  std::ostringstream script;
+  script << "(function() {\n"
+         << "  function say(t) { var f = new TextFile('" << log << "', TextFile.Append); f.write(t + '\\n'); f.close(); }\n"
+         << "  function paint(map, x, y, code) {\n"
+         << "    var edit = map.layers[0].edit(); edit.setTile(x, y, map.tilesets[0].tile(code)); edit.apply();\n"
+         << "  }\n"
+         << "  tiled.assetOpened.connect(function(map) {\n"
+         << "    try {\n"
+         << "      paint(map, " << firstX << ", " << firstLine << ", " << first << ");\n"
+         << "      tiled.trigger('Save'); say('first save ' + map.modified);\n"
+         << "      paint(map, " << secondX << ", " << secondLine << ", " << second << ");\n"
+         << "      var game = new TextFile('" << player.Dir.File("game.txt") << "', TextFile.ReadOnly);\n"
+         << "      var text = game.readAll(); game.close();\n"
+         << "      var out = new TextFile('" << map << "', TextFile.WriteOnly); out.write(text); out.commit();\n"
+         << "      tiled.trigger('Save'); say('second save ' + map.modified);\n"
+         << "    } catch (e) { say('error ' + e); }\n"
+         << "    say('done');\n"
+         << "  });\n"
+         << "})();\n";
+  WriteFile(player.Home + "/.config/tiled/extensions/drive.js", script.str());
+  // Tiled stays open after the script: it is ended once the script is done.
+  Ran session = RunShell("cd " + player.World + " && { timeout 60 " + player.Environment() +
+                         " \"$(command -v tiled)\" " + map + " & tiled=$!; for i in $(seq 600); do grep -q done " +
+                         log + " 2>/dev/null && break; sleep 0.1; done; kill $tiled; wait $tiled; }");
+  const std::string said = Exists(log) ? ReadFile(log) : "";
+  ASSERT_NE(said.find("done"), std::string::npos) << session.Err;
+  EXPECT_EQ(said, "first save false\nsecond save false\ndone\n") << player.KeptReasons();
+  const std::string saved = ReadFile(map);
+  EXPECT_EQ(CodeAt(saved, firstX, firstLine), CodeAt(shipped, firstX, firstLine))
+      << "the game's cell set back is lost: " << player.KeptReasons();
+  EXPECT_EQ(CodeAt(saved, secondX, secondLine), second);
+  std::set<std::string> names = FolderNames(player.World);
+  EXPECT_EQ(names, (std::set<std::string>{"map.txt", "world-tiles.tsx", "world-tiles.png"})) << player.KeptReasons();
+}
