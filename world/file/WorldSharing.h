@@ -65,8 +65,6 @@ bool RemoveAutosave(const std::string& autosave);
 // link then the removal of the old name. Returns the new name, "" when the
 // file stays where it is (how says why).
 std::string KeepAside(const std::string& file, time_t when, std::string& how);
-// A free name beside the folder's files, <stem>-<label>-<date>-<time>[-n].txt.
-std::string FreeNameBeside(const std::string& file, const std::string& label, time_t when);
 
 // A link in a name's own place (lstat): files the game writes beside the
 // world are never written through one.

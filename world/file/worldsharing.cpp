@@ -153,16 +153,6 @@ bool RemoveAutosave(const std::string& autosave) {
   return RemoveFile(WorldNoteOf(autosave)) && removed;
 }
 
-std::string FreeNameBeside(const std::string& file, const std::string& label, time_t when) {
-  const std::string base = KeptStem(file, label, when);
-  for (int n = 1; n <= MaxKeptNames; ++n) {
-    const std::string name = KeptName(base, n);
-    struct stat st;
-    if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
-  }
-  return "";
-}
-
 std::string KeepAside(const std::string& file, time_t when, std::string& how) {
   const std::string to = MoveToKeptName(file, file, "kept", when, how);
   if (!to.empty()) RemoveFile(WorldNoteOf(file));
