@@ -19,6 +19,7 @@
 #include "toolkit/DataFiles.h"
 #include "world/file/MapText.h"
 #include "world/file/SafeWrite.h"
+#include "world/file/WorldMerge.h"
 #include "world/file/WorldSharing.h"
 #include "world/VornaTiles.h"
 #include "world/file/PlayerWorld.h"
@@ -64,7 +65,11 @@ bool WriteAutosaveAt(const std::string& file, const std::string& text, std::stri
     error = file + " holds another game's unsaved edits";
     return false;
   }
-  return WriteLikeWorld(file, text, error) && NoteAutosaveWorld(file, MapIdentity, error);
+  std::vector<TReplacedCode> edits;
+  for (int32_t x = 0; x < MapSize; ++x)
+    for (int32_t z = 0; z < MapSize; ++z)
+      if (Map.Tiles[x][z] != MapEdits.SavedCode(x, z)) edits.push_back({x, z, MapEdits.SavedCode(x, z)});
+  return WriteLikeWorld(file, text, error) && NoteAutosaveWorld(file, MapIdentity, error, edits);
 }
 
 // Beside the map, else in the data folder, else in the state folder.
@@ -131,6 +136,38 @@ int32_t Restore(const TTileMap& saved) {
   return MapEdits.Unsaved();
 }
 
+// An autosave made on another world: each edit goes on top of the world as
+// it is now by the one merge rule (the edits win, as the running game's
+// would); where the world changed a cell the edits changed too, its whole
+// world is kept beside it first.
+int32_t RestoreOnTop(const std::string& file, const TTileMap& saved, std::string& shown) {
+  std::vector<TReplacedCode> edits;
+  if (!AutosaveEdits(file, edits)) return 0;
+  const std::string world = MapTextOf(Map, MapLineValues);
+  size_t both = 0;
+  MapEdits.BeginStroke();
+  for (const TReplacedCode& e : edits) {
+    if (e.X >= Map.ColumnCount || e.Z < 1 || e.Z > Map.LineCount) continue;
+    bool bothChanged = false;
+    const uint8_t code = MergedCode(e.Before, Map.Tiles[e.X][e.Z], saved.Tiles[e.X][e.Z], bothChanged);
+    both += bothChanged;
+    if (code != Map.Tiles[e.X][e.Z]) MapEdits.Paint(e.X, e.Z, code);
+  }
+  MapEdits.EndStroke();
+  if (both > 0) {
+    std::string why;
+    const std::string kept = KeepWorldBeside(world, "outside", why);
+    const std::string text = std::to_string(both) + " restored edit" + (both == 1 ? "" : "s") +
+                             " changed cells the world changed too since: the edits stand, " +
+                             (kept.empty() ? "and the world cannot be kept (" + why + ")"
+                                           : "and the world is kept as " + ShownPath(kept));
+    if (kept.empty()) Log.LogError(text, "[LoadMap]");
+    else Log.LogStatus(text, "[LoadMap]");
+    shown += (shown.empty() ? "" : "; ") + text;
+  }
+  return MapEdits.Unsaved();
+}
+
 // The newest autosave made on the world read is restored; every other one
 // is kept aside under a new name.
 void RestoreUnsavedEdits() {
@@ -145,7 +182,7 @@ void RestoreUnsavedEdits() {
     }
   const std::string chosen = newest < found.size() ? found[newest].File : "";
   if (!chosen.empty() && ReadMapFile(chosen, *saved, true).empty()) {
-    const int32_t n = Restore(*saved);
+    const int32_t n = found[newest].OnTop ? RestoreOnTop(chosen, *saved, shown) : Restore(*saved);
     AutosaveAt = chosen;
     if (n == 0) {
       MoveAutosaveTo("");  // nothing the map does not hold
@@ -221,8 +258,16 @@ bool SaveMap() {
   const std::string linked = ResolvedWorldFile(EditedWorldFile());
   std::string error;
   if (linked != target) {
+    // A name that no longer resolves from the root: the folder the game
+    // started in is gone, even when one of its name was made again.
+    const std::string what = linked.empty() || linked[0] != '/'
+                                 ? "the folder the game started in was deleted or moved (a folder made again in "
+                                   "its place is another one): quit, and start the game again there"
+                                 : "put the link back as it was to save here, or quit and start the game again to "
+                                   "edit the world it leads to now";
     Failed("Cannot save", ShownPath(EditedWorldFile()) + " now leads to " + linked + ", not to " + target +
-                              " the game started on: saved nowhere");
+                              " the game started on: saved nowhere; " + what +
+                              " (the edits stay in the game and in its autosave)");
     return false;
   }
   // Worlds the game took in whose copies could not be kept: the save would

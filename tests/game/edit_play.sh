@@ -185,10 +185,22 @@ echo "killed while editing: ok"
 # ---- 3. SIGHUP while editing; a killed save's temporary file -----------------
 cp "$work/saved.txt" "$work/map.txt"
 rm -f "$auto" "$work"/map.autosave-kept-* "$log"
-echo "torn" >"$work/map.txt.tmp-Xq3v9Z"
+# A stopped writer's temporary files (pid 999999999 runs nowhere): a copy of
+# the world goes; one holding anything else is kept; one whose name says no
+# writer is no one's to remove.
+cp "$work/map.txt" "$work/map.txt.tmp-999999999-1-Xq3v9Z"
+echo "torn" >"$work/map.txt.tmp-999999999-1-Ab3De4"
+echo "theirs" >"$work/map.txt.tmp-Xq3v9Z"
 launch
-grep -aq "Removed $work/map.txt.tmp-Xq3v9Z" "$log" || fail "the start did not say it removed the temporary file"
-[ ! -e "$work/map.txt.tmp-Xq3v9Z" ] || fail "a killed save's temporary file stayed"
+grep -aq "Removed $work/map.txt.tmp-999999999-1-Xq3v9Z" "$log" ||
+  fail "the start did not say it removed the temporary file"
+[ ! -e "$work/map.txt.tmp-999999999-1-Xq3v9Z" ] || fail "a killed save's temporary file stayed"
+left_kept=$(ls "$work"/map-left-*.txt 2>/dev/null)
+[ "$(echo "$left_kept" | wc -w)" -eq 1 ] && [ "$(cat "$left_kept")" = torn ] ||
+  fail "a stopped writer's file holding another world is not kept: $left_kept"
+grep -aq "holds a world of its own: kept as $left_kept" "$log" || fail "the kept leftover is not named in the log"
+[ "$(cat "$work/map.txt.tmp-Xq3v9Z")" = theirs ] || fail "a temporary file no writer names was touched"
+rm -f "$left_kept" "$work/map.txt.tmp-Xq3v9Z"
 tap F2
 tap bracketright
 tap space 0.6                    # taken by a busy game too, yet within the second before the autosave

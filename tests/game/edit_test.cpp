@@ -397,6 +397,8 @@ TEST_F(Editing, CtrlSSavesWhatTheReaderAndTheMapShowAndDropsTheAutosave) {
   EXPECT_EQ(ReadFile(Game->Dir.File(BackupName)), Game->Shipped) << "the backup is made once a run";
 }
 
+int ReadCell(const std::string& text, int x, int z);
+
 TEST_F(Editing, EditsReachTheAutosaveWithinTwoSeconds) {
   const std::string autosave = Game->Dir.File(AutosaveFile);
   unlink(autosave.c_str());  // none left over from another case
@@ -410,6 +412,14 @@ TEST_F(Editing, EditsReachTheAutosaveWithinTwoSeconds) {
   auto back = std::make_unique<TTileMap>();
   ASSERT_EQ(ReadMapFile(autosave, *back), "");
   EXPECT_EQ(back->Tiles[118][7], codes::Barrel);
+  // Its note lists the edit with the code it replaced, so that a restore can
+  // put it on top of whatever the world holds by then.
+  std::vector<TReplacedCode> listed;
+  ASSERT_TRUE(AutosaveEdits(autosave, listed));
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].X, 118);
+  EXPECT_EQ(listed[0].Z, 7);
+  EXPECT_EQ(int(listed[0].Before), ReadCell(Game->Shipped, 118, 7));
   EXPECT_EQ(ReadFile(Game->Dir.File(MapName)), Game->Shipped) << "the autosave leaves map.txt alone";
   // Undone back to the saved world, the autosave goes.
   MapEdits.Undo();
@@ -545,6 +555,53 @@ TEST_F(Editing, AStartRestoresTheNewestAutosaveOfThisWorldAndKeepsTheOthers) {
     EXPECT_FALSE(MapEdits.Undo()) << c.Name;
     RemoveAutosave(beside);
     RemoveAutosave(data);
+  }
+  EXPECT_EQ(ReadFile(Game->Dir.File(MapName)), Game->Shipped);
+}
+
+// An autosave made on a world that changed since (a crash, then another
+// program's save): its note lists the codes its edits replaced, so each edit
+// goes on top of the world as it is now, as the running game would have
+// put it: a cell only the edits changed takes the edit, a cell the world
+// changed and the edits did not keeps the world's code, and a cell both
+// changed takes the edit while the world is kept beside the map first.
+TEST_F(Editing, AnAutosaveOfAWorldChangedSinceGoesOnTopOfIt) {
+  const std::string beside = Game->Dir.File(AutosaveFile);
+  const int shippedA = ReadCell(Game->Shipped, 120, 12), shippedB = ReadCell(Game->Shipped, 7, 90);
+  const int shippedC = ReadCell(Game->Shipped, 50, 50);
+  const int olderB = shippedB == codes::Urn ? codes::Well : codes::Urn;  // (7, 90) before the other save
+  const int olderC = shippedC == codes::Urn ? codes::Well : codes::Urn;  // (50, 50) before the other save
+  struct Case {
+    const char* Name;
+    std::vector<TReplacedCode> Listed;
+    int A, B;          // (120, 12) and (7, 90) afterwards
+    bool WorldKept;    // as map-outside-*
+  } cases[] = {
+      {"edits of cells the world left as they were", {{120, 12, uint8_t(shippedA)}}, codes::Well, shippedB, false},
+      {"an edit of a cell the world changed too",
+       {{120, 12, uint8_t(shippedA)}, {7, 90, uint8_t(olderB)}}, codes::Well, codes::Crate, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // The autosave holds the older world: (50, 50) as it was then, and the
+    // edits on top of it.
+    WriteFile(beside, WorldWith({{{120, 12}, codes::Well}, {{7, 90}, codes::Crate}, {{50, 50}, olderC}}));
+    std::string error;
+    ASSERT_TRUE(NoteAutosaveWorld(beside, MapIdentity + 1, error, c.Listed)) << error;
+    StartEditing();
+    EXPECT_EQ(Cell(120, 12), c.A);
+    EXPECT_EQ(Cell(7, 90), c.B);
+    EXPECT_EQ(Cell(50, 50), shippedC) << "a cell only the world changed lost the world's code";
+    EXPECT_EQ(MapEdits.Unsaved(), int(c.Listed.size()));
+    const std::vector<std::string> kept = TakeFiles(Game->Dir.Path, "map-outside-");
+    ASSERT_EQ(kept.size(), c.WorldKept ? 1u : 0u);
+    if (c.WorldKept) {
+      EXPECT_EQ(ReadCell(kept[0], 7, 90), shippedB) << "the kept file is not the world as it was";
+    }
+    EXPECT_TRUE(TakeFiles(Game->Dir.Path, "map.autosave-kept-").empty()) << "the autosave was set aside";
+    EXPECT_TRUE(MapEdits.Undo());
+    EXPECT_EQ(MapEdits.Unsaved(), 0) << "one undo drops the restored edits";
+    RemoveAutosave(beside);
   }
   EXPECT_EQ(ReadFile(Game->Dir.File(MapName)), Game->Shipped);
 }

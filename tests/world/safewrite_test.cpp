@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "tests/support/testsupport.h"
 #include "world/file/MapText.h"
 #include "world/file/SafeWrite.h"
+#include "world/file/WorldMerge.h"
 #include "world/VornaTiles.h"
 
 namespace {
@@ -194,21 +196,57 @@ TEST(SafeWrite, AFileKeepsItsModeAndANewOneTakesTheUmask) {
   }
 }
 
-// Only the names the writer itself makes, beside the link's target too.
-TEST(SafeWrite, TheTemporaryFilesOfAKilledWriteAreRemovedAndNothingElse) {
+// Only the temporary files whose name says their writer, a writer no longer
+// running, are touched, beside the link's target: one holding nothing of its
+// own goes, one holding another world is kept under the kept naming.
+TEST(SafeWrite, OnlyAStoppedWritersTemporaryFilesAreCleanedAndNoWorldIsLost) {
   TempDir dir;
   ASSERT_EQ(mkdir(dir.File("worlds").c_str(), 0755), 0);
   WriteFile(dir.File("worlds/mine.txt"), "1,\n");
   ASSERT_EQ(symlink("worlds/mine.txt", dir.File("map.txt").c_str()), 0);
-  const char* left[] = {"worlds/mine.txt.tmp-a1B2c3", "worlds/mine.txt.tmp-ZZZZZZ"};
-  const char* kept[] = {"worlds/mine.txt.backup", "worlds/mine.txt.tmp-1234567", "worlds/mine.txt.tmp-12345",
-                        "worlds/other.txt.tmp-abcdef", "map.txt.bak"};
-  for (const char* f : left) WriteFile(dir.File(f), "torn");
-  for (const char* f : kept) WriteFile(dir.File(f), "mine");
-  std::vector<std::string> removed = RemoveLeftTemporaries(dir.File("map.txt"));
-  EXPECT_EQ(removed.size(), 2u);
-  for (const char* f : left) EXPECT_NE(access(dir.File(f).c_str(), F_OK), 0) << f << " stayed";
-  for (const char* f : kept) EXPECT_EQ(ReadFile(dir.File(f)), "mine") << f;
+  // A writer that runs: this test program, by the name it makes itself.
+  std::string running;
+  const int fd = MakeTemporary(dir.File("worlds/mine.txt"), running);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  WriteFile(running, "2,\n");
+  const std::string gone = "worlds/mine.txt.tmp-999999999-12345-";  // no such process
+  const std::string reused = "worlds/mine.txt.tmp-" + std::to_string(getpid()) + "-1-";  // another start
+  const struct {
+    std::string Name, Bytes;
+    const char* Then;  // "removed", "kept" (as a kept world) or "stays"
+  } cases[] = {
+      {gone + "a1B2c3", "", "removed"},
+      {gone + "ZZZZZZ", "1,\n", "removed"},
+      {reused + "abcdef", "1,\n", "removed"},
+      {gone + "qwerty", "3,\n", "kept"},
+      {running.substr(dir.Path.size() + 1), "2,\n", "stays"},
+      {"worlds/mine.txt.tmp-abcdef", "4,\n", "stays"},
+      {"worlds/mine.txt.backup", "5,\n", "stays"},
+      {"worlds/mine.txt.tmp-999999999-1-abcdefg", "6,\n", "stays"},
+      {"worlds/other.txt.tmp-999999999-1-abcdef", "7,\n", "stays"},
+  };
+  for (const auto& c : cases) WriteFile(dir.File(c.Name), c.Bytes);
+  const std::vector<TLeftTemporary> left = CleanLeftTemporaries(dir.File("map.txt"));
+  std::vector<std::string> kept;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir.File(c.Name);
+    const auto found = std::find_if(left.begin(), left.end(), [&](const TLeftTemporary& l) { return l.File == path; });
+    EXPECT_EQ(found != left.end(), std::string(c.Then) != "stays");
+    if (std::string(c.Then) == "stays") {
+      EXPECT_EQ(ReadFile(path), c.Bytes);
+      continue;
+    }
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << "stayed";
+    if (found == left.end()) continue;
+    EXPECT_EQ(found->Removed, std::string(c.Then) == "removed");
+    if (std::string(c.Then) == "kept") {
+      EXPECT_EQ(found->KeptAs.rfind(dir.File("worlds/mine-left-"), 0), 0u) << found->KeptAs;
+      EXPECT_EQ(ReadFile(found->KeptAs), c.Bytes);
+    }
+  }
+  EXPECT_EQ(left.size(), 4u);
   EXPECT_EQ(ReadFile(dir.File("map.txt")), "1,\n");
 }
 
@@ -231,3 +269,44 @@ TEST(SafeWrite, ARemovalTakesTheLinkNotItsTargetAndFlushesTheFolder) {
 }
 
 }  // namespace
+
+// A copy of a world kept beside it: read by those who may read the world,
+// under the first kept name nothing has (a file, a link, a dangling link),
+// never replacing or writing through what stands there.
+TEST(KeptWorld, TakesTheWorldsModeAndTheFirstFreeNameWithoutReplacing) {
+  const time_t when = 1700000000;
+  const struct {
+    const char* Name;
+    mode_t WorldMode;
+    int Taken;      // kept names already there, files or links
+    bool Links;     // they are links to a file elsewhere
+  } cases[] = {
+      {"a private world", 0600, 0, false},
+      {"a world its group reads", 0640, 0, false},
+      {"a world anyone reads, two names taken by files", 0644, 2, false},
+      {"names taken by links", 0600, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    const std::string world = dir.File("map.txt"), elsewhere = dir.File("elsewhere.txt");
+    WriteFile(world, "1,2,\n");
+    chmod(world.c_str(), c.WorldMode);
+    WriteFile(elsewhere, "theirs,\n");
+    const std::string stem = KeptStem(world, "saved", when);
+    for (int n = 1; n <= c.Taken; ++n) {
+      if (c.Links) ASSERT_EQ(symlink(elsewhere.c_str(), KeptName(stem, n).c_str()), 0);
+      else WriteFile(KeptName(stem, n), "older,\n");
+    }
+    std::string error;
+    const std::string kept = WriteKeptWorld(world, "saved", "3,4,\n", when, error);
+    ASSERT_EQ(kept, KeptName(stem, c.Taken + 1)) << error;
+    EXPECT_EQ(ReadFile(kept), "3,4,\n");
+    struct stat st;
+    ASSERT_EQ(lstat(kept.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, c.WorldMode | 0600);
+    EXPECT_EQ(ReadFile(elsewhere), "theirs,\n") << "written through a link";
+    for (int n = 1; n <= c.Taken && !c.Links; ++n) EXPECT_EQ(ReadFile(KeptName(stem, n)), "older,\n");
+  }
+}

@@ -67,9 +67,10 @@ TEST(WorldPipes, TheWorldsFilesThatArePipesAreReadAsNothing) {
             "map file : " + dir.File("map.txt") + " not found: it is a named pipe, not a regular file");
 
   // A pipe named as a killed save's temporary is no file of the game's.
-  ASSERT_EQ(mkfifo(dir.File("map.txt.tmp-ABCDEF").c_str(), 0644), 0);
-  EXPECT_TRUE(RemoveLeftTemporaries(dir.File("map.txt")).empty());
-  EXPECT_EQ(access(dir.File("map.txt.tmp-ABCDEF").c_str(), F_OK), 0) << "left where it is";
+  const std::string pipe = dir.File("map.txt.tmp-999999999-1-ABCDEF");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  EXPECT_TRUE(CleanLeftTemporaries(dir.File("map.txt")).empty());
+  EXPECT_EQ(access(pipe.c_str(), F_OK), 0) << "left where it is";
 
   // The autosave is the game's own name: a link in its place is not read.
   ASSERT_EQ(symlink(autosave.c_str(), dir.File("linked.txt").c_str()), 0);

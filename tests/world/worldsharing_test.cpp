@@ -356,7 +356,7 @@ TEST(KeepAside, NeverWritesOverAFileAndSaysWhenTheFileStays) {
     std::string error;
     ASSERT_TRUE(NoteAutosaveWorld(file, 7, error));
     // The first free name is taken already: it is kept, the next one used.
-    const std::string first = FreeNameBeside(file, "kept", when);
+    const std::string first = KeptName(KeptStem(file, "kept", when), 1);
     ASSERT_FALSE(first.empty());
     WriteFile(first, "older,\n");
     RenameRefusesFlags = !c.NoReplaceRename;

@@ -4,8 +4,10 @@
 // them) and reads it with Tiled's own TMX format; saving writes a temporary
 // TMX with that format in the player's cache folder and runs `vornamap
 // from-tiled`, which refuses what the game cannot show and then leaves the
-// world as it was. The map carries the world it was opened from, so a save
-// merges with what the world holds by then. Every rule stays in vornamap.
+// world as it was. The map carries the world it was opened from and a mark
+// of its own, and vornamap keeps each save's world as that map's next base,
+// so every save merges with what the world holds by then against what the
+// last one wrote. Every rule stays in vornamap.
 // Installed by `vornamap install-tiled-extension`.
 //
 // A world folder may come from anyone: nothing in it is ever run. The

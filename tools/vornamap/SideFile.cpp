@@ -10,41 +10,13 @@
 #include "shell/RegularFile.h"
 #include "world/file/SafeWrite.h"
 
-namespace {
-
-mode_t NewFileMode() {
-  const mode_t mask = umask(022);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
-
 bool WriteSideFile(const std::string& fileName, const std::function<bool(FILE*)>& write, std::string& error) {
   struct stat st;
   if (lstat(fileName.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     error = fileName + " is a folder: not replaced by the file vornamap writes there";
     return false;
   }
-  std::string temp = FolderOf(fileName) + "/." + BaseOf(fileName) + ".tmp-XXXXXX";
-  const int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
-    error = fileName + ": cannot create a file beside it: " + strerror(errno);
-    return false;
-  }
-  fchmod(fd, NewFileMode());
-  FILE* file = fdopen(fd, "wb");
-  bool done = file && write(file) && fflush(file) == 0 && fsync(fd) == 0;
-  if (file) done = fclose(file) == 0 && done;
-  else close(fd);
-  // rename replaces the name itself: a link there goes, its target stays.
-  if (done && rename(temp.c_str(), fileName.c_str()) == 0) {
-    FlushFolderOf(fileName);
-    return true;
-  }
-  if (error.empty()) error = fileName + ": cannot write: " + strerror(errno);
-  unlink(temp.c_str());
-  return false;
+  return WriteFileWhole(fileName, write, error, TLinks::Replace);
 }
 
 bool WriteSideText(const std::string& fileName, const std::string& text, std::string& error) {

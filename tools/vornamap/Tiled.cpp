@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tools/vornamap/TiledBase.h"
+#include "tools/vornamap/TiledSession.h"
 #include "tools/vornamap/Tmx.h"
 #include "tools/vornamap/Vornamap.h"
 
@@ -117,11 +118,15 @@ std::string MapXml(const std::string& mapFile, const std::vector<std::vector<int
   map.append_attribute("renderorder") = "right-down";
   for (const auto& n : numbers) map.append_attribute(n.first) = n.second;
   map.append_attribute("nextobjectid") = 1;
+  pugi::xml_node properties = map.append_child("properties");
   if (!base.empty()) {
-    pugi::xml_node property = map.append_child("properties").append_child("property");
+    pugi::xml_node property = properties.append_child("property");
     property.append_attribute("name") = BaseProperty;
     property.append_attribute("value") = base.c_str();
   }
+  pugi::xml_node origin = properties.append_child("property");
+  origin.append_attribute("name") = OriginProperty;
+  origin.append_attribute("value") = NewOrigin(mapFile).c_str();
   pugi::xml_node tileset = map.append_child("tileset");
   tileset.append_attribute("firstgid") = 1;
   tileset.append_attribute("source") = TilesetFile;

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "tools/vornamap/TiledSession.h"
 #include "tools/vornamap/TmxXml.h"
 #include "tools/vornamap/Vornamap.h"
+#include "world/file/PlaceWorld.h"
 #include "world/file/WorldSharing.h"
 #include "world/file/WorldMerge.h"
 
@@ -23,6 +25,7 @@ const size_t MaxBaseBytes = 1 << 20;
 const size_t MaxTargetBytes = 16 << 20;
 const size_t MaxListed = 20;
 const char* const KeptLabel = "replaced";
+const char* const NotRegular = "it is not a regular file";
 
 std::string Base64Of(const std::vector<uint8_t>& bytes) {
   const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -62,7 +65,7 @@ bool ReadWhole(const std::string& file, std::string& bytes, bool& missing, std::
   missing = fd < 0 && errno == ENOENT;
   struct stat st;
   if (fd < 0) why = strerror(errno);
-  else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = "it is not a regular file";
+  else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = NotRegular;
   else if (size_t(st.st_size) > MaxTargetBytes) why = "it is larger than " + std::to_string(MaxTargetBytes >> 20) + " MiB";
   bytes.clear();
   char buffer[65536];
@@ -127,21 +130,51 @@ struct TTiledSave {
   std::vector<TMergeConflict> Conflicts;
   size_t Kept = 0;  // cells only out changed, whose code stays
   std::string KeptFile;
+  std::string World = ResolvedWorld(Out);  // out resolved, as sessions name it
+
+  // The base this save merges against: the one the session's last save
+  // onto this world kept, else the world the map was opened from when it
+  // is this one. "" with value and label set, else why there is none.
+  std::string PickBase(std::string& value, std::string& label) const {
+    label = "the Tiled map's base world (the property '" + std::string(BaseProperty) + "')";
+    if (!Tiled.Origin.empty()) {
+      const TTiledSession session = ParseOrigin(Tiled.Origin);
+      if (!session.Valid)
+        return "the Tiled map's origin (the property '" + std::string(OriginProperty) + "') is not one to-tiled wrote";
+      const TSessionBase kept = LoadSessionBase(session, World);
+      if (kept.Found) {
+        label = "the base Tiled's last save kept";
+        value = kept.Value;
+        if (!kept.Why.empty()) return kept.Why;
+        return value.empty() ? "the world Tiled's last save wrote there was too large to carry as a base" : "";
+      }
+      // Another file holding just the world the map was opened from loses
+      // nothing: Tiled's world is written whole.
+      std::string opened;
+      if (session.World != World && !(Tiled.HasBase && DecodeBase(Tiled.Base, opened) && opened == Target))
+        return "Tiled opened this map from " + session.World + ", not from " + World +
+               ", and a save onto another world is no merge";
+    }
+    if (!Tiled.HasBase)
+      return "the Tiled map carries no base world (the property '" + std::string(BaseProperty) + "')";
+    value = Tiled.Base;
+    return "";
+  }
 
   // Merges out's world into Codes; "" when merged or when out is the
   // base, else why no merge was possible.
   std::string Merge(const std::string& unreadable) {
-    const std::string property = " (the property '" + std::string(BaseProperty) + "')";
     if (!unreadable.empty()) return Out + " cannot be read (" + unreadable + ")";
-    if (!Tiled.HasBase) return "the Tiled map carries no base world" + property;
-    std::string base, why;
-    if (!DecodeBase(Tiled.Base, base)) return "the Tiled map's base world" + property + " does not decode";
+    std::string value, label, base, why;
+    why = PickBase(value, label);
+    if (!why.empty()) return why;
+    if (!DecodeBase(value, base)) return label + " does not decode";
     if (base == Target) return "";
     TCells was, now;
-    if (!CellsOf(base, "the base world", was, why)) return "the Tiled map's base world cannot be read: " + why;
+    if (!CellsOf(base, "the base world", was, why)) return label + " cannot be read: " + why;
     if (!CellsOf(Target, Out, now, why)) return Out + " cannot be read as a world: " + why;
     if (was.Width != Tiled.Width || was.Height != Tiled.Height || now.Width != Tiled.Width || now.Height != Tiled.Height)
-      return "the worlds differ in size: Tiled's is " + SizeText(Tiled.Width, Tiled.Height) + ", the one it opened " +
+      return "the worlds differ in size: Tiled's is " + SizeText(Tiled.Width, Tiled.Height) + ", its base " +
              SizeText(was.Width, was.Height) + " and " + Out + "'s " + SizeText(now.Width, now.Height);
     for (size_t i = 0; i < Codes.size(); ++i) Kept += Codes[i] == was.Codes[i] && now.Codes[i] != was.Codes[i];
     MergeWorlds(was.Codes, now.Codes, Codes, Conflicts);
@@ -154,17 +187,21 @@ struct TTiledSave {
     return MapText(rows);
   }
 
-  // Out still holds what the merge read.
-  bool Unchanged() const {
+  // Whether file holds what the merge read, under a lease so that no
+  // writer is busy with it.
+  TOnDisk Look(const std::string& file) const {
+    TReadLease lease(file);
+    if (lease.State == TReadLease::Writing) return TOnDisk::Writing;
     std::string bytes, why;
     bool missing = false;
-    const bool read = ReadWhole(Out, bytes, missing, why);
-    return Missing ? missing : read == Read && bytes == Target;
+    const bool read = ReadWhole(file, bytes, missing, why);
+    return (Missing ? missing : read == Read && bytes == Target) ? TOnDisk::AsShown : TOnDisk::Moved;
   }
 
   void SayConflicts() const {
     fprintf(stderr,
-            "%s: warning: %zu cell%s changed both in Tiled and in %s since Tiled opened the world: Tiled's code%s "
+            "%s: warning: %zu cell%s changed both in Tiled and in %s since Tiled opened or last saved the world: "
+            "Tiled's code%s "
             "written, and the world %s held is kept as %s\n",
             Out.c_str(), Conflicts.size(), Conflicts.size() == 1 ? " was" : "s were", Out.c_str(),
             Conflicts.size() == 1 ? " is" : "s are", Out.c_str(), KeptFile.c_str());
@@ -182,19 +219,53 @@ struct TTiledSave {
 
 }  // namespace
 
-std::string BaseValue(const std::string& fileName, const std::string& bytes) {
-  if (bytes.size() > MaxBaseBytes) {
-    fprintf(stderr,
-            "%s: warning: the file is larger than %zu KiB, too large for Tiled's map to carry it: from-tiled will "
-            "write Tiled's world over whatever the file holds by then, with no merge\n",
-            fileName.c_str(), MaxBaseBytes >> 10);
-    return "";
-  }
+namespace {
+
+std::string Encoded(const std::string& bytes) {
+  if (bytes.size() > MaxBaseBytes) return "";
   std::vector<uint8_t> packed(compressBound(bytes.size()));
   uLongf size = packed.size();
   compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), Z_BEST_COMPRESSION);
   packed.resize(size);
   return IdentityText(IdentityOf(bytes)) + ":" + std::to_string(bytes.size()) + ":" + Base64Of(packed);
+}
+
+std::string BothChanged(size_t cells) {
+  return std::to_string(cells) + (cells == 1 ? " cell was" : " cells were") + " changed both in Tiled and in the file";
+}
+
+// Out's world kept beside it before Tiled's is written over it; false
+// after saying why it cannot be, and then nothing may be written.
+bool KeepTarget(TTiledSave& save, const std::string& why) {
+  std::string error;
+  save.KeptFile = WriteKeptWorld(save.Out, KeptLabel, save.Target, time(nullptr), error);
+  if (!save.KeptFile.empty()) return true;
+  fprintf(stderr, "%s: error: not saved: %s, and its world cannot be kept beside it: %s\n",
+          save.Out.c_str(), why.c_str(), error.c_str());
+  return false;
+}
+
+// The session's base moves on to the world just written.
+void KeepBase(const TTiledSave& save, const std::string& text) {
+  const TTiledSession session = ParseOrigin(save.Tiled.Origin);
+  if (!session.Valid) return;
+  const std::string error = KeepSessionBase(session, save.World, Encoded(text));
+  if (!error.empty())
+    fprintf(stderr,
+            "%s: warning: the world just written cannot be kept as the base of Tiled's next save (%s): open the "
+            "world in Tiled again before saving again, or that save merges against an older world\n",
+            save.Out.c_str(), error.c_str());
+}
+
+}  // namespace
+
+std::string BaseValue(const std::string& fileName, const std::string& bytes) {
+  if (bytes.size() > MaxBaseBytes)
+    fprintf(stderr,
+            "%s: warning: the file is larger than %zu KiB, too large for Tiled's map to carry it: Tiled's save "
+            "will not merge with what the file holds by then, but keep that world beside it\n",
+            fileName.c_str(), MaxBaseBytes >> 10);
+  return Encoded(bytes);
 }
 
 int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
@@ -203,36 +274,48 @@ int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
   save.Read = ReadWhole(out, save.Target, save.Missing, unreadable);
   const std::string noMerge = save.Missing ? "" : save.Merge(unreadable);
   const std::string text = save.Text();
-  std::string error;
-  if (!save.Conflicts.empty()) {
-    save.KeptFile = WriteKeptWorld(out, KeptLabel, save.Target, time(nullptr), error);
-    if (save.KeptFile.empty()) {
-      fprintf(stderr, "%s: error: %zu cell%s changed both in Tiled and in the file, and its world cannot be kept: %s\n",
-              out.c_str(), save.Conflicts.size(), save.Conflicts.size() == 1 ? " was" : "s were", error.c_str());
-      return 1;
-    }
+  // A file that cannot be read may hold a world no one else has: it stays.
+  if (!save.Read && !save.Missing && unreadable != NotRegular) {
+    fprintf(stderr, "%s: error: not saved: the file cannot be read (%s), so its world cannot be kept beside it\n",
+            out.c_str(), unreadable.c_str());
+    return 1;
   }
+  const bool keep = save.Read && (!save.Conflicts.empty() || (!noMerge.empty() && save.Target != text));
+  if (keep && !KeepTarget(save, noMerge.empty() ? BothChanged(save.Conflicts.size())
+                                                : "no merge was possible (" + noMerge + ")"))
+    return 1;
+  std::string error;
+  TPlacing placing;
   const bool written = WriteFileWhole(
       out, [&](FILE* file) { return fwrite(text.data(), 1, text.size(), file) == text.size(); }, error,
       TLinks::Follow, [&](const std::string& temp, const std::string& target) {
-        if (!save.Unchanged()) {
-          error = out + " changed while Tiled's world was merged with it: save again";
-          return false;
-        }
-        return rename(temp.c_str(), target.c_str()) == 0;
+        const bool placed = PlaceWorldUnlessMoved(
+            temp, target, [&](const std::string& file) { return save.Look(file); }, placing);
+        if (placing.OnDisk == TOnDisk::Moved)
+          error = out + " changed while Tiled's world was merged with it: nothing written, save again";
+        else if (placing.OnDisk == TOnDisk::Writing)
+          error = "another program is still writing " + out + ": nothing written, save again once it is done";
+        return placed;
       });
+  for (const std::string& found : {placing.KeptAs, placing.LeftAs})
+    if (!found.empty())
+      fprintf(stderr, "%s: warning: another program saved the world while vornamap did: its world is kept as %s\n",
+              out.c_str(), found.c_str());
   if (!written) {
     if (!save.KeptFile.empty()) RemoveFile(save.KeptFile);
     fprintf(stderr, "vornamap: %s\n", error.c_str());
     return 1;
   }
-  if (!noMerge.empty() && save.Target != text)
-    fprintf(stderr, "%s: warning: no merge was possible, Tiled's world replaces the file whole: %s\n", out.c_str(),
-            noMerge.c_str());
+  KeepBase(save, text);
+  if (!noMerge.empty() && save.Read && save.Target != text)
+    fprintf(stderr,
+            "%s: warning: no merge was possible (%s): the world %s held is kept as %s, and Tiled's world is "
+            "written in its place\n",
+            out.c_str(), noMerge.c_str(), out.c_str(), save.KeptFile.c_str());
   if (save.Kept > 0)
-    fprintf(stderr, "%s: note: %zu cell%s changed in the file since Tiled opened the world kept %s code%s\n",
-            out.c_str(), save.Kept, save.Kept == 1 ? "" : "s", save.Kept == 1 ? "its" : "their",
-            save.Kept == 1 ? "" : "s");
+    fprintf(
+        stderr, "%s: note: %zu cell%s changed in the file since Tiled opened or last saved the world kept %s code%s\n",
+        out.c_str(), save.Kept, save.Kept == 1 ? "" : "s", save.Kept == 1 ? "its" : "their", save.Kept == 1 ? "" : "s");
   if (!save.Conflicts.empty()) save.SayConflicts();
   return 0;
 }

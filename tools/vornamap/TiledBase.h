@@ -10,11 +10,13 @@
 // the file is too large to carry.
 std::string BaseValue(const std::string& fileName, const std::string& bytes);
 
-// Writes Tiled's world as the map file out. When the map carries its base
-// and out holds another world by now, the two are merged cell by cell: a
-// cell Tiled left as it was takes out's code, a cell Tiled changed takes
-// Tiled's; where out changed it too, to another code, out's world is first
-// kept beside it as <stem>-replaced-<date>-<time>.txt. What could not be
-// merged, and the cells both sides changed, are said on standard error.
-// The exit code.
+// Writes Tiled's world as the map file out. The base is what the map's
+// last save wrote onto out (TiledSession.h), else the world it was opened
+// from when that is out. When out holds another world by now, the two are
+// merged cell by cell: a cell Tiled left as it was takes out's code, a cell
+// Tiled changed takes Tiled's; where out changed it too, to another code,
+// out's world is first kept beside it as <stem>-replaced-<date>-<time>.txt.
+// Where no merge is possible, out's world is kept so too before it is
+// written over. What could not be merged, and the cells both sides changed,
+// are said on standard error. The exit code.
 int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out);

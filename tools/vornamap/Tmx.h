@@ -16,6 +16,9 @@ const int TilesetColumns = AtlasColumns;
 // for merging: IDENTITY:SIZE:DATA, the file's identity in 16 hexadecimal
 // digits, its size in bytes and its bytes zlib-compressed in base64.
 const char* const BaseProperty = "vorna base";
+// The map property naming the Tiled session and the world it was made from
+// (tools/vornamap/TiledSession.h).
+const char* const OriginProperty = "vorna origin";
 
 // A refusal and where it stands: Line and Column from 1, or 0 for the file.
 struct TTmxMessage {
@@ -31,6 +34,7 @@ struct TTmxWorld {
   std::vector<uint8_t> Codes;
   bool HasBase = false;  // the map has the base property
   std::string Base;      // its value
+  std::string Origin;    // the origin property's value, "" without one
 };
 
 // Reads the map Tiled saved, its external tilesets, and its one tile layer

@@ -206,6 +206,8 @@ struct TTmxReader {
     pugi::xml_node base = map.child("properties").find_child_by_attribute("property", "name", BaseProperty);
     world.HasBase = bool(base);
     world.Base = base.attribute("value") ? base.attribute("value").value() : base.child_value();
+    pugi::xml_node origin = map.child("properties").find_child_by_attribute("property", "name", OriginProperty);
+    world.Origin = origin.attribute("value").value();
   }
 
   bool Read(const std::string& fileName, TTmxWorld& world) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "world/file/PlaceWorld.h"
+
 struct TTileMap;
 
 // ---- Where the world lives -------------------------------------------------
@@ -62,10 +64,9 @@ bool WriteLikeWorld(const std::string& fileName, const std::string& text, std::s
 // A from that is no regular file (a pipe, a device) is logged and copied as
 // a missing one is: not at all, and true.
 bool CopyLikeWorld(const std::string& from, const std::string& to, std::string& error);
-// What a save found on the disk: the world the game shows (MapIdentity),
-// another program's save, or a file another program still holds open to
-// write.
-enum class TOnDisk { AsShown, Moved, Writing };
+// What a save found on the disk (TOnDisk): the world the game shows
+// (MapIdentity), another program's save, or a file another program still
+// holds open to write.
 // Writes the map as the world file target unless the world on disk is not
 // the one the game shows: then nothing is written and onDisk says what is
 // there. The new file takes the target's place by exchanging the two where
@@ -84,6 +85,9 @@ struct TAutosaveFound {
   std::string File;
   timespec When;
   std::string Unfit;
+  // Made on another world of the same size, its note listing the codes its
+  // edits replaced: the edits go on top of the world as it is now.
+  bool OnTop = false;
 };
 // Every autosave there is, in the order of AutosaveFiles; scratch is room
 // to read each one into.

@@ -14,10 +14,14 @@ struct TMergeConflict {
   uint8_t Base, OnDisk, Saving;
 };
 
-// A cell's code after a save made on base finds onDisk in the file: the
-// saving side's code where it changed the cell, else the file's. conflict
-// is set when both changed the cell to different codes (the saving side's
-// code stands).
+// The one rule every merge of two sides' worlds follows (the game's Ctrl+S,
+// its follow of another program's save, vornamap from-tiled): a cell's code
+// after a save made on base finds onDisk in the file is the saving side's
+// code where it changed the cell, else the file's. conflict is set when
+// both changed the cell to different codes: the side saving now wins (the
+// game's unsaved edits count as saving now, since the game saves next), and
+// the caller keeps the other side's whole world beside the world
+// (WriteKeptWorld).
 uint8_t MergedCode(uint8_t base, uint8_t onDisk, uint8_t saving, bool& conflict);
 
 // MergedCode on every cell of three lists of one world's cells, each in the

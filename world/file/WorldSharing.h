@@ -41,10 +41,21 @@ void ReleaseWorldLock(TWorldLock& lock);
 // <autosave>.world. The autosave is written first and its world after, so
 // a stopped game leaves either the pair or an autosave of no known world,
 // never one that names a world it was not made on.
+// After the world's identity the note lists each cell the edits changed
+// with the code it held in that world, "X,Z,CODE" a line, so that the
+// edits can be put on top of whatever the world holds by the restore.
+struct TReplacedCode {
+  int32_t X, Z;
+  uint8_t Before;
+};
 std::string WorldNoteOf(const std::string& autosave);
-bool NoteAutosaveWorld(const std::string& autosave, uint64_t identity, std::string& error);
+bool NoteAutosaveWorld(const std::string& autosave, uint64_t identity, std::string& error,
+                       const std::vector<TReplacedCode>& edits = {});
 // False when the autosave names no world (no note, or one unreadable).
 bool AutosaveWorld(const std::string& autosave, uint64_t& identity);
+// The cells the note lists; false when it lists none (an older game's
+// note) or a line is not one the game writes.
+bool AutosaveEdits(const std::string& autosave, std::vector<TReplacedCode>& edits);
 // Removes the autosave, then its note.
 bool RemoveAutosave(const std::string& autosave);
 
@@ -54,8 +65,6 @@ bool RemoveAutosave(const std::string& autosave);
 // link then the removal of the old name. Returns the new name, "" when the
 // file stays where it is (how says why).
 std::string KeepAside(const std::string& file, time_t when, std::string& how);
-// A free name beside the folder's files, <stem>-<label>-<date>-<time>[-n].txt.
-std::string FreeNameBeside(const std::string& file, const std::string& label, time_t when);
 
 // A link in a name's own place (lstat): files the game writes beside the
 // world are never written through one.

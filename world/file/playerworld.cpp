@@ -126,6 +126,17 @@ void RemoveLeftTemporaryFiles() {
   files.push_back(EditedWorldFile());
   files.push_back(BackupFile());
   for (const std::string& file : files)
-    for (const std::string& left : RemoveLeftTemporaries(file))
-      Log.LogStatus("Removed " + ShownPath(left) + ", left by a game that was stopped while saving", "[LoadMap]");
+    for (const TLeftTemporary& left : CleanLeftTemporaries(file))
+      if (left.Removed)
+        Log.LogStatus("Removed " + ShownPath(left.File) + ", left by a program stopped while saving " +
+                          ShownPath(file) + ": it held nothing that file does not",
+                      "[LoadMap]");
+      else if (!left.KeptAs.empty())
+        Log.LogStatus(ShownPath(left.File) + ", left by a program stopped while saving " + ShownPath(file) +
+                          ", holds a world of its own: kept as " + ShownPath(left.KeptAs),
+                      "[LoadMap]");
+      else
+        Log.LogError(ShownPath(left.File) + ", left by a program stopped while saving " + ShownPath(file) +
+                         ", holds a world of its own and stays as it is: " + left.Why,
+                     "[LoadMap]");
 }

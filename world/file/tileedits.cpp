@@ -1,6 +1,7 @@
 #include "world/file/TileEdits.h"
 
 #include "world/file/WorldCells.h"
+#include "world/file/WorldMerge.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ void TTileEdits::Rebase(const TTileMap& fresh) {
   for (int32_t x = 0; x < MapSize; ++x)
     for (int32_t z = 0; z < MapSize; ++z) {
       uint8_t& saved = Saved[Index(x, z)];
-      if (Grid.Tiles[x][z] == saved) Grid.Tiles[x][z] = fresh.Tiles[x][z];
+      bool bothChanged = false;  // the caller tells of those cells
+      Grid.Tiles[x][z] = MergedCode(saved, fresh.Tiles[x][z], Grid.Tiles[x][z], bothChanged);
       saved = fresh.Tiles[x][z];
     }
   auto follow = [&](std::vector<std::vector<TTileChange>>& strokes) {

@@ -12,8 +12,6 @@
 
 namespace {
 
-const int MaxNames = 100;
-
 // The kept copy is read by those who may read the world.
 mode_t KeptMode(const std::string& beside) {
   struct stat st;
@@ -21,18 +19,6 @@ mode_t KeptMode(const std::string& beside) {
   const mode_t mask = umask(022);
   umask(mask);
   return 0666 & ~mask;
-}
-
-// Gives the temporary file the name unless a file (or link) has it; false
-// with errno set otherwise.
-bool NameWithoutReplacing(const std::string& temp, const std::string& name) {
-  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without that rename: a second name, which link never
-  // puts over a file, then the temporary one removed.
-  if (link(temp.c_str(), name.c_str()) != 0) return false;
-  unlink(temp.c_str());
-  return true;
 }
 
 bool WriteTemporary(int fd, const std::string& text) {
@@ -66,8 +52,8 @@ bool MergeWorlds(const std::vector<uint8_t>& base, const std::vector<uint8_t>& o
 
 std::string WriteKeptWorld(const std::string& beside, const std::string& label, const std::string& text,
                            time_t when, std::string& error) {
-  std::string temp = beside + ".tmp-XXXXXX";  // the name a killed writer's leftovers are cleaned by
-  const int fd = mkstemp(&temp[0]);
+  std::string temp;
+  const int fd = MakeTemporary(beside, temp);
   if (fd < 0) {
     error = "cannot create a file beside " + beside + ": " + strerror(errno);
     return "";
@@ -80,19 +66,8 @@ std::string WriteKeptWorld(const std::string& beside, const std::string& label, 
     unlink(temp.c_str());
     return "";
   }
-  const std::string stem = KeptStem(beside, label, when);
-  for (int n = 1; n <= MaxNames; ++n) {
-    const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-    if (NameWithoutReplacing(temp, name)) {
-      FlushFolderOf(name);
-      return name;
-    }
-    if (errno != EEXIST) {
-      error = "cannot name the file " + name + ": " + strerror(errno);
-      break;
-    }
-    if (n == MaxNames) error = "every name " + stem + "[-n].txt is taken";
-  }
+  const std::string name = MoveToKeptName(temp, beside, label, when, error);
+  if (!name.empty()) return name;
   unlink(temp.c_str());
   return "";
 }

@@ -15,6 +15,7 @@
 #include "shell/RegularFile.h"
 #include "world/file/MapText.h"
 #include "world/file/SafeWrite.h"
+#include "world/file/WorldMerge.h"
 #include "world/file/WorldSharing.h"
 #include "world/file/TileMap.h"
 #include "world/file/PlayerWorld.h"
@@ -44,8 +45,9 @@ bool Later(const timespec& a, const timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// Why the autosave cannot be the edits of this world, or "".
-std::string Unfitting(const std::string& file, TTileMap& saved) {
+// Why the autosave cannot be the edits of this world, or "" (onTop set
+// when they fit on top of it, made on another world).
+std::string Unfitting(const std::string& file, TTileMap& saved, bool& onTop) {
   if (IsLink(file)) return "that is a symbolic link";
   const std::string failure = ReadMapFile(file, saved, true);
   if (!failure.empty()) return "that cannot be read (" + failure + ")";
@@ -57,7 +59,10 @@ std::string Unfitting(const std::string& file, TTileMap& saved) {
     const std::string kind = IrregularKindAt(WorldNoteOf(file));
     return "that name no world they were made on" + (kind.empty() ? "" : " (their note is " + kind + ")");
   }
-  if (world != MapIdentity) return "made on another world (" + IdentityText(world) + ")";
+  std::vector<TReplacedCode> edits;
+  onTop = world != MapIdentity && AutosaveEdits(file, edits);
+  if (world != MapIdentity && !onTop)
+    return "made on another world (" + IdentityText(world) + ") and naming no codes their edits replaced";
   return "";
 }
 
@@ -76,52 +81,19 @@ TOnDisk LookAt(const std::string& file) {
   return IdentityOfFile(file, onDisk) && onDisk != MapIdentity ? TOnDisk::Moved : TOnDisk::AsShown;
 }
 
-// Another program's world found at the temporary name: moved to a free name
-// beside the world rather than removed with the temporary file.
-void KeepFoundAt(const std::string& temp, const std::string& target) {
-  const std::string kept = FreeNameBeside(target, "outside", time(nullptr));
-  if (!kept.empty() && rename(temp.c_str(), kept.c_str()) == 0) {
-    FlushFolderOf(kept);
-    Log.LogStatus("Another program saved the world while the game did: its world is kept as " + kept, "[SaveMap]");
-  } else {
-    Log.LogError("Another program saved the world while the game did: its world is left as " + temp, "[SaveMap]");
-  }
-}
-
-// The file swapped out was not the world the edits were made on: the two
-// change places again, so the other program's save is the world once more.
-bool PutBack(const std::string& temp, const std::string& target, ino_t ours) {
-  struct stat st;
-  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-    KeepFoundAt(temp, target);
-    return true;  // the game's world stays in place
-  }
-  FlushFolderOf(target);
-  if (lstat(temp.c_str(), &st) == 0 && st.st_ino != ours) KeepFoundAt(temp, target);
-  return false;
-}
-
 // Puts the new world in the target's place unless the world there is not
-// the one the game shows; the exchange closes the gap between that look and
-// the rename, since the file it takes out is looked at again.
+// the one the game shows; what another program saved meanwhile is logged.
 bool PlaceUnlessMoved(const std::string& temp, const std::string& target, TOnDisk& onDisk) {
-  struct stat st;
-  if ((onDisk = LookAt(target)) != TOnDisk::AsShown || lstat(temp.c_str(), &st) != 0) return false;
-  // Only a file is exchanged: whatever else stands there meets the rename.
-  struct stat there;
-  if (lstat(target.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return rename(temp.c_str(), target.c_str()) == 0;
-  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-    if (errno == ENOENT && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-      return true;
-    if (errno == EEXIST) onDisk = TOnDisk::Moved;  // a world came where there was none
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    return rename(temp.c_str(), target.c_str()) == 0;
-  }
-  if ((onDisk = LookAt(temp)) == TOnDisk::AsShown) {
-    unlink(temp.c_str());
-    return true;
-  }
-  return PutBack(temp, target, st.st_ino);
+  TPlacing placing;
+  const bool placed = PlaceWorldUnlessMoved(temp, target, LookAt, placing);
+  onDisk = placing.OnDisk;
+  if (!placing.KeptAs.empty())
+    Log.LogStatus("Another program saved the world while the game did: its world is kept as " + placing.KeptAs,
+                  "[SaveMap]");
+  if (!placing.LeftAs.empty())
+    Log.LogError("Another program saved the world while the game did: its world is left as " + placing.LeftAs,
+                 "[SaveMap]");
+  return placed;
 }
 
 }  // namespace
@@ -177,13 +149,7 @@ bool WriteWorldUnlessMoved(const std::string& target, std::string& error, TOnDis
 }
 
 std::string KeepWorldBeside(const std::string& text, const std::string& label, std::string& error) {
-  const std::string name = FreeNameBeside(EditedWorldFile(), label, time(nullptr));
-  if (name.empty()) {
-    error = "every name for it is taken";
-    return "";
-  }
-  if (WriteTextFile(name, text, error, TLinks::Refuse)) return name;
-  return "";
+  return WriteKeptWorld(EditedWorldFile(), label, text, time(nullptr), error);
 }
 
 std::vector<TAutosaveFound> AutosavesFound(TTileMap& scratch) {
@@ -191,7 +157,9 @@ std::vector<TAutosaveFound> AutosavesFound(TTileMap& scratch) {
   for (const std::string& file : AutosaveFiles()) {
     timespec when{};
     if (!ModifiedAt(file, when)) continue;
-    found.push_back({file, when, Unfitting(file, scratch)});
+    bool onTop = false;
+    const std::string unfit = Unfitting(file, scratch, onTop);
+    found.push_back({file, when, unfit, onTop});
   }
   return found;
 }

@@ -17,22 +17,9 @@
 #include "world/file/SafeWrite.h"
 #include "world/file/TileMap.h"
 #include "world/file/WorldCells.h"
+#include "world/file/WorldMerge.h"
 
 namespace {
-
-// Moves from to to unless to exists; false with errno set otherwise.
-bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // This file system cannot rename without replacing: a second name, which
-  // link never puts over a file, then the first one removed.
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  if (unlink(from.c_str()) == 0) return true;
-  const int error = errno;
-  unlink(to.c_str());
-  errno = error;
-  return false;
-}
 
 // A lease broken while held sends SIGIO, whose default ends the process;
 // nothing here asks for SIGIO otherwise.
@@ -111,21 +98,60 @@ void ReleaseWorldLock(TWorldLock& lock) {
 
 std::string WorldNoteOf(const std::string& autosave) { return autosave + ".world"; }
 
-bool NoteAutosaveWorld(const std::string& autosave, uint64_t identity, std::string& error) {
-  return WriteTextFile(WorldNoteOf(autosave), IdentityText(identity) + "\n", error, TLinks::Refuse);
+bool NoteAutosaveWorld(const std::string& autosave, uint64_t identity, std::string& error,
+                       const std::vector<TReplacedCode>& edits) {
+  std::string text = IdentityText(identity) + "\n";
+  for (const TReplacedCode& e : edits)
+    text += std::to_string(e.X) + "," + std::to_string(e.Z) + "," + std::to_string(e.Before) + "\n";
+  return WriteTextFile(WorldNoteOf(autosave), text, error, TLinks::Refuse);
 }
 
-bool AutosaveWorld(const std::string& autosave, uint64_t& identity) {
-  const std::string note = WorldNoteOf(autosave);
-  const int fd = OpenRegularToRead(note, true).Fd;
+namespace {
+
+// The note's bytes, at most a full world's list of cells.
+bool NoteText(const std::string& autosave, std::string& text) {
+  const int fd = OpenRegularToRead(WorldNoteOf(autosave), true).Fd;
   if (fd < 0) return false;
-  char text[40] = {};
-  const ssize_t n = read(fd, text, sizeof text - 1);
+  const size_t most = 17 + size_t(MapSize) * MapSize * 12;
+  char buffer[65536];
+  ssize_t n = 0;
+  while (text.size() <= most && (n = read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, size_t(n));
+  }
   close(fd);
+  return n == 0 && text.size() <= most;
+}
+
+}  // namespace
+
+bool AutosaveWorld(const std::string& autosave, uint64_t& identity) {
+  std::string text;
+  if (!NoteText(autosave, text) || text.size() < 17 || text[16] != '\n') return false;
   char* end = nullptr;
   errno = 0;
-  identity = strtoull(text, &end, 16);
-  return n == 17 && end == text + 16 && *end == '\n' && errno == 0;
+  identity = strtoull(text.c_str(), &end, 16);
+  return end == text.c_str() + 16 && errno == 0 && text.find_first_not_of("0123456789abcdefABCDEF") == 16;
+}
+
+bool AutosaveEdits(const std::string& autosave, std::vector<TReplacedCode>& edits) {
+  std::string text;
+  uint64_t identity = 0;
+  if (!AutosaveWorld(autosave, identity) || !NoteText(autosave, text)) return false;
+  edits.clear();
+  for (size_t at = 17; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos) return false;
+    int x = -1, z = -1, code = -1, used = 0;
+    const std::string line = text.substr(at, end - at);
+    if (sscanf(line.c_str(), "%d,%d,%d%n", &x, &z, &code, &used) != 3 || size_t(used) != line.size() || x < 0 ||
+        x >= MapSize || z < 0 || z >= MapSize || code < 0 || code > 255)
+      return false;
+    edits.push_back({x, z, uint8_t(code)});
+    at = end + 1;
+  }
+  return !edits.empty();
 }
 
 bool RemoveAutosave(const std::string& autosave) {
@@ -133,32 +159,10 @@ bool RemoveAutosave(const std::string& autosave) {
   return RemoveFile(WorldNoteOf(autosave)) && removed;
 }
 
-std::string FreeNameBeside(const std::string& file, const std::string& label, time_t when) {
-  const std::string base = KeptStem(file, label, when);
-  for (int n = 1; n < 100; ++n) {
-    const std::string name = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-    struct stat st;
-    if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
-  }
-  return "";
-}
-
 std::string KeepAside(const std::string& file, time_t when, std::string& how) {
-  const std::string base = KeptStem(file, "kept", when);
-  for (int n = 1; n < 100; ++n) {
-    const std::string to = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-    if (MoveWithoutReplacing(file, to)) {
-      FlushFolderOf(to);
-      RemoveFile(WorldNoteOf(file));
-      return to;
-    }
-    if (errno != EEXIST) {
-      how = "it cannot be renamed (" + std::string(strerror(errno)) + ")";
-      return "";
-    }
-  }
-  how = "every name for it is taken";
-  return "";
+  const std::string to = MoveToKeptName(file, file, "kept", when, how);
+  if (!to.empty()) RemoveFile(WorldNoteOf(file));
+  return to;
 }
 
 bool IsLink(const std::string& fileName) {
@@ -231,8 +235,9 @@ bool RebaseEdits(TTileEdits& edits, TTileMap& grid, const TTileMap& fresh, std::
   for (int32_t x = 0; x < MapSize; ++x)
     for (int32_t z = 0; z < MapSize; ++z) {
       const uint8_t now = grid.Tiles[x][z], theirs = fresh.Tiles[x][z];
-      if (edits.SavedCode(x, z) == theirs) continue;
-      if (edits.SavedCode(x, z) != now && now != theirs) bothSides.push_back({x, z, now, theirs});
+      bool bothChanged = false;
+      MergedCode(edits.SavedCode(x, z), theirs, now, bothChanged);
+      if (bothChanged) bothSides.push_back({x, z, now, theirs});
     }
   edits.Rebase(fresh);
   return true;

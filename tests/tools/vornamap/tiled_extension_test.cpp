@@ -197,7 +197,9 @@ TEST(VornamapTiledExtension, OpensAndSavesTheWorldByteForByte) {
     ASSERT_EQ(save.Code, 0) << save.Out << save.Err;
     EXPECT_TRUE(ReadFile(player.World + "/saved.txt") == world.Text) << "the saved world differs from map.txt";
     player.ExpectWorldFolder({"map.txt", "saved.txt", "world-tiles.tsx", "world-tiles.png"});
-    EXPECT_EQ(FolderNames(player.Home + "/.cache/vorna"), std::set<std::string>{}) << "a temporary map was left";
+    // Only the bases of Tiled's saves, for the next save of the same map.
+    EXPECT_EQ(FolderNames(player.Home + "/.cache/vorna"), std::set<std::string>{"tiled-bases"})
+        << "a temporary map was left";
     EXPECT_FALSE(Exists(player.Home + "/.local/state/vorna/tiled.log")) << player.KeptReasons();
   }
 }
@@ -431,7 +433,8 @@ TEST(VornamapTiledExtension, ASaveMergesWithTheGamesSaveMadeWhileTiledHadTheWorl
     const std::string reasons = player.KeptReasons();
     if (!sameCell) {
       EXPECT_TRUE(names.empty()) << *names.begin();
-      EXPECT_NE(reasons.find("map.txt: note: 1 cell changed in the file since Tiled opened the world kept its code"),
+      EXPECT_NE(reasons.find("map.txt: note: 1 cell changed in the file since Tiled opened or last saved the world "
+                             "kept its code"),
                 std::string::npos)
           << reasons;
       continue;
@@ -447,4 +450,111 @@ TEST(VornamapTiledExtension, ASaveMergesWithTheGamesSaveMadeWhileTiledHadTheWorl
               std::string::npos)
         << reasons;
   }
+}
+
+// Tiled keeps the world open and saves it more than once, the game saving
+// between: each save merges against what Tiled's last save wrote. A cell
+// the game set back after Tiled's first save stays set back; a cell both
+// painted again takes Tiled's code, the game's world kept beside it.
+TEST(VornamapTiledExtension, EachSaveMergesAgainstTheLastOne) {
+  TPlayer player;
+  player.PutVornamapIn(player.Bin);
+  const std::string map = player.World + "/map.txt", opened = player.Dir.File("opened.tmx");
+  const std::string shipped = ReadFile(RunFile(TDataMaker::WorldMap));
+  WriteFile(map, shipped);
+  Ran open = player.Tiled("--export-map tmx " + map + " " + opened);
+  ASSERT_EQ(open.Code, 0) << open.Out << open.Err;
+  const std::string tmx = ReadFile(opened);
+  static TTileMap grid;
+  ASSERT_EQ(ReadMapFile(map, grid), "");
+  const int x = 40, line = 60, was = CodeAt(shipped, x, line), z = grid.LineCount - line;
+  std::vector<std::array<int, 3>> paints;
+  const auto tiledSaves = [&](std::array<int, 3> paint) {
+    paints.push_back(paint);
+    WriteFile(opened, PaintedTmx(tmx, paints));
+    Ran save = player.Tiled("--export-map vorna " + opened + " " + map);
+    ASSERT_EQ(save.Code, 0) << save.Out << save.Err;
+  };
+  const auto gameSaves = [&](int code) {
+    EXPECT_EQ(ReadMapFile(map, grid), "");
+    grid.Tiles[x][z] = code;
+    WriteFile(map, MapTextOf(grid));
+    return MapTextOf(grid);
+  };
+  const int firstCode = was == 20 ? 21 : 20, gameCode = was == 30 ? 31 : 30, lastCode = was == 22 ? 23 : 22;
+  tiledSaves({x, line, firstCode});
+  gameSaves(was);
+  tiledSaves({x + 1, line, codes::BrickWall});
+  std::string saved = ReadFile(map);
+  EXPECT_EQ(CodeAt(saved, x, line), was) << "the game's cell set back is lost";
+  EXPECT_EQ(CodeAt(saved, x + 1, line), codes::BrickWall);
+  std::set<std::string> names = FolderNames(player.World);
+  EXPECT_EQ(names, (std::set<std::string>{"map.txt", "world-tiles.tsx", "world-tiles.png"})) << player.KeptReasons();
+
+  const std::string gameSaved = gameSaves(gameCode);
+  tiledSaves({x, line, lastCode});
+  saved = ReadFile(map);
+  EXPECT_EQ(CodeAt(saved, x, line), lastCode);
+  EXPECT_EQ(CodeAt(saved, x + 1, line), codes::BrickWall);
+  names = FolderNames(player.World);
+  names.erase("map.txt"), names.erase("world-tiles.tsx"), names.erase("world-tiles.png");
+  ASSERT_EQ(names.size(), 1u) << player.KeptReasons();
+  EXPECT_TRUE(ReadFile(player.World + "/" + *names.begin()) == gameSaved) << "the kept file is not the game's save";
+  // The clash is against the world the second save wrote, the game's cell
+  // set back, not the world as Tiled opened it.
+  EXPECT_NE(player.KeptReasons().find("had " + std::to_string(gameCode) + " (" + TileName(gameCode) + "), both had " +
+                                      std::to_string(was) + " ("),
+            std::string::npos)
+      << player.KeptReasons();
+}
+
+// The same in a real Tiled session, kept open: a script Tiled runs at start
+// paints the world Tiled opened and triggers Tiled's own Save, the game's
+// save lands (a file renamed over map.txt, set back to the world as opened
+// at Tiled's first cell), then the script paints another cell and saves
+// again from the same open map. Tiled's cell set back by the game stays set
+// back; both of Tiled's cells that the game left alone are saved.
+TEST(VornamapTiledExtension, AnOpenTiledSessionSavesTwiceAroundAGameSave) {
+  TPlayer player;
+  player.PutVornamapIn(player.Bin);
+  const std::string map = player.World + "/map.txt", shipped = ReadFile(RunFile(TDataMaker::WorldMap));
+  WriteFile(map, shipped);
+  const int firstX = 3, firstLine = 4, secondX = 5, secondLine = 6;
+  const int first = CodeAt(shipped, firstX, firstLine) == 20 ? 21 : 20;
+  const int second = CodeAt(shipped, secondX, secondLine) == 22 ? 23 : 22;
+  WriteFile(player.Dir.File("game.txt"), shipped);  // the game's save: Tiled's first cell as it was
+  const std::string log = player.Dir.File("drive.log");
+  std::ostringstream script;
+  script << "(function() {\n"
+         << "  function say(t) { var f = new TextFile('" << log << "', TextFile.Append); f.write(t + '\\n'); f.close(); }\n"
+         << "  function paint(map, x, y, code) {\n"
+         << "    var edit = map.layers[0].edit(); edit.setTile(x, y, map.tilesets[0].tile(code)); edit.apply();\n"
+         << "  }\n"
+         << "  tiled.assetOpened.connect(function(map) {\n"
+         << "    try {\n"
+         << "      paint(map, " << firstX << ", " << firstLine << ", " << first << ");\n"
+         << "      tiled.trigger('Save'); say('first save ' + map.modified);\n"
+         << "      paint(map, " << secondX << ", " << secondLine << ", " << second << ");\n"
+         << "      var game = new TextFile('" << player.Dir.File("game.txt") << "', TextFile.ReadOnly);\n"
+         << "      var text = game.readAll(); game.close();\n"
+         << "      var out = new TextFile('" << map << "', TextFile.WriteOnly); out.write(text); out.commit();\n"
+         << "      tiled.trigger('Save'); say('second save ' + map.modified);\n"
+         << "    } catch (e) { say('error ' + e); }\n"
+         << "    say('done');\n"
+         << "  });\n"
+         << "})();\n";
+  WriteFile(player.Home + "/.config/tiled/extensions/drive.js", script.str());
+  // Tiled stays open after the script: it is ended once the script is done.
+  Ran session = RunShell("cd " + player.World + " && { timeout 60 " + player.Environment() +
+                         " \"$(command -v tiled)\" " + map + " & tiled=$!; for i in $(seq 600); do grep -q done " +
+                         log + " 2>/dev/null && break; sleep 0.1; done; kill $tiled; wait $tiled; }");
+  const std::string said = Exists(log) ? ReadFile(log) : "";
+  ASSERT_NE(said.find("done"), std::string::npos) << session.Err;
+  EXPECT_EQ(said, "first save false\nsecond save false\ndone\n") << player.KeptReasons();
+  const std::string saved = ReadFile(map);
+  EXPECT_EQ(CodeAt(saved, firstX, firstLine), CodeAt(shipped, firstX, firstLine))
+      << "the game's cell set back is lost: " << player.KeptReasons();
+  EXPECT_EQ(CodeAt(saved, secondX, secondLine), second);
+  std::set<std::string> names = FolderNames(player.World);
+  EXPECT_EQ(names, (std::set<std::string>{"map.txt", "world-tiles.tsx", "world-tiles.png"})) << player.KeptReasons();
 }
