@@ -12,15 +12,23 @@ exe=$1 deafsocket=$2
 source "$(dirname "$0")/../support/game_driver.sh"
 unset SDL_VIDEODRIVER  # the choice is SDL's own, as on a player's machine
 
-# A display number no X server answers on.
+# free_display <variable>: sets it to a display number no X server answers
+# on, held by this test until it ends (a lock on a claim file), so a test
+# beside it never takes the same one.
 free_display() {
-  local n
+  local n fd
   for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return 0; }
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    exec {fd}>>"/tmp/vorna-test-display-$n.claim"
+    if flock -n "$fd"; then
+      printf -v "$1" ':%s' "$n"
+      return 0
+    fi
+    exec {fd}>&-
   done
   return 1
 }
-refusing=$(free_display) || fail "no free display number"
+free_display refusing || fail "no free display number"
 if [ -n "${VORNA_SDL_LIBS:-}" ]; then
   [[ $(LD_TRACE_LOADED_OBJECTS=1 "$exe") == *"$VORNA_SDL_LIBS/libSDL-1.2.so"* ]] ||
     fail "the game would not load SDL from $VORNA_SDL_LIBS"
@@ -87,7 +95,7 @@ stop_deaf() {
   deaf_pid="" deaf_socket=""
 }
 for queue in "" full; do
-  deaf=$(free_display) || fail "no free display number"
+  free_display deaf || fail "no free display number"
   listen_deaf "$deaf" $queue
   ends_without_display "$deaf" "a socket on $deaf that never accepts${queue:+, its queue full}"
   stop_deaf
@@ -95,7 +103,7 @@ done
 
 # A display whose X server starts a moment after the game: the game asks
 # again until it answers and comes up there, its question first.
-late=$(free_display) || fail "no free display number"
+free_display late || fail "no free display number"
 start_game_on() { (cd "$work" && export DISPLAY=$1 SDL_VIDEODRIVER=x11 && exec ./vornaSDL.bin) >"$work/stderr.txt" 2>&1 & pid=$!; }
 rm -f "$log"
 start_game_on "$late"

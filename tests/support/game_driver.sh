@@ -96,12 +96,14 @@ sdl_library_checked() {
     fail "the game did not load SDL from $VORNA_SDL_LIBS"
 }
 
-# find_window: waits for the game window; false when the game ended first.
+# find_window: waits for the game window and its main loop, so that keys and
+# the pointer go to the window that stays (a loaded machine may show SDL's
+# first window before it is replaced); false when the game ended first.
 find_window() {
-  for _ in $(seq $((${answer_timeout:-20} * 10))); do
+  for _ in $(seq $((${answer_timeout:-60} * 10))); do
     kill -0 "$pid" 2>/dev/null || return 1
     id=$(xdotool search --onlyvisible --name "^KEB SDL OpenGL($|   FPS)" 2>/dev/null | head -1) &&
-      [ -n "$id" ] && sdl_library_checked && return 0
+      [ -n "$id" ] && sdl_library_checked && main_loop_running && return 0
     sleep 0.1
   done
   return 1
