@@ -313,7 +313,8 @@ int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
   if (!noMerge.empty() && save.Read && save.Target != text)
     fprintf(stderr,
             "%s: warning: no merge was possible (%s): the world %s held is kept as %s, and Tiled's world is "
-            "written in its place\n",
+            "written in its place; copy from the kept file any cell you want back (open it in Tiled), then delete "
+            "it\n",
             out.c_str(), noMerge.c_str(), out.c_str(), save.KeptFile.c_str());
   if (save.Kept > 0)
     fprintf(
