@@ -271,6 +271,7 @@ std::string BaseValue(const std::string& fileName, const std::string& bytes) {
 
 int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
   TTiledSave save{tiled, out, tiled.Codes, {}, false, false, {}, 0, {}};
+  WatchWritesTo(ResolvedWorldFile(out));  // where no lease can be had on the file
   std::string unreadable;
   save.Read = ReadWhole(out, save.Target, save.Missing, unreadable);
   const std::string noMerge = save.Missing ? "" : save.Merge(unreadable);
