@@ -8,10 +8,11 @@
 #     before its second look. Started again, it keeps Tiled's world, left in
 #     the killed game's temporary file, as map-left-* and names it in its
 #     log; map.txt holds the game's paint.
-#  2. from-tiled stopped before its exchange; the game starts (and leaves
-#     vornamap's temporary file alone), paints and saves. from-tiled goes on,
-#     finds the game's save, puts it back and says to save again; saved
-#     again, map.txt holds both sides' cells.
+#  2. from-tiled stopped before its exchange; the game starts and leaves
+#     vornamap's temporary file alone; from-tiled goes on and saves. Stopped
+#     so again, the game paints and saves: from-tiled goes on, finds the
+#     game's save, puts it back and says to save again; saved again,
+#     map.txt holds both sides' cells.
 # Usage: save_stopped.sh <vornaSDL.bin> <vornamap> <mapcell> <stopatexchange.so> <screens folder>
 set -uo pipefail
 exe=$1 vornamap=$2 mapcell=$3 shim=$4 shots=$5
@@ -83,35 +84,59 @@ check_log_clean
 echo "killed between the exchange and the second look: ok"
 
 # ---- 2. the game started while from-tiled writes ----------------------------
+# stopped_writer <case> <x> <z> <code>: from-tiled of the TMX in the
+# background, stopped before its exchange, its temporary file (`ours`)
+# holding Tiled's code at (x, z).
+stopped_writer() {
+  rm -f "$work"/stops/*
+  $stopping VORNA_STOP_AT=before "$vornamap" from-tiled "$tmx" "$map" 2>"$work/said.txt" &
+  writer=$!
+  wait_until 30 stopped_at before || fail "$1: from-tiled did not stop at its exchange"
+  ours=$(temporaries)
+  [ "$(echo "$ours" | wc -w)" -eq 1 ] && cell_is "$ours" "$2" "$3" "$4" ||
+    fail "$1: no temporary file of from-tiled's: $ours"
+}
 rm -f "$work"/map-left-*.txt "$work"/map.txt.bak "$log"
 cp "$work/shipped.txt" "$map"
 "$vornamap" to-tiled "$map" "$tmx" >/dev/null 2>&1 || fail "vornamap to-tiled refused the world"
 paint_walls "$tmx"
-$stopping VORNA_STOP_AT=before "$vornamap" from-tiled "$tmx" "$map" 2>"$work/said.txt" &
-writer=$!
-wait_until 30 stopped_at before || fail "started: from-tiled did not stop at its exchange"
-ours=$(temporaries)
-[ "$(echo "$ours" | wc -w)" -eq 1 ] && walls_in "$ours" || fail "started: no temporary file of from-tiled's: $ours"
+stopped_writer "started" 116 $row $wall
 launch
 [ "$(temporaries)" = "$ours" ] && walls_in "$ours" || fail "started: the game touched from-tiled's temporary file"
 if grep -aq "left by a program stopped while saving" "$log"; then fail "started: the game took a running writer's file"; fi
-game_paints "started"
-wait_until 30 cell_is "$map" 116 5 $tile || fail "started: Ctrl+S did not save the paint"
+seen=$(follows)
+kill -CONT "$writer"
+wait "$writer" || fail "started: from-tiled failed: $(cat "$work/said.txt")"
+walls_in "$map" || fail "started: Tiled's walls are not in map.txt"
+[ -z "$(temporaries)" ] || fail "started: a temporary file stayed: $(temporaries)"
+wait_until 5 follows_more_than "$seen" || fail "started: the game did not follow Tiled's world"
+echo "the game started while from-tiled writes: ok"
+
+# A game save landing while from-tiled writes: from-tiled puts it back and
+# says to save again; saved again, nothing is lost.
+"$vornamap" to-tiled "$map" "$tmx" >/dev/null 2>&1 || fail "vornamap to-tiled refused the world"
+outside=$((wall + 1))              # Tiled's code for (110, 12)
+[ "$("$mapcell" "$map" 110 12)" -ne $outside ] || outside=$((wall + 2))
+paint_walls "$tmx" $outside 110 12
+stopped_writer "landed" 110 12 $outside
+game_paints "landed"
+wait_until 30 cell_is "$map" 116 5 $tile || fail "landed: Ctrl+S did not save the paint"
 seen=$(follows)
 kill -CONT "$writer"
 wait "$writer" && said=0 || said=$?
-[ "$said" -eq 1 ] || fail "started: from-tiled ended with $said, not 1: $(cat "$work/said.txt")"
+[ "$said" -eq 1 ] || fail "landed: from-tiled ended with $said, not 1: $(cat "$work/said.txt")"
 grep -q "map.txt changed while Tiled's world was merged with it: nothing written, save again" "$work/said.txt" ||
-  fail "started: from-tiled does not say to save again: $(cat "$work/said.txt")"
-cell_is "$map" 116 5 $tile || fail "started: the game's save was not put back"
-[ -z "$(temporaries)" ] || fail "started: a temporary file stayed: $(temporaries)"
-"$vornamap" from-tiled "$tmx" "$map" 2>"$work/said.txt" || fail "started: saving again failed: $(cat "$work/said.txt")"
-cell_is "$map" 116 5 $tile || fail "started: saved again, the game's paint is lost"
-walls_in "$map" || fail "started: saved again, Tiled's walls are not there"
+  fail "landed: from-tiled does not say to save again: $(cat "$work/said.txt")"
+cell_is "$map" 116 5 $tile || fail "landed: the game's save was not put back"
+[ -z "$(temporaries)" ] || fail "landed: a temporary file stayed: $(temporaries)"
+"$vornamap" from-tiled "$tmx" "$map" 2>"$work/said.txt" || fail "landed: saving again failed: $(cat "$work/said.txt")"
+cell_is "$map" 116 5 $tile || fail "landed: saved again, the game's paint is lost"
+cell_is "$map" 110 12 $outside || fail "landed: saved again, Tiled's cell is not there"
+walls_in "$map" || fail "landed: saved again, the walls are gone"
 [ -z "$(ls "$work"/map-replaced-* "$work"/map-left-* "$work"/map-outside-* 2>/dev/null)" ] ||
-  fail "started: a world was kept with no cell changed on both sides"
-wait_until 5 follows_more_than "$seen" || fail "started: the game did not follow the merged world"
+  fail "landed: a world was kept with no cell changed on both sides"
+wait_until 5 follows_more_than "$seen" || fail "landed: the game did not follow the merged world"
 quit_game 30
-[ "$code" -eq 0 ] || fail "started: exit code $code"
+[ "$code" -eq 0 ] || fail "exit code $code"
 check_log_clean
-echo "the game started while from-tiled writes: ok"
+echo "a game save landing while from-tiled writes: ok"
