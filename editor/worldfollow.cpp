@@ -220,6 +220,7 @@ bool TakeWorldFrom(const std::string& file, std::string& error) {
 void FollowWorldFile(const std::string& resolvedFile) {
   const bool told = Watch.File() == resolvedFile && !Watch.UsesInotify();
   Watch.Follow(resolvedFile, SDLSystem.GetElapsedTime());
+  WatchWritesTo(resolvedFile);  // where no lease can be had on the file
   if (!Watch.UsesInotify() && !told)
     Log.LogStatus("No inotify: the world file " + resolvedFile + " is looked at every half second", "[LoadMap]");
   // A save that landed before the watch began (while the game started) is

@@ -127,6 +127,19 @@ TEST(SafeWrite, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   error.clear();
   EXPECT_FALSE(WriteTextFile(dir.File("no such folder/map.txt"), "x", error));
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+  // The temporary file removed by another program before it is put in place.
+  error.clear();
+  std::string removed;
+  EXPECT_FALSE(WriteFileWhole(
+      dir.File("map.txt"), [](FILE* f) { return fputs("new", f) >= 0; }, error, TLinks::Follow,
+      [&](const std::string& temp, const std::string& target) {
+        removed = temp;
+        unlink(temp.c_str());
+        return rename(temp.c_str(), target.c_str()) == 0;
+      }));
+  EXPECT_EQ(ReadFile(dir.File("map.txt")), "old");
+  EXPECT_EQ(error, dir.File("map.txt") + ": not written: another program removed " + removed +
+                       " while it was being written; nothing changed, save again");
 }
 
 mode_t ModeOf(const std::string& file) {

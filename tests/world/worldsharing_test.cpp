@@ -429,6 +429,61 @@ TEST(ReadLease, TellsAFileStillOpenForWritingFromAClosedOne) {
   }
 }
 
+// A folder two people share: the world belongs to whoever saved last. Each
+// side that has the world open (here another user, from the moment it opened
+// it) learns of the other's write in place while that write is open, by its
+// lease where it owns the file, by the writes it saw where it does not; once
+// the writer has closed it, no writer is told.
+TEST(ReadLease, EachSideOfASharedFolderLearnsOfTheOthersWrite) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  const uid_t other = 65534;
+  for (const bool otherOwnsIt : {true, false}) {
+    SCOPED_TRACE(otherOwnsIt ? "the other user saved last" : "the writer saved last");
+    TempDir dir;
+    const std::string file = dir.File("map.txt");
+    WriteFile(file, "5,5,\n5,5,\n");
+    ASSERT_EQ(chmod(dir.Path.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    if (otherOwnsIt) {
+      ASSERT_EQ(chown(file.c_str(), other, other), 0);
+    }
+    int toOther[2], fromOther[2];
+    ASSERT_EQ(pipe(toOther), 0);
+    ASSERT_EQ(pipe(fromOther), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      // The other user's side: the world opened, then asked twice.
+      char go = 0;
+      if (setgid(other) != 0 || setuid(other) != 0) _exit(99);
+      WatchWritesTo(ResolvedWorldFile(file));
+      int states = 0;
+      for (int i = 0; i < 2; ++i) {
+        if (write(fromOther[1], "r", 1) != 1 || read(toOther[0], &go, 1) != 1) _exit(98);
+        states = states * 10 + TReadLease(file).State;
+      }
+      _exit(states);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(fromOther[0], &ready, 1), 1);
+    // A writer in place, stopped halfway (a shell's >).
+    const int writer = open(file.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "5,5,\n", 5), 5);
+    ASSERT_EQ(write(toOther[1], "g", 1), 1);
+    ASSERT_EQ(read(fromOther[0], &ready, 1), 1);
+    close(writer);
+    ASSERT_EQ(write(toOther[1], "g", 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int states = WEXITSTATUS(status);
+    EXPECT_EQ(states / 10, TReadLease::Writing) << "the write in progress went unseen (" << states << ")";
+    EXPECT_EQ(states % 10, otherOwnsIt ? TReadLease::NoWriter : TReadLease::NoLease)
+        << "a writer told after it closed the file (" << states << ")";
+    for (int fd : {toOther[0], toOther[1], fromOther[0], fromOther[1]}) close(fd);
+  }
+}
+
 // While the game reads under the lease, a writer's open waits (a writer that
 // may not wait is refused) and the game is told with a signal it survives.
 TEST(ReadLease, HoldsAWriterOffWhileHeld) {

@@ -20,12 +20,13 @@
 
 namespace {
 
-// A world of 256 x 256 three-digit codes is a quarter of this.
-const size_t MaxBaseBytes = 1 << 20;
-const size_t MaxTargetBytes = 16 << 20;
+// The one bound on a map file: no file past it is a world the game reads,
+// so none is carried as a base or read as the world to merge with.
+const size_t MaxBaseBytes = size_t(MaxMapFileBytes);
 const size_t MaxListed = 20;
 const char* const KeptLabel = "replaced";
 const char* const NotRegular = "it is not a regular file";
+const std::string TooLarge = "it is larger than " + MaxMapFileText() + ", more than any world takes";
 
 std::string Base64Of(const std::vector<uint8_t>& bytes) {
   const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -59,20 +60,20 @@ bool DecodeBase(const std::string& value, std::string& bytes) {
 }
 
 // The file's bytes, read without waiting on it: false when it is not
-// there (missing set) or not a regular file of at most MaxTargetBytes.
+// there (missing set) or not a regular file of at most MaxMapFileBytes.
 bool ReadWhole(const std::string& file, std::string& bytes, bool& missing, std::string& why) {
   const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   missing = fd < 0 && errno == ENOENT;
   struct stat st;
   if (fd < 0) why = strerror(errno);
   else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = NotRegular;
-  else if (size_t(st.st_size) > MaxTargetBytes) why = "it is larger than " + std::to_string(MaxTargetBytes >> 20) + " MiB";
+  else if (st.st_size > MaxMapFileBytes) why = TooLarge;
   bytes.clear();
   char buffer[65536];
   for (ssize_t n; why.empty() && (n = read(fd, buffer, sizeof buffer)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) why = strerror(errno);
-    else if (bytes.append(buffer, size_t(n)).size() > MaxTargetBytes) why = "it grew past its size";
+    else if (int64_t(bytes.append(buffer, size_t(n)).size()) > MaxMapFileBytes) why = TooLarge;
   }
   if (fd >= 0) close(fd);
   return why.empty();
@@ -262,21 +263,24 @@ void KeepBase(const TTiledSave& save, const std::string& text) {
 std::string BaseValue(const std::string& fileName, const std::string& bytes) {
   if (bytes.size() > MaxBaseBytes)
     fprintf(stderr,
-            "%s: warning: the file is larger than %zu KiB, too large for Tiled's map to carry it: Tiled's save "
+            "%s: warning: the file is larger than %s, too large for Tiled's map to carry it: Tiled's save "
             "will not merge with what the file holds by then, but keep that world beside it\n",
-            fileName.c_str(), MaxBaseBytes >> 10);
+            fileName.c_str(), MaxMapFileText().c_str());
   return Encoded(bytes);
 }
 
 int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
   TTiledSave save{tiled, out, tiled.Codes, {}, false, false, {}, 0, {}};
+  WatchWritesTo(ResolvedWorldFile(out));  // where no lease can be had on the file
   std::string unreadable;
   save.Read = ReadWhole(out, save.Target, save.Missing, unreadable);
   const std::string noMerge = save.Missing ? "" : save.Merge(unreadable);
   const std::string text = save.Text();
   // A file that cannot be read may hold a world no one else has: it stays.
   if (!save.Read && !save.Missing && unreadable != NotRegular) {
-    fprintf(stderr, "%s: error: not saved: the file cannot be read (%s), so its world cannot be kept beside it\n",
+    fprintf(stderr,
+            "%s: error: not saved: the file cannot be read (%s), so its world cannot be kept beside it: move it "
+            "aside or make it readable, then save again\n",
             out.c_str(), unreadable.c_str());
     return 1;
   }
@@ -310,7 +314,8 @@ int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
   if (!noMerge.empty() && save.Read && save.Target != text)
     fprintf(stderr,
             "%s: warning: no merge was possible (%s): the world %s held is kept as %s, and Tiled's world is "
-            "written in its place\n",
+            "written in its place; copy from the kept file any cell you want back (open it in Tiled), then delete "
+            "it\n",
             out.c_str(), noMerge.c_str(), out.c_str(), save.KeptFile.c_str());
   if (save.Kept > 0)
     fprintf(

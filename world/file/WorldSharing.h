@@ -70,10 +70,22 @@ std::string KeepAside(const std::string& file, time_t when, std::string& how);
 // world are never written through one.
 bool IsLink(const std::string& fileName);
 
+// Writes in place seen from outside, for a program that may not take a
+// lease on the world (another user's file, as in a folder two people share,
+// where the file belongs to whoever saved last): from WatchWritesTo on, a
+// write to the file's name that has not been closed yet counts as a writer
+// at work. A writer that began before the watch stays unseen. One file per
+// process: the world the game follows, the world from-tiled saves.
+void WatchWritesTo(const std::string& resolvedFile);
+// Whether a write to file, seen since the watch began, is still open.
+bool WriteSeenOpen(const std::string& file);
+
 // Whether another program holds a file open to write, asked with a read
 // lease, which the system refuses while any writer holds the file. While
 // the lease is held a program opening the file to write waits for it, so a
 // file read under it is read whole; the game holds it only that long.
+// Where the system gives no lease because the file is another user's, the
+// writes seen since WatchWritesTo tell instead.
 class TReadLease {
 public:
   enum TState { NoWriter, Writing, NoLease };

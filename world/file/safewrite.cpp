@@ -202,6 +202,11 @@ bool WriteFileWhole(const std::string& fileName, const std::function<bool(FILE*)
     FlushFolderOf(target);
     return true;
   }
+  // A temporary file gone before it was put in place was removed by another
+  // program (a cleaner, a second writer): nothing is lost, the write is not done.
+  if (error.empty() && errno == ENOENT && done && lstat(temp.c_str(), &st) != 0)
+    error = target + ": not written: another program removed " + temp +
+            " while it was being written; nothing changed, save again";
   if (error.empty()) error = target + ": cannot write: " + strerror(errno);
   unlink(temp.c_str());
   return false;

@@ -170,6 +170,52 @@ bool IsLink(const std::string& fileName) {
   return lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+namespace {
+
+// The one file whose writes are watched, and whether one is open: a
+// modification opens it, its writer's close or a file renamed onto the
+// name (a new file, no writer's) ends it.
+struct TWriteWatch {
+  int Fd = -1;
+  std::string File, Name;
+  bool Open = false;
+} Writes;
+
+void DrainWrites() {
+  alignas(inotify_event) char buffer[8192];
+  for (ssize_t n; (n = read(Writes.Fd, buffer, sizeof buffer)) > 0;)
+    for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
+      const inotify_event* e = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (e->len > 0 && Writes.Name == e->name) {
+        if (e->mask & IN_MODIFY) Writes.Open = true;
+        if (e->mask & (IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM)) Writes.Open = false;
+      }
+      at += sizeof(inotify_event) + e->len;
+    }
+}
+
+}  // namespace
+
+void WatchWritesTo(const std::string& resolvedFile) {
+  if (resolvedFile == Writes.File && Writes.Fd >= 0) return;
+  if (Writes.Fd >= 0) close(Writes.Fd);
+  Writes = TWriteWatch();
+  Writes.File = resolvedFile;
+  Writes.Name = BaseOf(resolvedFile);
+  Writes.Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  const uint32_t events = IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE;
+  if (Writes.Fd >= 0 && inotify_add_watch(Writes.Fd, FolderOf(resolvedFile).c_str(), events) < 0) {
+    close(Writes.Fd);
+    Writes.Fd = -1;
+  }
+}
+
+bool WriteSeenOpen(const std::string& file) {
+  if (Writes.Fd < 0 || ResolvedWorldFile(file) != Writes.File) return false;
+  DrainWrites();
+  return Writes.Open;
+}
+
 TReadLease::TState TReadLease::Take(const std::string& file) {
   Release();
   Why.clear();
@@ -187,7 +233,10 @@ TReadLease::TState TReadLease::Take(const std::string& file) {
   close(Fd);
   Fd = -1;
   if (error == EAGAIN) return State = Writing;
+  const bool watched = (error == EACCES || error == EPERM) && Writes.Fd >= 0 && ResolvedWorldFile(file) == Writes.File;
+  if (watched && WriteSeenOpen(file)) return State = Writing;
   Why = "no lease on " + file + ": " + strerror(error);
+  if (watched) Why += "; another user's file: a write begun since the world was opened is still seen";
   return State = NoLease;
 }
 

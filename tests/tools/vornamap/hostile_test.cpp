@@ -119,6 +119,35 @@ TEST(HostileFolders, EachIsRefusedAtOnceInAFewMegabytes) {
   }
 }
 
+// Tiled's save onto a map file past the bound no world reaches: the file
+// is neither read nor written over, and the message says what to
+// do; at once, in a few megabytes.
+TEST(HostileFolders, ASaveOntoAMapPastTheBoundLeavesItAndSaysWhatToDo) {
+  TempDir dir;
+  const std::string map = dir.File("map.txt"), tmx = dir.File("world.tmx");
+  WriteAtlas(dir.File("world.tga"));
+  WriteFile(map, "0,1,2,\n3,0,1,\n");
+  ASSERT_EQ(Vornamap("to-tiled " + map + " " + tmx).Code, 0);
+  const TMeasured idle = RunMeasured({"check", map});
+  ASSERT_EQ(idle.Code, 0) << idle.Err;
+  for (const int64_t size : {MaxMapFileBytes + 1, int64_t(2) << 30}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(truncate(map.c_str(), size), 0);
+    const TMeasured m = RunMeasured({"from-tiled", tmx, map});
+    EXPECT_EQ(m.Code, 1);
+    EXPECT_NE(m.Err.find("map.txt: error: not saved: the file cannot be read (it is larger than " + MaxMapFileText() +
+                         ", more than any world takes), so its world cannot be kept beside it: move it aside or "
+                         "make it readable, then save again\n"),
+              std::string::npos)
+        << m.Err;
+    struct stat st;
+    ASSERT_EQ(stat(map.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, size) << "the file was written over";
+    EXPECT_LT(m.CpuSeconds, 1.0);
+    EXPECT_LT(m.PeakKb - idle.PeakKb, 8 * 1024) << "kB above the idle run's " << idle.PeakKb;
+  }
+}
+
 // The extension stops a vornamap that runs past its limit and says so: a
 // stand-in that never ends is run to open a world and to save one, the
 // limit written down to two seconds as the installer writes its path.

@@ -116,6 +116,20 @@ struct TPlayer {
   void ExpectWorldFolder(const std::set<std::string>& names) const { EXPECT_EQ(FolderNames(World), names); }
 };
 
+// The shipped world as map.txt in the player's world folder, vornamap on
+// the player's PATH, and the world opened in Tiled through the extension as
+// opened.tmx: Open says how that went.
+struct TShippedWorldInTiled : TPlayer {
+  const std::string Map = World + "/map.txt", Opened = Dir.File("opened.tmx");
+  const std::string Shipped = ReadFile(RunFile(TDataMaker::WorldMap));
+  Ran Open{};
+  TShippedWorldInTiled() {
+    PutVornamapIn(Bin);
+    WriteFile(Map, Shipped);
+    Open = Tiled("--export-map tmx " + Map + " " + Opened);
+  }
+};
+
 // A small world of sand as a Tiled map in the world's folder, made by
 // vornamap itself, then changed by edit.
 std::string SmallTiledMap(const TPlayer& player, const std::function<void(std::string&)>& edit) {
@@ -400,13 +414,9 @@ TEST(VornamapTiledExtension, ASaveMergesWithTheGamesSaveMadeWhileTiledHadTheWorl
   const int wall = codes::BrickWall, gameX = 40, gameLine = 60, gameCode = 75, tiledCode = 76, wallLine = 20;
   for (const bool sameCell : {false, true}) {
     SCOPED_TRACE(sameCell ? "the same cell" : "other cells");
-    TPlayer player;
-    player.PutVornamapIn(player.Bin);
-    const std::string map = player.World + "/map.txt", opened = player.Dir.File("opened.tmx");
-    const std::string shipped = ReadFile(RunFile(TDataMaker::WorldMap));
-    WriteFile(map, shipped);
-    Ran open = player.Tiled("--export-map tmx " + map + " " + opened);
-    ASSERT_EQ(open.Code, 0) << open.Out << open.Err;
+    const TShippedWorldInTiled player;
+    const std::string &map = player.Map, &opened = player.Opened;
+    ASSERT_EQ(player.Open.Code, 0) << player.Open.Out << player.Open.Err;
     ASSERT_NE(ReadFile(opened).find("<property name=\"vorna base\" value=\""), std::string::npos);
 
     // The game's save, as its writer writes the painted grid.
@@ -457,13 +467,9 @@ TEST(VornamapTiledExtension, ASaveMergesWithTheGamesSaveMadeWhileTiledHadTheWorl
 // the game set back after Tiled's first save stays set back; a cell both
 // painted again takes Tiled's code, the game's world kept beside it.
 TEST(VornamapTiledExtension, EachSaveMergesAgainstTheLastOne) {
-  TPlayer player;
-  player.PutVornamapIn(player.Bin);
-  const std::string map = player.World + "/map.txt", opened = player.Dir.File("opened.tmx");
-  const std::string shipped = ReadFile(RunFile(TDataMaker::WorldMap));
-  WriteFile(map, shipped);
-  Ran open = player.Tiled("--export-map tmx " + map + " " + opened);
-  ASSERT_EQ(open.Code, 0) << open.Out << open.Err;
+  const TShippedWorldInTiled player;
+  const std::string &map = player.Map, &opened = player.Opened, &shipped = player.Shipped;
+  ASSERT_EQ(player.Open.Code, 0) << player.Open.Out << player.Open.Err;
   const std::string tmx = ReadFile(opened);
   static TTileMap grid;
   ASSERT_EQ(ReadMapFile(map, grid), "");

@@ -253,7 +253,9 @@ TEST(VornamapTiledMerge, FromTiledMergesWithWhatTheFileHoldsByThen) {
       EXPECT_EQ(ReadFile(kept[0]), file) << "the kept file is not the world the file held";
       const std::string name = kept[0].substr(kept[0].rfind('/') + 1);
       EXPECT_TRUE(from.Err.find("kept as " + name + "\n") != std::string::npos ||
-                  from.Err.find("kept as " + name + ", and Tiled's world is written") != std::string::npos)
+                  from.Err.find("kept as " + name +
+                                ", and Tiled's world is written in its place; copy from the kept file any cell you "
+                                "want back (open it in Tiled), then delete it\n") != std::string::npos)
           << from.Err;
       after.insert(kept[0].substr(kept[0].rfind('/') + 1));
     }
