@@ -51,3 +51,6 @@ bool KeepWorldsNotYetKept(std::string& error);
 std::string OutlinedCellLine();
 // The pointer lies on the edit panel drawn last: the panel takes its clicks.
 bool PointerOnEditPanel();
+// The panel over either view, with the line on the outlined cell (empty
+// out of the edit mode).
+void DrawEditPanel(const std::string& outlined);

@@ -234,10 +234,6 @@ bool NoWriterOn(const std::string& file, TReadLease& lease) {
 
 }  // namespace
 
-std::string Plural(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
-std::string UnsavedEditsText(size_t n) { return Plural(n, "unsaved edit", "unsaved edits"); }
-
 void StartEditing() {
   ReportFlushFailuresTo([](const std::string& line) { Log.LogError(line, "[SaveMap]"); });
   HeroPassesThrough = HeroPassesInEditMode;
