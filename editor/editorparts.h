@@ -1,5 +1,7 @@
 // The editor's parts, shared by its files and its tests: the game itself
-// reaches the editor through the doors in editor/editor.h.
+// reaches the editor through the doors in editor/editor.h. Its files call
+// downward only, from editoutline on top through editmode, editsave,
+// worldfollow and the panel to the table of actions and editstate.
 #pragma once
 #include <cstdint>
 #include <string>
