@@ -10,7 +10,7 @@
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "shell/TrigTables.h"
-#include "shell/pad.h"
+#include "shell/input.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 

@@ -3,23 +3,22 @@
 // their press; a release of a key the mode took flips no switch.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 
 #include "actors/brekdef.h"
 #include "actors/herostep.h"
+#include "editor/editactions.h"
 #include "editor/editorparts.h"
 #include "hud/mapview/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "shell/pad.h"
+#include "shell/input.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
 #include "world/file/PlayerWorld.h"
-
-TTileEdits MapEdits(Map);
-uint8_t CurrentTile = codes::BrownGround;
 
 namespace {
 
@@ -105,57 +104,45 @@ void PaintUnderPointer() {
   if (MapCellUnderPointer(x, z)) PaintTo(x, z);
 }
 
-// The modifiers as they were when the key went down: the game takes one
-// event a frame, so SDL's live state may already be past them.
-SDLMod KeyMods() {
-  const Uint8 type = SDLSystem.Event.type;
-  return type == SDL_KEYDOWN || type == SDL_KEYUP ? SDLSystem.Event.key.keysym.mod : SDL_GetModState();
-}
-
 // Out of the edit mode Ctrl+S saves only when there is something to save.
-bool SaveUnsavedEdits() {
+bool SaveUnsavedEdits(int32_t key) {
   if (MapEdits.Unsaved() == 0) return false;
-  TakenKeys.insert(SDLK_s);
+  TakenKeys.insert(key);
   SaveMap();
   return true;
 }
 
-bool CtrlCombination(int32_t key) {
-  switch (key) {
-    case SDLK_z:
-      if (KeyMods() & KMOD_SHIFT)
-        MapEdits.Redo();
-      else
-        MapEdits.Undo();
-      return true;
-    case SDLK_y: MapEdits.Redo(); return true;
-    case SDLK_s: SaveMap(); return true;
-    default: return true;  // no Ctrl combination flips a switch here
+void Act(TEditDoes does, SDLMod mods) {
+  const int step = (mods & KMOD_SHIFT) ? AtlasRow : 1;
+  int32_t x, z;
+  switch (does) {
+    case TEditDoes::ToggleMode: ToggleEditMode(); break;
+    case TEditDoes::Paint: StartPaintingAhead(); break;
+    case TEditDoes::TileBack: StepTile(-step); break;
+    case TEditDoes::TileOn: StepTile(+step); break;
+    case TEditDoes::TakeCode:
+      if (MapView ? MapCellUnderPointer(x, z) : (CellAheadOfHero(x, z), true)) TakeCode(x, z);
+      break;
+    case TEditDoes::Undo: MapEdits.Undo(); break;
+    case TEditDoes::Redo: MapEdits.Redo(); break;
+    case TEditDoes::Save: SaveMap(); break;
   }
 }
 
+// The keys are the table's (editor/editactions.h); in the edit mode no key
+// with Ctrl flips a switch.
 bool KeyPressed(int32_t key) {
-  if (key == SDLK_F2) {
-    ToggleEditMode();
+  const SDLMod mods = KeyModifiers();
+  const TEditAction* action = EditActionForKey(key, mods);
+  if (action && action->Anywhere) {
+    Act(action->Does, mods);
     return true;
   }
-  const SDLMod mods = KeyMods();
-  if (!EditMode) return (mods & KMOD_CTRL) && key == SDLK_s && SaveUnsavedEdits();
-  if (mods & KMOD_CTRL) {
-    TakenKeys.insert(key);
-    return CtrlCombination(key);
-  }
-  const int step = (mods & KMOD_SHIFT) ? AtlasRow : 1;
-  int32_t x, z;
-  switch (key) {
-    case SDLK_SPACE: StartPaintingAhead(); break;
-    case SDLK_LEFTBRACKET: StepTile(-step); break;
-    case SDLK_RIGHTBRACKET: StepTile(+step); break;
-    case SDLK_g:
-      if (MapView ? MapCellUnderPointer(x, z) : (CellAheadOfHero(x, z), true)) TakeCode(x, z);
-      break;
-    default: return false;
-  }
+  if (!EditMode) return action && action->Does == TEditDoes::Save && SaveUnsavedEdits(key);
+  if (action)
+    Act(action->Does, mods);
+  else if (!(mods & KMOD_CTRL))
+    return false;
   TakenKeys.insert(key);
   return true;
 }
@@ -227,8 +214,6 @@ bool EditorInput(const TInputEvent& event) {
   return false;
 }
 
-bool HeroPassesInEditMode() { return EditMode; }
-
 void EditorTick(float now) {
   if (EditMode && Hero) {
     if (MapView) {
@@ -242,3 +227,20 @@ void EditorTick(float now) {
   FollowWorldTick(now);
   AutosaveIfDue(now);
 }
+
+// The reader's rim is drawn but not in the file, so it takes no paint.
+std::string OutlinedCellLine() {
+  int32_t x, z;
+  if (MapView && PointerOnEditPanel()) return "Pointer: on this panel";
+  if (MapView ? !MapCellUnderPointer(x, z) : (CellAheadOfHero(x, z), false)) return "Pointer: off the map";
+  const bool inside = IsGridCell(Map, x, z);
+  const char* what = !inside ? "outside the world"
+                     : IsFileCell(Map, x, z) ? TileName(Map.Tiles[x][z])
+                                             : "outside the map file, not paintable";
+  char line[128];
+  snprintf(line, sizeof line, "%s (%d, %d): %s", MapView ? "Pointer" : "Ahead", x, z, what);
+  return line;
+}
+
+// The outlined cell's line is asked while the view's projection is current.
+void DrawEditorFlat() { DrawEditPanel(EditMode ? OutlinedCellLine() : ""); }

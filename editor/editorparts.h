@@ -1,5 +1,7 @@
 // The editor's parts, shared by its files and its tests: the game itself
-// reaches the editor through the doors in editor/editor.h.
+// reaches the editor through the doors in editor/editor.h. Its files call
+// downward only, from editoutline on top through editmode, editsave,
+// worldfollow and the panel to the table of actions and editstate.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -51,3 +53,6 @@ bool KeepWorldsNotYetKept(std::string& error);
 std::string OutlinedCellLine();
 // The pointer lies on the edit panel drawn last: the panel takes its clicks.
 bool PointerOnEditPanel();
+// The panel over either view, with the line on the outlined cell (empty
+// out of the edit mode).
+void DrawEditPanel(const std::string& outlined);

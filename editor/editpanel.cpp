@@ -9,17 +9,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/editactions.h"
 #include "editor/editorparts.h"
 #include "hud/debugline.h"
 #include "hud/hearts.h"
 #include "hud/mapview/mapcamera.h"
 #include "shell/Switches.h"
-#include "shell/pad.h"
+#include "shell/input.h"
 #include "toolkit/glcount.h"
 #include "toolkit/kebsdlgl.h"
 #include "toolkit/pixels.h"
 #include "world/VornaTiles.h"
-#include "world/file/WorldCells.h"
 #include "world/file/PlayerWorld.h"
 
 namespace {
@@ -107,7 +107,8 @@ void TilePicture(int left, int bottom, int side) {
 std::string UnsavedLine() {
   const int32_t n = MapEdits.Unsaved();
   std::string line = n == 0 ? std::string("No unsaved edits") : UnsavedEditsText(size_t(n));
-  const char* saves = PadInUse() ? ", Y saves" : ", Ctrl+S saves";
+  const TEditAction& save = EditAction(TEditDoes::Save);
+  const std::string saves = ", " + std::string(PadInUse() ? save.ButtonName : save.KeyName) + " saves";
   return line + (EditFolder().empty() ? saves : ", saved to " + ScreenPath(EditFolder()));
 }
 
@@ -123,10 +124,7 @@ struct TLine {
 };
 
 // The line of keys names the pad's buttons while the pad is the device in use.
-std::string KeysLine() {
-  return PadInUse() ? "A paint   LB RB tile   X take   B undo   R3 redo   Y save"
-                    : "[ ] tile   Space paint   g take   Ctrl+Z, Y";
-}
+std::string KeysLine() { return EditKeysLine(PadInUse()); }
 
 void EditModePanel(int width, int height, const std::string& outlined) {
   char tile[96];
@@ -165,7 +163,7 @@ void MessagePanel(int width, int height) {
 // Out of the edit mode, edits not yet saved are marked in the lower left,
 // where no piece of the HUD sits.
 void UnsavedMark() {
-  const std::string mark = "unsaved   Ctrl+S";
+  const std::string mark = "unsaved   " + std::string(EditAction(TEditDoes::Save).KeyName);
   const int width = 2 * Margin + GlyphWidth * static_cast<int>(mark.size());
   Box(Margin, Margin, width, LineHeight + Margin);
   Text(2 * Margin, Margin + Margin / 2 + 6, mark, 1.0f, 0.6f, 0.3f);
@@ -178,7 +176,11 @@ void ShowEditMessage(const std::string& text, float seconds) {
   MessageUntil = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
 }
 
-void DrawEditorFlat() {
+std::string Plural(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+std::string UnsavedEditsText(size_t n) { return Plural(n, "unsaved edit", "unsaved edits"); }
+
+void DrawEditPanel(const std::string& outlined) {
   const bool unsaved = !EditMode && MapEdits.Unsaved() > 0;
   if (!EditMode && !MessageShowing() && !unsaved) {
     SetClickPanel({0, 0, 0, 0});
@@ -187,7 +189,6 @@ void DrawEditorFlat() {
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   // These read the view's projection.
-  const std::string outlined = EditMode ? OutlinedCellLine() : "";
   Clear = {HeartsLowerRight(), DebugLinesBottom()};
   SetClickPanel({0, 0, 0, 0});
   BeginPixels();
@@ -197,20 +198,6 @@ void DrawEditorFlat() {
     MessagePanel(viewport[2], viewport[3]);
   if (unsaved) UnsavedMark();
   EndWindowPixels();
-}
-
-// The reader's rim is drawn but not in the file, so it takes no paint.
-std::string OutlinedCellLine() {
-  int32_t x, z;
-  if (MapView && PointerOnEditPanel()) return "Pointer: on this panel";
-  if (MapView ? !MapCellUnderPointer(x, z) : (CellAheadOfHero(x, z), false)) return "Pointer: off the map";
-  const bool inside = IsGridCell(Map, x, z);
-  const char* what = !inside ? "outside the world"
-                     : IsFileCell(Map, x, z) ? TileName(Map.Tiles[x][z])
-                                             : "outside the map file, not paintable";
-  char line[128];
-  snprintf(line, sizeof line, "%s (%d, %d): %s", MapView ? "Pointer" : "Ahead", x, z, what);
-  return line;
 }
 
 bool PointerOnEditPanel() { return EditMode && PointerOnClickPanel(); }

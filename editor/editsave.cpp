@@ -119,9 +119,9 @@ void SetAside(const std::string& file, const timespec& when, const std::string& 
                                               how + "; left where they are, and this game neither writes nor removes them"
                                         : "Unsaved edits " + why + " are kept as " + ShownPath(kept);
   if (unfit || kept.empty())
-    Log.LogError(text, "[LoadMap]");
+    Log.LogError(text, "[Editor]");
   else
-    Log.LogStatus(text, "[LoadMap]");
+    Log.LogStatus(text, "[Editor]");
   shown += (shown.empty() ? "" : "; ") + std::string(unfit ? "Unusable" : "Older") + " unsaved edits " +
            (kept.empty() ? "left (not kept) in " : "kept in ") + ScreenPath(where);
 }
@@ -161,8 +161,8 @@ int32_t RestoreOnTop(const std::string& file, const TTileMap& saved, std::string
                              " changed cells the world changed too since: the edits stand, " +
                              (kept.empty() ? "and the world cannot be kept (" + why + ")"
                                            : "and the world is kept as " + ShownPath(kept));
-    if (kept.empty()) Log.LogError(text, "[LoadMap]");
-    else Log.LogStatus(text, "[LoadMap]");
+    if (kept.empty()) Log.LogError(text, "[Editor]");
+    else Log.LogStatus(text, "[Editor]");
     shown += (shown.empty() ? "" : "; ") + text;
   }
   return MapEdits.Unsaved();
@@ -189,8 +189,8 @@ void RestoreUnsavedEdits() {
     } else {
       const std::string text = "Restored " + UnsavedEditsText(size_t(n)) +
                                " from " + TimeText(found[newest].When.tv_sec);
-      Log.LogStatus(text, "[LoadMap]");
-      Log.LogStatus("The restored edits are in " + ShownPath(chosen), "[LoadMap]");
+      Log.LogStatus(text, "[Editor]");
+      Log.LogStatus("The restored edits are in " + ShownPath(chosen), "[Editor]");
       shown = shown.empty() ? text : text + "; " + shown;
     }
   }
@@ -233,10 +233,6 @@ bool NoWriterOn(const std::string& file, TReadLease& lease) {
 }
 
 }  // namespace
-
-std::string Plural(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
-std::string UnsavedEditsText(size_t n) { return Plural(n, "unsaved edit", "unsaved edits"); }
 
 void StartEditing() {
   ReportFlushFailuresTo([](const std::string& line) { Log.LogError(line, "[SaveMap]"); });

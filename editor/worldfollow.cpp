@@ -92,7 +92,7 @@ void KeepGameSave(const std::vector<TSavedCell>& back, const std::string& before
   if (!kept.empty()) {
     Log.LogStatus("The new world sets back " + cells + ": " + CellsLine(back) +
                       "; the world as this game saved it is kept as " + ShownPath(kept),
-                  "[LoadMap]");
+                  "[Editor]");
     shown += "; " + cells + " set back: the game's save is kept in " + ScreenPath(kept);
     return;
   }
@@ -105,7 +105,7 @@ void KeepGameSave(const std::vector<TSavedCell>& back, const std::string& before
   }
   Log.LogError("The new world sets back " + cells + ": " + CellsLine(back) +
                    ", and the world as this game saved it cannot be kept (" + why + ")" + stays,
-               "[LoadMap]");
+               "[Editor]");
   shown += "; " + cells + " set back, and its save cannot be kept (" + why + ")" + stays;
 }
 
@@ -124,7 +124,7 @@ bool ShowWorld(const TTileMap& fresh, const TMapReading& reading, const std::str
       const std::string text = "The world changed on disk to another size, and the " +
                                UnsavedEditsText(size_t(unsaved)) +
                                " cannot be kept beside it (" + why + "): the game keeps its world and edits";
-      Log.LogError(text, "[LoadMap]");
+      Log.LogError(text, "[Editor]");
       ShowEditMessage(text, EditNoticeSeconds);
       return false;
     }
@@ -152,25 +152,25 @@ bool ShowWorld(const TTileMap& fresh, const TMapReading& reading, const std::str
     shown += ", " + UnsavedEditsText(size_t(MapEdits.Unsaved())) + " on top";
   }
   const std::string hero = PlaceHero();
-  Log.LogStatus(log + hero, "[LoadMap]");
+  Log.LogStatus(log + hero, "[Editor]");
   if (!both.empty() && !outside.empty()) {
     Log.LogStatus("The game's code stands on " + Plural(both.size(), "cell", "cells") + " changed on both sides: " +
                       BothSidesLine(both) + "; the other program's world is kept as " + ShownPath(outside),
-                  "[LoadMap]");
+                  "[Editor]");
     shown += "; " + Plural(both.size(), "cell", "cells") + " changed on both sides: their other codes are in " +
              ScreenPath(outside);
   } else if (!both.empty()) {
     Log.LogError("The game's code stands on " + Plural(both.size(), "cell", "cells") + " changed on both sides: " +
                      BothSidesLine(both) + "; the other program's world cannot be kept beside it (" + outsideWhy +
                      "): the game saves nothing until it can be",
-                 "[LoadMap]");
+                 "[Editor]");
     shown += "; " + Plural(both.size(), "cell", "cells") + " changed on both sides: their other codes cannot be kept (" +
              outsideWhy + "), so nothing is saved until they can be";
   }
   if (!kept.empty()) {
     Log.LogStatus("The new world has another size: the " + UnsavedEditsText(size_t(unsaved)) +
                       " of the old one are kept as " + ShownPath(kept),
-                  "[LoadMap]");
+                  "[Editor]");
     shown += "; another size: the unsaved edits are kept as " + ScreenPath(kept);
   }
   ShowEditMessage(shown + hero, EditNoticeSeconds);
@@ -222,7 +222,7 @@ void FollowWorldFile(const std::string& resolvedFile) {
   Watch.Follow(resolvedFile, SDLSystem.GetElapsedTime());
   WatchWritesTo(resolvedFile);  // where no lease can be had on the file
   if (!Watch.UsesInotify() && !told)
-    Log.LogStatus("No inotify: the world file " + resolvedFile + " is looked at every half second", "[LoadMap]");
+    Log.LogStatus("No inotify: the world file " + resolvedFile + " is looked at every half second", "[Editor]");
   // A save that landed before the watch began (while the game started) is
   // seen now.
   uint64_t onDisk;
@@ -235,7 +235,7 @@ void FollowWorldTick(float now) {
   if (!lost.empty())
     Log.LogStatus("The world's folder is gone: " + lost + "; the world file " + Watch.File() +
                       " is looked at every half second",
-                  "[LoadMap]");
+                  "[Editor]");
   if (!ready) return;
   std::string error;
   if (TakeWorldFrom(Watch.File(), error) || Refused) return;
@@ -243,6 +243,6 @@ void FollowWorldTick(float now) {
     Watch.LookAgain(now);  // still being written
     return;
   }
-  Log.LogError("The world on disk cannot be read (" + error + "): the game keeps the world it shows", "[LoadMap]");
+  Log.LogError("The world on disk cannot be read (" + error + "): the game keeps the world it shows", "[Editor]");
   ShowEditMessage("The world on disk cannot be read: " + error + "; the game keeps this one", EditNoticeSeconds);
 }

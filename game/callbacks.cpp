@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/padlayout.h"
 #include "shell/KebSdlMain.h"
 #include "toolkit/kebsdlgl.h"
 
@@ -15,4 +16,5 @@ void InstallGameCallbacks() {
   SDLSystem.OnRender = DrawFrame;
   SDLSystem.OnInitSDLFont = InitSDLFont;
   SDLSystem.OnInitGLFonts = InitGLFonts;
+  SetPadLayout(GamePadLayout);
 }

@@ -7,7 +7,7 @@
 #include "game/parts.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "shell/pad.h"
+#include "shell/input.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "shell/KebSdlMain.h"
+#include "shell/input.h"
 #include "shell/pad.h"
 
 void TSDL_System::WinMain() {
@@ -49,11 +50,12 @@ void TSDL_System::HandleEvent() {
       break;
     case SDL_KEYDOWN:
       Keys = SDL_GetKeyState(nullptr);
-      NoteKeyPressed(Event.key.keysym.sym);
+      TakeKeyEvent(Event.key);
       if (OnKeyDown) OnKeyDown(Event.key.keysym.sym);
       break;
     case SDL_KEYUP:
       Keys = SDL_GetKeyState(nullptr);
+      TakeKeyEvent(Event.key);
       if (OnKeyUp) OnKeyUp(Event.key.keysym.sym);
       break;
     case SDL_JOYAXISMOTION:

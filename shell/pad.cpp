@@ -4,99 +4,53 @@
 
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
-#include "shell/Switches.h"
 
 namespace {
 
-TPadKey Press(int32_t key, SDLMod mod = KMOD_NONE) { return {true, key, mod}; }
-const TPadKey None = {true, 0, KMOD_NONE};
-
 bool Pushed(int16_t value, int sign) { return sign < 0 ? value < -StickDeadZone : value > StickDeadZone; }
 
-}  // namespace
-
-// Out of the edit mode the face buttons are the HUD's and the music's
-// switches; in it they are the editor's keys. The shoulders and triggers
-// zoom the map; in the edit mode the shoulders step the tile instead.
-TPadKey PadButtonKey(int button, const TPadMode& mode) {
-  const bool edit = mode.EditMode, map = mode.MapView;
-  switch (button) {
-    case PadA: return Press(SDLK_SPACE);
-    case PadB: return edit ? Press(SDLK_z, KMOD_LCTRL) : Press(SDLK_b);
-    case PadX: return edit ? Press(SDLK_g) : Press(SDLK_c);
-    case PadY: return edit ? Press(SDLK_s, KMOD_LCTRL) : Press(SDLK_t);
-    case PadLB: return edit ? Press(SDLK_LEFTBRACKET) : map ? Press(SDLK_PAGEUP) : None;
-    case PadRB: return edit ? Press(SDLK_RIGHTBRACKET) : map ? Press(SDLK_PAGEDOWN) : None;
-    case PadBack: return Press(SDLK_TAB);
-    case PadStart: return Press(SDLK_p);
-    case PadL3: return Press(SDLK_F2);
-    case PadR3: return edit ? Press(SDLK_y, KMOD_LCTRL) : None;
-    case PadLT: return map ? Press(SDLK_PAGEUP) : None;
-    case PadRT: return map ? Press(SDLK_PAGEDOWN) : None;
-    default: return None;
-  }
+// A stick's axis holds one of its two directions, or neither.
+void StickAxis(TInput& input, int16_t value, int negative, int positive) {
+  input.PadDirection(negative, Pushed(value, -1));
+  input.PadDirection(positive, Pushed(value, +1));
 }
 
-// A button releases the key it pressed, whatever the mode has become since.
-std::vector<TPadKey> TPad::Button(int button, bool down, const TPadMode& mode) {
-  if (Down[button] == down) return {};
-  Down[button] = down;
-  TPadKey key = down ? PadButtonKey(button, mode) : Pressed[button];
-  Pressed[button] = down ? key : None;
-  if (key.Key == 0) return {};
-  key.Down = down;
-  return {key};
-}
-
-std::vector<TPadKey> TPad::Take(const SDL_Event& event, const TPadMode& mode) {
+std::vector<TPadKey> Take(TInput& input, const SDL_Event& event, const TPadLayout& layout) {
   switch (event.type) {
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
       if (event.jbutton.button >= PadLT) return {};
-      return Button(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN, mode);
+      return input.PadButton(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN, layout);
     case SDL_JOYHATMOTION:
-      if (event.jhat.hat == 0) Hat = event.jhat.value;
+      if (event.jhat.hat != 0) return {};
+      input.PadDirection(CrossUp, event.jhat.value & SDL_HAT_UP);
+      input.PadDirection(CrossDown, event.jhat.value & SDL_HAT_DOWN);
+      input.PadDirection(CrossLeft, event.jhat.value & SDL_HAT_LEFT);
+      input.PadDirection(CrossRight, event.jhat.value & SDL_HAT_RIGHT);
       return {};
     case SDL_JOYAXISMOTION: {
-      const Uint8 axis = event.jaxis.axis;
-      if (axis >= PadAxisCount) return {};
-      Axes[axis] = event.jaxis.value;
-      if (axis == PadLTAxis) return Button(PadLT, Axes[axis] > TriggerPressed, mode);
-      if (axis == PadRTAxis) return Button(PadRT, Axes[axis] > TriggerPressed, mode);
-      return {};
+      const int16_t value = event.jaxis.value;
+      switch (event.jaxis.axis) {
+        case PadLX: StickAxis(input, value, LeftStickLeft, LeftStickRight); return {};
+        case PadLY: StickAxis(input, value, LeftStickUp, LeftStickDown); return {};
+        case PadRX: StickAxis(input, value, RightStickLeft, RightStickRight); return {};
+        case PadRY: StickAxis(input, value, RightStickUp, RightStickDown); return {};
+        case PadLTAxis: return input.PadButton(PadLT, value > TriggerPressed, layout);
+        case PadRTAxis: return input.PadButton(PadRT, value > TriggerPressed, layout);
+        default: return {};
+      }
     }
     default: return {};
   }
 }
 
-// The left stick and the cross walk and turn; the right stick turns, and in
-// the map view scrolls as the left one does.
-bool TPad::DirectionHeld(int32_t key, const TPadMode& mode) const {
-  switch (key) {
-    case SDLK_UP: return Pushed(Axes[PadLY], -1) || (Hat & SDL_HAT_UP) || (mode.MapView && Pushed(Axes[PadRY], -1));
-    case SDLK_DOWN: return Pushed(Axes[PadLY], +1) || (Hat & SDL_HAT_DOWN) || (mode.MapView && Pushed(Axes[PadRY], +1));
-    case SDLK_LEFT: return Pushed(Axes[PadLX], -1) || (Hat & SDL_HAT_LEFT) || Pushed(Axes[PadRX], -1);
-    case SDLK_RIGHT: return Pushed(Axes[PadLX], +1) || (Hat & SDL_HAT_RIGHT) || Pushed(Axes[PadRX], +1);
-    default: return false;
-  }
-}
+}  // namespace
 
-bool TPad::Holds(int32_t key, const TPadMode& mode) const {
-  if (key == SDLK_ESCAPE && Down[PadBack] && Down[PadStart]) return true;
-  for (int b = 0; b < PadButtonCount; ++b)
-    if (Down[b] && Pressed[b].Key == key && Pressed[b].Mod == KMOD_NONE) return true;
-  return DirectionHeld(key, mode);
+std::vector<TPadKey> TakePadEvent(TInput& input, const SDL_Event& event, const TPadLayout& layout) {
+  std::vector<TPadKey> keys = Take(input, event, layout);
+  input.PadMoved();
+  return keys;
 }
-
-bool TPad::AtRest() const {
-  for (bool down : Down)
-    if (down) return false;
-  for (int axis : {PadLX, PadLY, PadRX, PadRY})
-    if (std::abs(Axes[axis]) > StickDeadZone) return false;
-  return Hat == SDL_HAT_CENTERED;
-}
-
-void TPad::Forget() { *this = TPad(); }
 
 // ---- The game's pad --------------------------------------------------------
 
@@ -104,13 +58,9 @@ namespace {
 
 const Uint32 LookAgainMs = 3000;
 
-TPad GamePad;
-bool PadOpen = false, FailureLogged = false, UsingPad = false;
-bool KeyPressedThisPass[SDLK_LAST] = {};
+bool PadOpen = false, FailureLogged = false;
 std::string OpenName;
 Uint32 NextLook = 0, LastPadEvent = 0;
-
-TPadMode Mode() { return {MapView, EditMode}; }
 
 // A pad's name is the device's own: printable characters, bounded.
 std::string ShownName(const char* name) {
@@ -123,8 +73,8 @@ std::string ShownName(const char* name) {
 void LosePad() {
   if (!PadOpen) return;
   Log.LogStatus("Gamepad lost: " + OpenName, "LookForPad");
-  GamePad.Forget();
-  PadOpen = UsingPad = false;
+  GameInput.ForgetPad();
+  PadOpen = false;
   OpenName.clear();
 }
 
@@ -149,17 +99,14 @@ void RestartJoysticks() {
   OpenName = name;
 }
 
+// The key goes to the shell's key callback with the modifiers the button
+// presses it with.
 void SendKey(const TPadKey& key) {
-  const SDL_Event taken = SDLSystem.Event;
-  SDL_Event& e = SDLSystem.Event;
-  e = SDL_Event{};
-  e.type = key.Down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = key.Down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = static_cast<SDLKey>(key.Key);
-  e.key.keysym.mod = key.Mod;
+  const SDLMod mods = GameInput.Mods;
+  GameInput.Mods = key.Mod;
   auto handler = key.Down ? SDLSystem.OnKeyDown : SDLSystem.OnKeyUp;
   if (handler) handler(key.Key);
-  SDLSystem.Event = taken;
+  GameInput.Mods = mods;
 }
 
 }  // namespace
@@ -191,26 +138,7 @@ void LookForPad(Uint32 ticks) {
 void TakePadEvent(const SDL_Event& event) {
   LastPadEvent = SDL_GetTicks();
   SDLSystem.Keys = SDL_GetKeyState(nullptr);
-  const std::vector<TPadKey> keys = GamePad.Take(event, Mode());
-  if (!GamePad.AtRest()) UsingPad = true;
-  for (const TPadKey& key : keys) SendKey(key);
-}
-
-void NoteKeyPressed(int32_t key) {
-  UsingPad = false;
-  if (key >= 0 && key < SDLK_LAST) KeyPressedThisPass[key] = true;
-}
-
-void ForgetKeyPresses() {
-  for (bool& pressed : KeyPressedThisPass) pressed = false;
-}
-
-bool PadInUse() { return UsingPad; }
-
-bool KeyHeld(int32_t key) {
-  const Uint8* keys = SDLSystem.Keys;
-  if (key >= 0 && key < SDLK_LAST && ((keys && keys[key]) || KeyPressedThisPass[key])) return true;
-  return GamePad.Holds(key, Mode());
+  for (const TPadKey& key : TakePadEvent(GameInput, event, CurrentPadLayout())) SendKey(key);
 }
 
 const std::string& PadName() { return OpenName; }

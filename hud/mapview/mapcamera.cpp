@@ -11,7 +11,7 @@
 #include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "shell/pad.h"
+#include "shell/input.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
 

@@ -30,7 +30,7 @@ note|map.autosave.txt.world|self|TERM|MSG : Unsaved edits that name no world the
 lock|map.txt.lock|self|Escape|(the lock file $work/map.txt.lock cannot be opened: it is a named pipe, not a regular file): this game plays it without edit mode
 lock-player|map.txt.lock|nobody|TERM|(the lock file $work/map.txt.lock cannot be opened: it is a named pipe, not a regular file): this game plays it without edit mode
 backup|map.txt.bak|self|Escape|MSG : $work/map.txt.bak is a named pipe: the backup takes its place IN : [SaveMap]
-followed|map.txt|self|TERM|MSG : The world on disk cannot be read (map file : $work/map.txt not found: it is a named pipe, not a regular file): the game keeps the world it shows IN : [LoadMap]
+followed|map.txt|self|TERM|MSG : The world on disk cannot be read (map file : $work/map.txt not found: it is a named pipe, not a regular file): the game keeps the world it shows IN : [Editor]
 own|map.txt|nobody|Escape|/.local/share/vorna/map.txt is a named pipe, not a world file: the shipped world is read IN : [LoadMap]
 TABLE
 )

@@ -1,13 +1,33 @@
 // The pad's layout as a table: SDL joystick events in a mode, the key
-// presses and releases they make, and the keys held after them.
+// presses and releases they make, and the keys held after them; and the
+// editor's actions, whose key, button and hints come from one table.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "editor/editactions.h"
+#include "game/padlayout.h"
 #include "shell/pad.h"
 
 namespace {
+
+// The pad's state is the input's: a pad here is an input of its own, read
+// under the layout of a mode.
+class TPad {
+public:
+  std::vector<TPadKey> Take(const SDL_Event& event, const TPadMode& mode) {
+    return TakePadEvent(Input, event, PadLayoutFor(mode));
+  }
+  bool Holds(int32_t key, const TPadMode& mode) const { return Input.Holds(key, PadLayoutFor(mode)); }
+  bool AtRest() const { return Input.PadAtRest(); }
+  void Forget() { Input.ForgetPad(); }
+
+private:
+  TInput Input;
+};
 
 SDL_Event Button(int button, bool down) {
   SDL_Event e{};
@@ -184,6 +204,92 @@ TEST(PadLayout, AtRestOnlyWithNothingHeldAndAPadForgottenHoldsNothing) {
   EXPECT_EQ(Held(pad, Map), "");
   EXPECT_TRUE(pad.AtRest());
   EXPECT_EQ(Text(pad.Take(Button(PadA, false), Map)), "") << "a forgotten button is released without a key";
+}
+
+}  // namespace
+
+namespace {
+
+const char* const ButtonNames[PadButtonCount] = {"A",    "B",     "X",     "Y",  "LB", "RB", "Back",
+                                                 "Start", "Guide", "L3", "R3", "LT", "RT"};
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Named(const TKeyPress& key) {
+  return std::string(key.Mod & KMOD_CTRL ? "Ctrl+" : "") + (key.Mod & KMOD_SHIFT ? "Shift+" : "") + KeyName(key.Key);
+}
+
+// Each action's key is the one the keyboard's handling finds for it, its
+// button presses that key in the edit mode (in either view, and out of the
+// mode for an action that acts anywhere; no combination out of it), and its
+// hints name them.
+TEST(EditActions, KeyButtonAndHintsOfEachActionAgree) {
+  std::set<std::string> keys;
+  std::set<int> buttons;
+  for (size_t i = 0; i < EditActionCount; ++i) {
+    const TEditAction& a = EditActions[i];
+    const std::string what = a.KeyName;
+    EXPECT_EQ(EditActionForKey(a.Key.Key, a.Key.Mod), &a) << what << ": the keyboard finds another action";
+    EXPECT_EQ(Lower(a.KeyName), Lower(Named(a.Key))) << what;
+    EXPECT_TRUE(keys.insert(Named(a.Key)).second) << what << " is the key of two actions";
+    if (a.KeyHint.Place > 0) {
+      EXPECT_NE(std::string(a.KeyHint.Text).find(a.KeyName), std::string::npos) << what;
+    }
+    if (a.Button == PadButtonCount) {
+      EXPECT_EQ(a.PadHint.Place, 0) << what << ": a hint for a button it has not";
+      continue;
+    }
+    EXPECT_STREQ(a.ButtonName, ButtonNames[a.Button]) << what;
+    EXPECT_TRUE(buttons.insert(a.Button).second) << what << ": a button of two actions";
+    if (a.PadHint.Place > 0) {
+      EXPECT_NE(std::string(a.PadHint.Text).find(a.ButtonName), std::string::npos) << what;
+    }
+    for (const TPadMode& mode : {Edit, EditMap}) {
+      TPad pad;
+      const std::vector<TPadKey> pressed = pad.Take(Button(a.Button, true), mode);
+      ASSERT_EQ(pressed.size(), 1u) << what;
+      EXPECT_EQ(pressed[0].Key, a.Key.Key) << what;
+      EXPECT_EQ(pressed[0].Mod, a.Key.Mod) << what;
+    }
+    const TKeyPress play = PadLayoutFor(Play).Buttons[a.Button];
+    EXPECT_TRUE(!a.Anywhere || play.Key == a.Key.Key) << what << " out of the edit mode";
+    EXPECT_TRUE(a.Key.Mod == KMOD_NONE || play.Mod != a.Key.Mod) << what << ": a combination out of the edit mode";
+  }
+}
+
+// The keys with modifiers the table leaves to the mode: Shift on a tile
+// step is a row of tiles, Ctrl+Shift+Z redoes, Ctrl makes no other key an
+// action, the mode's key takes any modifier.
+TEST(EditActions, ModifiersChooseTheAction) {
+  const struct {
+    int32_t key;
+    SDLMod mods;
+    const char* action;  // the key name of the action found, "" for none
+  } cases[] = {
+      {SDLK_RIGHTBRACKET, KMOD_LSHIFT, "]"},     {SDLK_SPACE, KMOD_RSHIFT, "Space"},
+      {SDLK_z, SDLMod(KMOD_RCTRL | KMOD_RSHIFT), "Ctrl+Shift+Z"},
+      {SDLK_z, KMOD_RCTRL, "Ctrl+Z"},            {SDLK_y, SDLMod(KMOD_LCTRL | KMOD_LSHIFT), "Ctrl+Y"},
+      {SDLK_z, KMOD_NONE, ""},                   {SDLK_z, KMOD_LSHIFT, ""},
+      {SDLK_s, KMOD_NONE, ""},                   {SDLK_g, KMOD_LCTRL, ""},
+      {SDLK_RIGHTBRACKET, KMOD_LCTRL, ""},       {SDLK_F2, KMOD_LCTRL, "F2"},
+      {SDLK_b, KMOD_NONE, ""},
+  };
+  for (const auto& c : cases) {
+    const TEditAction* a = EditActionForKey(c.key, c.mods);
+    EXPECT_EQ(a ? a->KeyName : "", std::string(c.action)) << KeyName(c.key) << " with " << c.mods;
+  }
+  EXPECT_EQ(EditActionForKey(SDLK_z, SDLMod(KMOD_LCTRL | KMOD_LSHIFT))->Does, TEditDoes::Redo);
+}
+
+// The panel's lines of keys, in the order the panel has always shown them.
+TEST(EditActions, HintLinesKeepTheirWords) {
+  EXPECT_EQ(EditKeysLine(false), "[ ] tile   Space paint   g take   Ctrl+Z, Y");
+  EXPECT_EQ(EditKeysLine(true), "A paint   LB RB tile   X take   B undo   R3 redo   Y save");
+  EXPECT_STREQ(EditAction(TEditDoes::Save).KeyName, "Ctrl+S");
+  EXPECT_STREQ(EditAction(TEditDoes::Save).ButtonName, "Y");
 }
 
 }  // namespace
