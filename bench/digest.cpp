@@ -27,9 +27,10 @@ uint64_t FrameDigest(void (*render)()) {
 
 }  // namespace
 
-void WriteDigests(const std::string& file) {
+void WriteDigests(const std::string& file, float holdClockMs) {
   std::FILE* out = std::fopen(file.c_str(), "w");
   if (!out) return;
+  HoldGameClock(holdClockMs);
   for (const TPlace& place : BenchPlaces()) {
     StandAt(place);
     GameKeyUp(SDLK_TAB);
@@ -55,5 +56,6 @@ void WriteDigests(const std::string& file) {
         fprintf(out, "main (%d,%d) %d %016llx\n", x, z, dir, (unsigned long long)FrameDigest(MainViewFrame));
       }
     }
+  HoldGameClock(-1);
   std::fclose(out);
 }

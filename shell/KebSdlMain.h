@@ -119,6 +119,10 @@ void InstallTerminationHandlers();
 // Ends the program through QuitApplication when a termination signal came.
 void QuitOnTerminationSignal();
 
+// Holds the game's clock at ms, so that a frame drawn twice is the same
+// frame; a negative ms lets it run on.
+void HoldGameClock(float ms);
+
 // Angle of the point (x, y) in radians, from -pi to pi.
 long double Atan2(long double y, long double x);
 
