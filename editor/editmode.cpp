@@ -15,6 +15,7 @@
 #include "shell/Switches.h"
 #include "shell/pad.h"
 #include "world/VornaTiles.h"
+#include "world/file/AtlasLayout.h"
 #include "world/file/WorldCells.h"
 #include "world/file/PlayerWorld.h"
 
@@ -23,7 +24,6 @@ uint8_t CurrentTile = codes::BrownGround;
 
 namespace {
 
-const int AtlasRow = 16;
 const Uint8 WheelUp = 4, WheelDown = 5;
 const float RimNoticeSeconds = 3.0f;
 
@@ -145,7 +145,7 @@ bool KeyPressed(int32_t key) {
     TakenKeys.insert(key);
     return CtrlCombination(key);
   }
-  const int step = (mods & KMOD_SHIFT) ? AtlasRow : 1;
+  const int step = (mods & KMOD_SHIFT) ? AtlasColumns : 1;
   int32_t x, z;
   switch (key) {
     case SDLK_SPACE: StartPaintingAhead(); break;
@@ -193,7 +193,8 @@ bool MouseReleased(Uint8 button) {
 
 void CellAheadOfHero(int32_t& x, int32_t& z) {
   const int32_t d = Hero->Dir >= 0 && Hero->Dir <= 360 ? Hero->Dir : 0;
-  const TLookAhead ahead = LookAheadCell(Hero->X, Hero->Z, -SDLSystem.CosTable[d], SDLSystem.SinTable[d]);
+  const THeading forward = HeroForward(d);
+  const TLookAhead ahead = LookAheadCell(Hero->X, Hero->Z, forward.X, forward.Z);
   x = ahead.X;
   z = ahead.Z;
 }
