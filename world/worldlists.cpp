@@ -68,7 +68,6 @@ bool MakeListBlocks() {
 
 }  // namespace
 
-bool HasTileList(uint8_t code) { return code < TileCodeCount && TileLists != 0 && MapTileLists != 0; }
 
 static GLuint AtlasTexture() {
   const TMaterialRec* atlas = Materials ? Materials->Find("overworld") : nullptr;
