@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "actors/brekdef.h"
+#include "shell/TrigTables.h"
+
+THeading HeroForward(int32_t degrees) { return {-TrigTables().Cos[degrees], TrigTables().Sin[degrees]}; }
 
 int32_t StandingCell(double v) { return static_cast<int32_t>(std::lrint(v)); }
 

@@ -11,6 +11,13 @@
 const double HeroStepLength = 0.1;
 const int32_t HeroTurnStep = 2;  // degrees; the headings are its multiples
 
+// The way the hero faces at a heading of whole degrees 0 to 360: the unit
+// vector (-cos, +sin) in grid (x, z), from the shell's tables.
+struct THeading {
+  double X, Z;
+};
+THeading HeroForward(int32_t degrees);
+
 struct TLookAhead {
   int32_t X, Z;
 };

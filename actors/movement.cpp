@@ -20,13 +20,12 @@ const int32_t BobStep = 10;
 
 // One step along the heading the frame began with; sign +1 forward, -1 back.
 void Step(tbrek& hero, double sign) {
-  const double c = SDLSystem.CosTable[hero.Dir];
-  const double s = SDLSystem.SinTable[hero.Dir];
-  hero.X = static_cast<float>(hero.X - sign * HeroStepLength * c);
-  hero.Z = static_cast<float>(hero.Z + sign * HeroStepLength * s);
+  const THeading forward = HeroForward(hero.Dir);
+  hero.X = static_cast<float>(hero.X + sign * HeroStepLength * forward.X);
+  hero.Z = static_cast<float>(hero.Z + sign * HeroStepLength * forward.Z);
   hero.BobPhase += BobStep;
   hero.BobPhase = WrapDegrees(hero.BobPhase);
-  const TLookAhead ahead = LookAheadCell(hero.X, hero.Z, -sign * c, sign * s);
+  const TLookAhead ahead = LookAheadCell(hero.X, hero.Z, sign * forward.X, sign * forward.Z);
   hero.NextX = ahead.X;
   hero.NextZ = ahead.Z;
   CheckMove();

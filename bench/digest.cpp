@@ -10,8 +10,13 @@
 #include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "world/VornaTiles.h"
+#include "world/file/Identity.h"
 
 namespace {
+
+// The digests' own seed, not the world's: files written by earlier builds
+// hold digests begun from it, and stay comparable.
+const uint64_t DigestSeed = 1469598103934665603ull;
 
 uint64_t FrameDigest(void (*render)()) {
   render();
@@ -20,16 +25,17 @@ uint64_t FrameDigest(void (*render)()) {
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, SDLSystem.Width, SDLSystem.Height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
   SDL_GL_SwapBuffers();
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (unsigned char p : pixels) h = (h ^ p) * 1099511628211ull;
-  return h;
+  TIdentityHash digest{DigestSeed};
+  digest.Add(pixels.data(), pixels.size());
+  return digest.Value;
 }
 
 }  // namespace
 
-void WriteDigests(const std::string& file) {
+void WriteDigests(const std::string& file, float holdClockMs) {
   std::FILE* out = std::fopen(file.c_str(), "w");
   if (!out) return;
+  HoldGameClock(holdClockMs);
   for (const TPlace& place : BenchPlaces()) {
     StandAt(place);
     GameKeyUp(SDLK_TAB);
@@ -55,5 +61,6 @@ void WriteDigests(const std::string& file) {
         fprintf(out, "main (%d,%d) %d %016llx\n", x, z, dir, (unsigned long long)FrameDigest(MainViewFrame));
       }
     }
+  HoldGameClock(-1);
   std::fclose(out);
 }

@@ -9,12 +9,14 @@
 //   framebench.bin [--frames N] [--memory-frames N] [--map-frames N] [--csv FILE]
 //                  [--rounds N] [--only-place I] [--only-distance D] [--sweep-step N]
 //                  [--cpu-clock 1] [--at X,Z,HEADING] [--edit-walk ROUNDS]
-//                  [--walk SECONDS] [--warm-up 0] [--compare-warm-up 1]
+//                  [--walk SECONDS] [--warm-up 0] [--compare-warm-up 1] [--digest FILE [--hold-clock MS]]
 //
 // The two --only options narrow the main-view sweeps (for profiling one);
 // --at draws only --frames main-view frames at one cell and heading;
 // --digest FILE writes only checksums of map and main-view frames, to show
-// that a change leaves every pixel as it was;
+// that a change leaves every pixel as it was; with --hold-clock MS the game's
+// clock stands at MS meanwhile (the Madusa's tentacles follow it), so two runs
+// write the same file;
 // --cpu-clock 1 times frames in the process's CPU time instead of the wall
 // clock, steadier on a loaded machine (for comparing changes, not for the
 // table of record). --edit-walk times only a walk with and without painting.
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
   SDLSystem.Paused = true;  // the monsters stay where they are put
   PrintMachine(loadBefore, o);
   if (o.EditWalkRounds > 0) PrintEditWalk(100, o.EditWalkRounds);
-  else if (!o.Digest.empty()) WriteDigests(o.Digest);
+  else if (!o.Digest.empty()) WriteDigests(o.Digest, o.HoldClock);
   else if (!o.At.empty()) FramesAt(o.At, o.Frames);
   else FullRun(o, stages);
   SDLSystem.QuitApplication();

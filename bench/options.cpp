@@ -20,6 +20,7 @@ TOptions ReadOptions(int argc, char** argv) {
     if (key == "--sweep-step") o.SweepStep = std::max(0, atoi(argv[i + 1]));
     if (key == "--at") o.At = argv[i + 1];
     if (key == "--digest") o.Digest = argv[i + 1];
+    if (key == "--hold-clock") o.HoldClock = static_cast<float>(atof(argv[i + 1]));
     if (key == "--edit-walk") o.EditWalkRounds = std::max(0, atoi(argv[i + 1]));
     if (key == "--walk") o.Walk = std::max(0.0, atof(argv[i + 1]));
     if (key == "--walk-child") o.WalkChild = std::max(0.0, atof(argv[i + 1]));

@@ -13,6 +13,7 @@ struct TOptions {
   int SweepStep = 4;  // 0 leaves the world sweep out
   std::string At;  // "x,z,heading": only frames there, distance 15 (for profiling one)
   std::string Digest;  // a file for the checksums of frames (for comparing two builds)
+  float HoldClock = -1;  // 0 or more: the game's clock stands at this many ms
   int EditWalkRounds = 0;  // above 0: only the painting-while-walking rows
   double Walk = 0;  // above 0: only the walks, this many seconds each
   double WalkChild = 0;  // the child's side of one walk

@@ -25,7 +25,7 @@ void FramesAt(const std::string& at, int frames);
 // Checksums of the map view at every zoom from each bench place and of the
 // main view over the world, one line a frame: two builds that draw the same
 // pixels write the same file.
-void WriteDigests(const std::string& file);
+void WriteDigests(const std::string& file, float holdClockMs);
 
 // The walks, each in a child of its own (see WalkChild), with a shader
 // cache first empty and then warm.

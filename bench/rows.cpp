@@ -10,6 +10,7 @@
 #include "bench/table.h"
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
+#include "shell/TrigTables.h"
 #include "world/VornaTiles.h"
 
 namespace {
@@ -135,7 +136,8 @@ void StartUpRows(const std::vector<TStage>& stages, const std::vector<TFloorRun>
          Goals::StartUpOverFloorMs, bound, total, total - floor, total <= bound ? "met" : "NOT met");
   // Stages that run before main or inside another stage, timed again alone.
   double t0 = NowMs();
-  SDLSystem.BuildTrigTables();
+  TTrigTables scratch;
+  BuildTrigTables(scratch.Cos, scratch.Sin);
   const double trig = NowMs() - t0;
   t0 = NowMs();
   ComputeViewTables();

@@ -4,10 +4,15 @@
 # Only the game and its tools are installed: never the tests or benchmarks.
 set(VORNA_VERSION 1.0.0)
 set(VORNA_DATA_DESTINATION share/games/vorna)
+set(VORNA_PROGRAM_DESTINATION games)
 
-install(TARGETS vornaSDL RUNTIME DESTINATION games)
+install(TARGETS vornaSDL RUNTIME DESTINATION ${VORNA_PROGRAM_DESTINATION})
 if(TARGET vornamap)
-  install(TARGETS vornamap RUNTIME DESTINATION games)
+  install(TARGETS vornamap RUNTIME DESTINATION ${VORNA_PROGRAM_DESTINATION})
+  # vornamap finds the installed data from its own folder: told here, where
+  # the two destinations are set.
+  file(RELATIVE_PATH data_from_program /${VORNA_PROGRAM_DESTINATION} /${VORNA_DATA_DESTINATION})
+  target_compile_definitions(vornamap_core PUBLIC VORNA_DATA_FROM_PROGRAM="${data_from_program}/")
   # Tiled's extension for map.txt; vornamap install-tiled-extension copies it
   # to the player's Tiled.
   install(FILES ${CMAKE_SOURCE_DIR}/tools/tiled/vorna-world.js DESTINATION ${VORNA_DATA_DESTINATION}/tiled)
@@ -27,7 +32,7 @@ endforeach()
 # prefix may be given to `cmake --install`, and the package installs to /usr.
 install(CODE "
   get_filename_component(prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
-  set(VORNA_INSTALLED_EXE \"\${prefix}/games/$<TARGET_FILE_NAME:vornaSDL>\")
+  set(VORNA_INSTALLED_EXE \"\${prefix}/${VORNA_PROGRAM_DESTINATION}/$<TARGET_FILE_NAME:vornaSDL>\")
   set(VORNA_INSTALLED_DATA \"\${prefix}/${VORNA_DATA_DESTINATION}\")
   if(VORNA_INSTALLED_EXE MATCHES \" \")
     set(VORNA_INSTALLED_EXE \"\\\"\${VORNA_INSTALLED_EXE}\\\"\")

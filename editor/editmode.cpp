@@ -17,12 +17,12 @@
 #include "shell/Switches.h"
 #include "shell/input.h"
 #include "world/VornaTiles.h"
+#include "world/file/AtlasLayout.h"
 #include "world/file/WorldCells.h"
 #include "world/file/PlayerWorld.h"
 
 namespace {
 
-const int AtlasRow = 16;
 const Uint8 WheelUp = 4, WheelDown = 5;
 const float RimNoticeSeconds = 3.0f;
 
@@ -113,7 +113,7 @@ bool SaveUnsavedEdits(int32_t key) {
 }
 
 void Act(TEditDoes does, SDLMod mods) {
-  const int step = (mods & KMOD_SHIFT) ? AtlasRow : 1;
+  const int step = (mods & KMOD_SHIFT) ? AtlasColumns : 1;
   int32_t x, z;
   switch (does) {
     case TEditDoes::ToggleMode: ToggleEditMode(); break;
@@ -180,7 +180,8 @@ bool MouseReleased(Uint8 button) {
 
 void CellAheadOfHero(int32_t& x, int32_t& z) {
   const int32_t d = Hero->Dir >= 0 && Hero->Dir <= 360 ? Hero->Dir : 0;
-  const TLookAhead ahead = LookAheadCell(Hero->X, Hero->Z, -SDLSystem.CosTable[d], SDLSystem.SinTable[d]);
+  const THeading forward = HeroForward(d);
+  const TLookAhead ahead = LookAheadCell(Hero->X, Hero->Z, forward.X, forward.Z);
   x = ahead.X;
   z = ahead.Z;
 }

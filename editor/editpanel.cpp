@@ -14,6 +14,7 @@
 #include "hud/debugline.h"
 #include "hud/hearts.h"
 #include "hud/mapview/mapcamera.h"
+#include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
 #include "shell/input.h"
 #include "toolkit/glcount.h"
@@ -26,12 +27,11 @@ namespace {
 
 const int PanelWidth = 600, LineHeight = 26, Margin = 8, PictureSide = 72;
 const int GlyphWidth = 11;  // a little over the bitmap font's average advance
-const unsigned char FirstGlyph = 32, LastGlyph = 127;  // the bitmap font's codes
 
 std::string Message;
-Uint32 MessageUntil = 0;
+float MessageUntil = 0;  // on the game's clock
 
-bool MessageShowing() { return !Message.empty() && SDL_GetTicks() < MessageUntil; }
+bool MessageShowing() { return !Message.empty() && SDLSystem.GetElapsedTime() < MessageUntil; }
 
 // What the panel keeps clear of, in window pixels up from the bottom: the
 // hearts' lower right corner and the debug lines' lowest pixel. Asked of
@@ -70,15 +70,9 @@ void Box(int left, int bottom, int width, int height) {
 
 void Text(int left, int baseline, const std::string& text, float r, float g, float b) {
   if (BitmapFont.ListBase == 0) return;
-  std::vector<GLubyte> glyphs;
-  for (char c : text) {
-    const unsigned char code = static_cast<unsigned char>(c);
-    if (code >= FirstGlyph && code <= LastGlyph) glyphs.push_back(code);
-  }
   glColor3f(r, g, b);
   glRasterPos2i(left, baseline);
-  glListBase(BitmapFont.ListBase - FirstGlyph);
-  CountedCallLists(BitmapFont.ListBase - FirstGlyph, static_cast<GLsizei>(glyphs.size()), glyphs.data());
+  CallBitmapGlyphs(text);
 }
 
 void TilePicture(int left, int bottom, int side) {
@@ -91,14 +85,7 @@ void TilePicture(int left, int bottom, int side) {
   glColor4f(1, 1, 1, 1);
   const TAtlasCell a = AtlasCell(CurrentTile);
   glBegin(GL_QUADS);
-  glTexCoord2f(a.s0, a.t0);
-  glVertex2i(left, bottom);
-  glTexCoord2f(a.s1, a.t0);
-  glVertex2i(left + side, bottom);
-  glTexCoord2f(a.s1, a.t1);
-  glVertex2i(left + side, bottom + side);
-  glTexCoord2f(a.s0, a.t1);
-  glVertex2i(left, bottom + side);
+  AtlasSquareVertices(a, float(left), float(bottom), float(left + side), float(bottom + side), 0);
   glEnd();
   CountedDisable(GL_BLEND);
   CountedDisable(GL_TEXTURE_2D);
@@ -173,7 +160,7 @@ void UnsavedMark() {
 
 void ShowEditMessage(const std::string& text, float seconds) {
   Message = text;
-  MessageUntil = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
+  MessageUntil = SDLSystem.GetElapsedTime() + seconds * 1000;
 }
 
 std::string Plural(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }

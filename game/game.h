@@ -15,7 +15,8 @@ bool MyInitalize();
 // game before the full-screen question.
 void CheckWorldFile();
 // The GL start-up, stage by stage: a name and its step. GameInitGL runs them
-// in order; a stage that cannot go on ends the game from within.
+// in order; a stage that cannot go on ends the game from within, so
+// GameInitGL, the shell's OnInitGL, always reports success.
 struct TStartStage {
   const char* Name;
   void (*Run)();
@@ -25,7 +26,7 @@ bool GameInitGL();
 // Draws once, into a corner of the back buffer cleared afterwards, what a
 // walk and the map meet, so that the renderer builds its code for them
 // before the first step rather than mid-walk.
-bool WarmUpGL();
+void WarmUpGL();
 // Runs the warm-up once, in the main loop's second pass: after the first
 // frame is shown, before the second. Cleared, it does nothing (the bench
 // clears it to weigh the warm-up).

@@ -65,6 +65,11 @@ static void DrawCells() {
   if (wire) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
+void SetFogRange() {
+  SetFogFor(Fog, ViewDistance);
+  if (Fog.FogEnabled) ApplyFog();
+}
+
 static void ChangeViewDistance(int32_t step) {
   if (step > 0 && ViewDistance < FarthestViewDistance) ViewDistance += 1;
   if (step < 0 && ViewDistance > NearestViewDistance) ViewDistance -= 1;

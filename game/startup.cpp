@@ -64,11 +64,6 @@ void InitLight() {
   ApplyLight(SceneLight);
 }
 
-void SetFogRange() {
-  SetFogFor(Fog, ViewDistance);
-  if (Fog.FogEnabled) ApplyFog();
-}
-
 static void SetUpGLState() {
   InitGL();
   AimCamera();

@@ -14,6 +14,7 @@
 #include "actors/brekdef.h"
 #include "actors/monsterdef.h"
 #include "game/game.h"
+#include "game/parts.h"
 #include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Logger.h"
@@ -55,17 +56,17 @@ void FaceEachMonster() {
     Hero->Z = static_cast<float>(Monsters[i]->Z) - 2;
     Hero->Dir = Hero->OldDir = 90;
     AimCamera();
-    RenderMainView();
+    DrawParts(TWorldView::Main);
   }
 }
 
 // The main view as play draws it, twice (a frame meets what the one before
 // left set), then facing the sun with its flare, then facing each monster.
 void MainViews() {
-  RenderMainView();
-  RenderMainView();
+  DrawParts(TWorldView::Main);
+  DrawParts(TWorldView::Main);
   FaceTheSun();
-  RenderMainView();
+  DrawParts(TWorldView::Main);
   FaceEachMonster();
 }
 
@@ -92,15 +93,15 @@ void EveryTile() {
 void MapViews() {
   MapView = true;
   Map.MapTransition = WorldFlatTilt;
-  RenderMapView();
+  DrawParts(TWorldView::Map);
   Map.MapTransition = MapFlatTilt;
-  RenderMapView();
+  DrawParts(TWorldView::Map);
 }
 
 }  // namespace
 
-bool WarmUpGL() {
-  if (!Hero) return true;
+void WarmUpGL() {
+  if (!Hero) return;
   const TPose pose;
   ViewDistance = 1 << 20;  // every monster is drawn
   glViewport(0, 0, Corner, Corner);
@@ -110,11 +111,10 @@ bool WarmUpGL() {
   // A frame of play in the whole window leaves the state as play does.
   pose.PutBack();
   glViewport(0, 0, static_cast<GLsizei>(SDLSystem.Width), static_cast<GLsizei>(SDLSystem.Height));
-  RenderMainView();
+  DrawParts(TWorldView::Main);
   pose.PutBack();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glFinish();
-  return true;
 }
 
 bool GLWarmUpDue = true;
@@ -123,8 +123,8 @@ void WarmUpAfterFirstFrame() {
   static int passes = 0;
   if (!GLWarmUpDue || ++passes < 2) return;
   GLWarmUpDue = false;
-  const Uint32 start = SDL_GetTicks();
+  const float start = SDLSystem.GetElapsedTime();
   WarmUpGL();
-  Log.LogStatus("GL warm-up after the first frame took " + std::to_string(SDL_GetTicks() - start) + " ms",
-                "[WarmUpGL]");
+  const long ms = static_cast<long>(SDLSystem.GetElapsedTime() - start);
+  Log.LogStatus("GL warm-up after the first frame took " + std::to_string(ms) + " ms", "[WarmUpGL]");
 }

@@ -78,7 +78,7 @@ bool AskFullScreenDialog(const std::string& title) {
   DrawDialog(s);
   SDL_Event e;
   for (;;) {
-    QuitOnTerminationSignal();
+    if (TerminationSignal) return false;  // the start-up ends the program
     if (SDL_PollEvent(&e) != 1) {
       SDL_Delay(10);
       continue;

@@ -9,9 +9,6 @@
 #include "shell/ShellSteps.h"
 #include "shell/pad.h"
 
-TSDL_System SDLSystem;
-
-void LogSDL(const char* format, const char* location) { Log.LogError(FormatMsg(format, SDL_GetError()), location); }
 
 namespace {
 
@@ -43,7 +40,7 @@ void TSDL_System::StartUp() {
     LogSDL("Unable to open SDL: %s");
     EndStartUp(*this, NoScreenHelp, ExitNoScreen);
   }
-  EndUnlessDriverGivesOpenGL(*this);
+  if (!VideoDriverGivesOpenGL()) QuitApplication(ExitNoScreen);
   VideoInfo = SDL_GetVideoInfo();
   if (!VideoInfo) {
     LogSDL("Video query failed : %s", "Main");
@@ -59,6 +56,7 @@ void TSDL_System::StartUp() {
   memcpy(&capabilities, VideoInfo, sizeof capabilities);
   if (capabilities != 0) VideoFlags |= SDL_HWSURFACE;
   if (AskFullScreen) FullScreen = AskFullScreenDialog(Caption + " - Confirm");
+  QuitOnTerminationSignal();  // one that came while the question waited
   if (FullScreen) {
     VideoFlags |= SDL_FULLSCREEN;
     SDL_ShowCursor(SDL_DISABLE);
@@ -105,6 +103,10 @@ void TSDL_System::EndApplication() {
   NoteProgramEnding();
   if (OnQuit) OnQuit();
   SDL_Quit();
+}
+
+void QuitOnTerminationSignal() {
+  if (TerminationSignal) SDLSystem.QuitApplication();
 }
 
 void TSDL_System::QuitApplication(int exitCode) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/TrigTables.h"
+
 // The game's window until the player resizes it.
 const Uint32 DefaultWindowWidth = 1024;
 const Uint32 DefaultWindowHeight = 768;
@@ -80,8 +82,10 @@ public:
   // missing or broken.
   void (*OnCheckFiles)() = nullptr;
 
-  double CosTable[361];
-  double SinTable[361];
+  // The cosine and sine of the whole degrees 0 to 360: the shell's own
+  // tables, which vornamap reads without the shell.
+  const double (&CosTable)[TrigDegrees] = TrigTables().Cos;
+  const double (&SinTable)[TrigDegrees] = TrigTables().Sin;
 
   [[noreturn]] void WinMain();
   void ToggleFullScreen();
@@ -119,8 +123,13 @@ void InstallTerminationHandlers();
 // Ends the program through QuitApplication when a termination signal came.
 void QuitOnTerminationSignal();
 
+// Holds the game's clock at ms, so that a frame drawn twice is the same
+// frame; a negative ms lets it run on.
+void HoldGameClock(float ms);
+
 // Angle of the point (x, y) in radians, from -pi to pi.
 long double Atan2(long double y, long double x);
 
-// The blocking "Use fullscreen mode?" question; true for Yes.
+// The blocking "Use fullscreen mode?" question; true for Yes, false for No
+// and when a termination signal came.
 bool AskFullScreenDialog(const std::string& title);

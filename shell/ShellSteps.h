@@ -12,5 +12,5 @@ void NoteProgramEnding();
 void KeepFreedHeap();
 // Waits a bounded time for a local display's X server (see shell/display.cpp).
 void AwaitLocalDisplay();
-// Ends the game, logged, when SDL chose a video driver that gives no OpenGL.
-void EndUnlessDriverGivesOpenGL(TSDL_System& system);
+// False, logged, when SDL chose a video driver that gives no OpenGL.
+bool VideoDriverGivesOpenGL();

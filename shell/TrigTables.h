@@ -7,7 +7,7 @@ const int TrigDegrees = 361;
 // Fills both tables; they are computed in long double and stored as double.
 void BuildTrigTables(double cosTable[TrigDegrees], double sinTable[TrigDegrees]);
 
-// The tables, built once on first use.
+// The tables, built once on first use: the shell's CosTable and SinTable.
 struct TTrigTables {
   double Cos[TrigDegrees];
   double Sin[TrigDegrees];

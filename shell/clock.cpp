@@ -7,6 +7,7 @@
 namespace {
 
 const int64_t NanosecondsPerSecond = 1000000000LL;
+float HeldAt = -1;  // below 0: the clock runs
 
 bool MonotonicCounterAnswers() {
   timespec probe{};
@@ -36,7 +37,10 @@ bool TSDL_System::InitTimers() {
   return true;
 }
 
+void HoldGameClock(float ms) { HeldAt = ms; }
+
 float TSDL_System::GetElapsedTime() {
+  if (HeldAt >= 0) return HeldAt;
   if (HighResTimer) return static_cast<float>((CounterNow() - StartCount) * 1e-6);
   return static_cast<float>(static_cast<Uint32>(SDL_GetTicks() - StartTime));
 }

@@ -101,14 +101,6 @@ bool AnswersBy(const std::string& path, long deadline) {
   return false;
 }
 
-[[noreturn]] void EndWithoutDisplay(TSDL_System& system, const char* driver) {
-  Log.LogError(FormatMsg("No display that can show the game: SDL chose its %s video driver, which gives no OpenGL "
-                         "window; set DISPLAY or start the game from the desktop", driver),
-               "WinMain");
-  system.EndApplication();
-  exit(ExitNoScreen);
-}
-
 }  // namespace
 
 // A local display whose server has not answered when the time is up is not
@@ -130,8 +122,12 @@ void AwaitLocalDisplay() {
   }
 }
 
-void EndUnlessDriverGivesOpenGL(TSDL_System& system) {
+bool VideoDriverGivesOpenGL() {
   char driver[64] = "";
   if (!SDL_VideoDriverName(driver, sizeof driver)) strcpy(driver, "unnamed");
-  if (!DriverGivesOpenGL(driver)) EndWithoutDisplay(system, driver);
+  if (DriverGivesOpenGL(driver)) return true;
+  Log.LogError(FormatMsg("No display that can show the game: SDL chose its %s video driver, which gives no OpenGL "
+                         "window; set DISPLAY or start the game from the desktop", driver),
+               "WinMain");
+  return false;
 }

@@ -2,7 +2,10 @@
 #include <GL/glu.h>
 
 #include "shell/KebSdlMain.h"
+#include "shell/Logger.h"
 #include "shell/ShellSteps.h"
+
+void LogSDL(const char* format, const char* location) { Log.LogError(FormatMsg(format, SDL_GetError()), location); }
 
 void TSDL_System::SetupProjection() {
   glViewport(0, 0, Width, Height);

@@ -1,4 +1,5 @@
-// Ctrl-C, SIGTERM and a closed terminal end the game as Escape does.
+// Ctrl-C, SIGTERM and a closed terminal end the game as Escape does: the
+// handlers only note the signal, which the shell's loop and start-up read.
 #include "shell/KebSdlMain.h"
 #include "shell/ShellSteps.h"
 
@@ -35,8 +36,4 @@ void InstallTerminationHandlers() {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
-}
-
-void QuitOnTerminationSignal() {
-  if (TerminationSignal) SDLSystem.QuitApplication();
 }

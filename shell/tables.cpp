@@ -6,6 +6,9 @@
 
 long double Atan2(long double y, long double x) { return atan2l(y, x); }
 
+TSDL_System SDLSystem;
+
 TSDL_System::TSDL_System() { BuildTrigTables(); }
 
-void TSDL_System::BuildTrigTables() { ::BuildTrigTables(CosTable, SinTable); }
+// The tables are built once, on their first use: here at the latest.
+void TSDL_System::BuildTrigTables() { TrigTables(); }

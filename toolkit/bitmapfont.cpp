@@ -124,11 +124,6 @@ static TWindowPixel TextStart() { return WindowPixelOf(-0.35f, 0.2f, -1.0f); }
 
 void PrintBitmapText(const std::string& text, int line) {
   if (text.empty() || BitmapFont.ListBase == 0) return;
-  std::vector<GLubyte> codes;
-  for (char c : text) {
-    unsigned char code = static_cast<unsigned char>(c);
-    if (HasGlyph(code)) codes.push_back(code);
-  }
   // Where the start lies outside the view, the raster position stays invalid
   // and nothing is drawn.
   const TWindowPixel start = TextStart();
@@ -136,9 +131,19 @@ void PrintBitmapText(const std::string& text, int line) {
   CountedDisable(GL_BLEND);
   if (start.Valid) RasterAtPixel(start);
   if (line != 0) glBitmap(0, 0, 0, 0, 0, static_cast<GLfloat>(-line * LineAdvance), nullptr);
+  CallBitmapGlyphs(text);
+  EndWindowPixels();
+}
+
+void CallBitmapGlyphs(const std::string& text) {
+  if (BitmapFont.ListBase == 0) return;
+  std::vector<GLubyte> codes;
+  for (char c : text) {
+    unsigned char code = static_cast<unsigned char>(c);
+    if (HasGlyph(code)) codes.push_back(code);
+  }
   glListBase(BitmapFont.ListBase - FirstCode);
   CountedCallLists(BitmapFont.ListBase - FirstCode, static_cast<GLsizei>(codes.size()), codes.data());
-  EndWindowPixels();
 }
 
 float BitmapTextBottom(int lines) {

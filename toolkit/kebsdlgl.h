@@ -67,7 +67,7 @@ struct TFogRec {
 
 struct TCameraRec {
   GLfloat Eye[3] = {0, 0, -10};
-  GLfloat Unused[3] = {0, 0, 0};  // read by nothing
+  GLfloat Unused[3] = {0, 0, 0};  // never read; AimCamera clears it with the others
   GLfloat Center[3] = {0, 0, 0};
 };
 
@@ -108,6 +108,9 @@ extern TMaterialRec TextureFont;
 bool BuildBitmapFont(const std::string& face, int charset);
 // line counts down from the first line's place, one glyph height and a gap each.
 void PrintBitmapText(const std::string& text, int line = 0);
+// The text's glyphs from the current raster position; a code the font has no
+// glyph for is left out.
+void CallBitmapGlyphs(const std::string& text);
 // Where that many lines of PrintBitmapText end, their descenders included,
 // in window pixels up from the viewport's bottom, with the current
 // projection.

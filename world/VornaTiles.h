@@ -1,5 +1,6 @@
-// The tile world: the map file and grid, the tile shapes, the per-code
-// display lists, the texture catalogue, the visible-cell lists, sky and sun.
+// The tile world as the game draws it: the map loaded into the grid (the
+// file and the grid are world/file's), the tile shapes, the per-code display
+// lists, the texture catalogue, the visible-cell lists, sky and sun.
 #pragma once
 #include <GL/gl.h>
 #include <cstdint>
@@ -37,6 +38,9 @@ struct TAtlasCell {
   float s0, s1, t0, t1;
 };
 TAtlasCell AtlasCell(int code);
+// The picture's four corners inside glBegin(GL_QUADS): its (s0, t0) corner
+// at (x0, y0), its (s1, t1) corner at (x1, y1), all at height z.
+void AtlasSquareVertices(const TAtlasCell& a, float x0, float y0, float x1, float y1, float z);
 
 // Codes 112 to 255 have no tile list: the render passes draw nothing for such
 // a cell. Also false before the lists exist or when GL could not make them.

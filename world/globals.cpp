@@ -4,6 +4,9 @@
 GLuint MapTileLists = 0;
 GLuint TileLists = 0;
 GLuint BlockLists = 0;
+
+bool HasTileList(uint8_t code) { return code < TileCodeCount && TileLists != 0 && MapTileLists != 0; }
+
 int32_t ViewDistance = StartViewDistance;
 TVisibleList VisibleCells[361];
 float LookX[361];

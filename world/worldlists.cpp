@@ -4,24 +4,11 @@
 #include "world/file/AtlasLayout.h"
 #include "world/VornaTiles.h"
 
-TAtlasCell AtlasCell(int code) {
-  float u = AtlasSlot(code).Column / float(AtlasColumns);
-  float v = AtlasSlot(code).Row / float(AtlasRows);
-  return {u + 0.001f, u + 1.0f / AtlasColumns, 1 - v - 1.0f / AtlasRows, 0.9999f - v};
-}
-
 namespace {
 
 void AtlasSquare(const TAtlasCell& a, float height) {
   glBegin(GL_QUADS);
-  glTexCoord2f(a.s0, a.t0);
-  glVertex3f(-0.5f, -0.5f, height);
-  glTexCoord2f(a.s1, a.t0);
-  glVertex3f(0.5f, -0.5f, height);
-  glTexCoord2f(a.s1, a.t1);
-  glVertex3f(0.5f, 0.5f, height);
-  glTexCoord2f(a.s0, a.t1);
-  glVertex3f(-0.5f, 0.5f, height);
+  AtlasSquareVertices(a, -0.5f, -0.5f, 0.5f, 0.5f, height);
   glEnd();
 }
 
@@ -81,7 +68,6 @@ bool MakeListBlocks() {
 
 }  // namespace
 
-bool HasTileList(uint8_t code) { return code < TileCodeCount && TileLists != 0 && MapTileLists != 0; }
 
 static GLuint AtlasTexture() {
   const TMaterialRec* atlas = Materials ? Materials->Find("overworld") : nullptr;

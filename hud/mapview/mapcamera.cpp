@@ -18,7 +18,7 @@
 namespace {
 
 // At a zoom of -10 or less the camera reaches the map plane.
-const int32_t LowestMapZoom = -9;
+const int32_t CameraOnTheMapZoom = -10;
 // The map view scrolls about 20 cells and zooms about 10 steps a second.
 const float ScrollPeriod = 50.0f;
 const float ZoomPeriod = 100.0f;
@@ -70,9 +70,9 @@ int32_t DueSteps(THeldMapKey& k, float now) {
 }
 
 int32_t Zoomed(int32_t zoom, int32_t steps) {
-  const int32_t cap = MapZoomCap();
+  const int32_t cap = MapZoomCap(), floor = MapZoomFloor();
   if (steps > 0 && zoom < cap) return static_cast<int32_t>(std::min<int64_t>(int64_t{zoom} + steps, cap));
-  if (steps < 0 && zoom > LowestMapZoom) return static_cast<int32_t>(std::max<int64_t>(int64_t{zoom} + steps, LowestMapZoom));
+  if (steps < 0 && zoom > floor) return static_cast<int32_t>(std::max<int64_t>(int64_t{zoom} + steps, floor));
   return zoom;
 }
 
@@ -84,6 +84,37 @@ void ScrollMapView(float now) {
 
 // Half the picture's height, in cells per cell of camera distance.
 double HalfViewHeight() { return std::tan(SDLSystem.FieldOfView * M_PI / 360.0); }
+
+// The picture's width over its height.
+double WindowAspect() { return static_cast<double>(SDLSystem.Width) / std::max<Uint32>(SDLSystem.Height, 1); }
+
+// How far the camera stands from the map at a zoom.
+double CameraDistance(int64_t zoom) { return MapCameraDistance + 2.0 * static_cast<double>(zoom); }
+
+// How far the map is moved up the screen at a tilt (see ApplyMapCamera).
+float MapLift(int32_t tilt) { return (tilt - WorldFlatTilt) * 0.01f - 1.0f; }
+
+// 7 + zoom across and 5 + zoom up and down in a 4:3 window, and across as
+// many more as a wider window shows beside that picture at the map's
+// distance. The field of view is vertical, so a taller window needs no more
+// rows.
+TMapReach MapReachAt(int64_t zoom) {
+  const double w = SDLSystem.Width, h = std::max<Uint32>(SDLSystem.Height, 1);
+  const double distance = CameraDistance(zoom);
+  double beside = 0;
+  if (w * 3 > h * 4 && distance > 0)
+    beside = distance * HalfViewHeight() * (w / h - 4.0 / 3.0);
+  return {7 + zoom + static_cast<int64_t>(std::ceil(std::min(beside, 1e9))), 5 + zoom};
+}
+
+// Whether the cells drawn at a zoom reach past every edge of the window
+// once the map lies flat.
+bool CellsFillTheWindow(int32_t zoom) {
+  const TMapReach reach = MapReachAt(zoom);
+  const double up = CameraDistance(zoom) * HalfViewHeight(), across = up * WindowAspect();
+  const double lift = MapLift(MapFlatTilt);
+  return reach.Up + 0.5 + lift >= up && reach.Up + 0.5 - lift >= up && reach.Across + 0.5 >= across;
+}
 
 // A point on the map's plane in the flat map's frame, where ApplyMapCamera
 // at MapFlatTilt puts the cell (centre + i, centre + j) at (-i, j).
@@ -98,11 +129,11 @@ struct TMapPoint {
 // in front of it, so the map's x runs to the eye's left.
 TMapPoint FlatMapUnderPointer() {
   const double w = std::max<Uint32>(SDLSystem.Width, 1), h = std::max<Uint32>(SDLSystem.Height, 1);
-  const double distance = MapCameraDistance + 2.0 * Map.MapZoom;
+  const double distance = CameraDistance(Map.MapZoom);
   if (!(distance > 0)) return {false, 0, 0};
   const double across = (2 * (SDLSystem.MouseX + 0.5) / w - 1) * HalfViewHeight() * (w / h) * distance;
   const double up = (1 - 2 * (SDLSystem.MouseY + 0.5) / h) * HalfViewHeight() * distance;
-  const float lift = (MapFlatTilt - WorldFlatTilt) * 0.01f - 1.0f;
+  const float lift = MapLift(MapFlatTilt);
   const TMapPoint p = {true, -across, up - lift};
   return std::isfinite(p.X) && std::isfinite(p.Y) ? p : TMapPoint{false, 0, 0};
 }
@@ -110,15 +141,15 @@ TMapPoint FlatMapUnderPointer() {
 // Looks at the map tilted by tilt (edge-on at WorldFlatTilt, flat at
 // MapFlatTilt), lifted by lift, on the model-view matrix.
 void ApplyMapCamera(int32_t tilt, int32_t lift) {
-  gluLookAt(0, 0, -MapCameraDistance - 2.0 * Map.MapZoom, 0, 0, 0, 0, 1, 0);
+  gluLookAt(0, 0, -CameraDistance(Map.MapZoom), 0, 0, 0, 0, 1, 0);
   glRotatef(static_cast<GLfloat>(MapFlatTilt - tilt), 1, 0, 0);
-  glTranslatef(0, (lift - WorldFlatTilt) * 0.01f - 1.0f, 0);
+  glTranslatef(0, MapLift(lift), 0);
 }
 
 }  // namespace
 
 int32_t MapZoomCap() {
-  const double aspect = static_cast<double>(SDLSystem.Width) / std::max<Uint32>(SDLSystem.Height, 1);
+  const double aspect = WindowAspect();
   // Half the picture's narrower side, in cells per cell of camera distance.
   const double halfView = HalfViewHeight() * std::min(1.0, aspect);
   const double reach = std::max(Map.ColumnCount, Map.LineCount) + MapEdgeMargin;
@@ -127,28 +158,23 @@ int32_t MapZoomCap() {
   return static_cast<int32_t>(std::max(0.0, std::min(zoom, std::floor((MapCameraFarthest - MapCameraDistance) / 2.0))));
 }
 
+// The closest the camera comes: below it fewer cells are drawn than the
+// window shows, and from -6 on none at all. Never above the first view's 0.
+int32_t MapZoomFloor() {
+  for (int32_t zoom = CameraOnTheMapZoom + 1; zoom < 0; ++zoom)
+    if (CellsFillTheWindow(zoom)) return zoom;
+  return 0;
+}
+
 int64_t MapCentreX() { return int64_t{Hero->CellX} + Map.MapOffsetX; }
 int64_t MapCentreZ() { return int64_t{Hero->CellZ} + Map.MapOffsetZ; }
 
-// 7 + zoom across and 5 + zoom up and down in a 4:3 window, and across as
-// many more as a wider window shows beside that picture at the map's
-// distance. The field of view is vertical, so a taller window needs no more
-// rows.
-TMapReach MapReach() {
-  const int64_t zoom = Map.MapZoom;
-  const double w = SDLSystem.Width, h = std::max<Uint32>(SDLSystem.Height, 1);
-  const double distance = MapCameraDistance + 2.0 * zoom;
-  double beside = 0;
-  if (w * 3 > h * 4 && distance > 0)
-    beside = distance * HalfViewHeight() * (w / h - 4.0 / 3.0);
-  return {7 + zoom + static_cast<int64_t>(std::ceil(std::min(beside, 1e9))), 5 + zoom};
-}
+TMapReach MapReach() { return MapReachAt(Map.MapZoom); }
 
 // Map cells sit at (-i, j) for the tile (centre + i, centre + j): the
 // view's centre cell at the origin, x mirrored.
 void TranslateToTile(int32_t x, int32_t z, float lift) {
-  glTranslatef(static_cast<GLfloat>(Hero->CellX + Map.MapOffsetX - x),
-               static_cast<GLfloat>(z - Hero->CellZ - Map.MapOffsetZ), lift);
+  glTranslatef(static_cast<GLfloat>(MapCentreX() - x), static_cast<GLfloat>(z - MapCentreZ()), lift);
 }
 
 // The map at its tilt, lifted as far as its next step takes it.
@@ -169,8 +195,8 @@ bool MapCellUnderPointer(int32_t& x, int32_t& z) {
   const int64_t i = std::lround(-p.X), j = std::lround(p.Y);
   const TMapReach reach = MapReach();
   if (std::llabs(i) > reach.Across || std::llabs(j) > reach.Up) return false;
-  x = Hero->CellX + Map.MapOffsetX + static_cast<int32_t>(i);
-  z = Hero->CellZ + Map.MapOffsetZ + static_cast<int32_t>(j);
+  x = static_cast<int32_t>(MapCentreX() + i);
+  z = static_cast<int32_t>(MapCentreZ() + j);
   return IsGridCell(Map, x, z);
 }
 

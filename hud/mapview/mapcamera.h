@@ -14,13 +14,18 @@
 const double MapCameraDistance = 20.0;
 // The largest map zoom: the whole grid in view from any of its cells.
 int32_t MapZoomCap();
+// The smallest map zoom Page Down reaches: the closest view whose cells
+// still cover the window.
+int32_t MapZoomFloor();
 
 // The view's centre cell: Hero->CellX, Hero->CellZ moved by the scrolled
 // offset.
 int64_t MapCentreX();
 int64_t MapCentreZ();
 
-// Cells drawn each side of the view's centre at this zoom and window.
+// Cells drawn each side of the view's centre at this zoom and window: 7 +
+// zoom across and 5 + zoom up and down in a 4:3 window, and across as many
+// more as a wider window shows beside that picture.
 struct TMapReach {
   int64_t Across, Up;
 };

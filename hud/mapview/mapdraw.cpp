@@ -62,14 +62,7 @@ static void MapCellSquare(const TMapCell& c, uint8_t code, bool textured) {
   glColor4f(colour, colour, colour, 1.0f);
   const TAtlasCell a = AtlasCell(code);
   const float x = static_cast<float>(-c.i), y = static_cast<float>(c.j);
-  glTexCoord2f(a.s0, a.t0);
-  glVertex3f(x + 0.5f, y - 0.5f, 0);
-  glTexCoord2f(a.s1, a.t0);
-  glVertex3f(x - 0.5f, y - 0.5f, 0);
-  glTexCoord2f(a.s1, a.t1);
-  glVertex3f(x - 0.5f, y + 0.5f, 0);
-  glTexCoord2f(a.s0, a.t1);
-  glVertex3f(x + 0.5f, y + 0.5f, 0);
+  AtlasSquareVertices(a, x + 0.5f, y - 0.5f, x - 0.5f, y + 0.5f, 0);
 }
 
 // Every cell in one pass, drawn with the copy of the atlas that has its

@@ -31,12 +31,13 @@ TEST_F(MapCamera, MapViewKeysScrollAndZoomEvenWhilePaused) {
   } cases[] = {{SDLK_UP, 0, 1, 0},     {SDLK_DOWN, 0, -1, 0},   {SDLK_LEFT, -1, 0, 0},
                {SDLK_RIGHT, 1, 0, 0},  {SDLK_PAGEUP, 0, 0, 1},  {SDLK_PAGEDOWN, 0, 0, -1}};
   for (const Case& c : cases) {
-    Map.MapOffsetX = Map.MapOffsetZ = Map.MapZoom = 0;
+    Map.MapOffsetX = Map.MapOffsetZ = 0;
+    Map.MapZoom = 1;  // a step above the floor and below the cap
     Hold({c.key});
     SteerMapView(SDLSystem.GetElapsedTime());
     EXPECT_EQ(Map.MapOffsetX, c.dx) << c.key;
     EXPECT_EQ(Map.MapOffsetZ, c.dz) << c.key;
-    EXPECT_EQ(Map.MapZoom, c.dzoom) << c.key;
+    EXPECT_EQ(Map.MapZoom, 1 + c.dzoom) << c.key;
   }
   EXPECT_EQ(hero.Z, 5.0f);
   EXPECT_EQ(hero.Dir, 90);
@@ -70,13 +71,15 @@ TEST_F(MapCamera, MapScrollsAndZoomsByTheClockWhateverTheFrameRate) {
   for (const Case& c : keysCases)
     for (int held : heldTimes) {
       int32_t seen[3];
+      // Page Down from far out, where the floor is not reached.
+      const int32_t start = c.key == SDLK_PAGEDOWN ? 1000 : 0;
       for (int r = 0; r < 3; ++r) {
         Map.MapOffsetX = Map.MapOffsetZ = Map.MapZoom = 0;
+        *c.field = start;
         HoldMapKeysFor({c.key}, keys, rates[r], held);
-        seen[r] = c.sign * *c.field;
+        seen[r] = c.sign * (*c.field - start);
         EXPECT_EQ(seen[r], seen[0]) << "key " << c.key << " held " << held << " ms at " << rates[r] << "/s";
       }
-      if (c.key == SDLK_PAGEDOWN) continue;  // stopped at -9
       // A press steps at once, then at the key's pace.
       EXPECT_GE(seen[0], 1 + held * c.perSecond / 1000 - 1) << "key " << c.key << " held " << held;
       EXPECT_LE(seen[0], 1 + held * c.perSecond / 1000) << "key " << c.key << " held " << held;
@@ -101,11 +104,14 @@ TEST_F(MapCamera, EachPressOfAMapKeyStepsOnceEvenWithinOneMillisecond) {
   EXPECT_EQ(Map.MapOffsetX, 5) << "a press held across the map's reopening starts anew";
 }
 
-TEST_F(MapCamera, MapZoomStopsAtMinusNineAndAtItsCapAndOffsetsRunFree) {
+TEST_F(MapCamera, MapZoomStopsAtItsFloorAndAtItsCapAndOffsetsRunFree) {
   MapView = true;
   HoldMapKeysFor({SDLK_PAGEDOWN, SDLK_LEFT}, keys, 60, 4000);
-  EXPECT_EQ(Map.MapZoom, -9);
+  EXPECT_EQ(Map.MapZoom, MapZoomFloor());
   EXPECT_EQ(Map.MapOffsetX, -81);
+  Map.MapZoom = MapZoomFloor() - 3;  // set from elsewhere
+  HoldMapKeysFor({SDLK_PAGEDOWN}, keys, 30, 1000);
+  EXPECT_EQ(Map.MapZoom, MapZoomFloor() - 3) << "Page Down never zooms out";
   HoldMapKeysFor({SDLK_PAGEUP}, keys, 1000, 100000);
   EXPECT_EQ(Map.MapZoom, MapZoomCap());
   Map.MapZoom = MapZoomCap() + 5;  // a wider window lowered the cap
@@ -139,6 +145,44 @@ TEST_F(MapCamera, MapZoomCapIsWhereTheWholeGridComesIntoView) {
       EXPECT_LT((20 + 2 * (cap - 1)) * narrow, farEdge) << c.width << "x" << c.height << " " << c.columns;
     }
   }
+  SDLSystem.Width = width;
+  SDLSystem.Height = height;
+}
+
+// At the floor a cell lies under every corner pixel of the window (the
+// pointer's ray, from the camera's own numbers, meets a drawn cell); one
+// step closer a corner shows no cell. So Page Down never brings the fog
+// into the picture, nor the empty window that zoom -6 gave.
+TEST_F(MapCamera, MapZoomFloorIsTheClosestViewWhoseCellsCoverTheWindow) {
+  const Uint32 width = SDLSystem.Width, height = SDLSystem.Height;
+  MapView = true;
+  hero.CellX = hero.CellZ = 128;
+  struct Shape {
+    Uint32 width, height;
+  } shapes[] = {{1024, 768}, {640, 480}, {1920, 800}, {2400, 600}, {768, 1024}, {500, 1000}, {320, 240}};
+  auto cornersOnCells = [](const Shape& s) {
+    const Uint16 right = static_cast<Uint16>(s.width - 1), bottom = static_cast<Uint16>(s.height - 1);
+    const Uint16 corners[4][2] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom}};
+    for (const auto& c : corners) {
+      int32_t x, z;
+      SDLSystem.MouseX = c[0];
+      SDLSystem.MouseY = c[1];
+      if (!MapCellUnderPointer(x, z)) return false;
+    }
+    return true;
+  };
+  for (const Shape& s : shapes) {
+    SDLSystem.Width = s.width;
+    SDLSystem.Height = s.height;
+    const int32_t floor = MapZoomFloor();
+    EXPECT_GT(floor, -6) << s.width << "x" << s.height << ": no cell is drawn at -6";
+    EXPECT_LE(floor, 0) << s.width << "x" << s.height << ": the first view is always reached";
+    Map.MapZoom = floor;
+    EXPECT_TRUE(cornersOnCells(s)) << s.width << "x" << s.height << " at zoom " << floor;
+    Map.MapZoom = floor - 1;
+    EXPECT_FALSE(cornersOnCells(s)) << s.width << "x" << s.height << " at zoom " << floor - 1;
+  }
+  SDLSystem.MouseX = SDLSystem.MouseY = 0;
   SDLSystem.Width = width;
   SDLSystem.Height = height;
 }

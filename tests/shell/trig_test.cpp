@@ -41,3 +41,16 @@ TEST(WrapDegrees, BringsATurnPastEitherEndBackIntoTheTables) {
   } cases[] = {{-2, 358}, {-1, 359}, {0, 0}, {2, 2}, {358, 358}, {360, 360}, {361, 1}, {362, 2}, {370, 10}};
   for (const auto& c : cases) EXPECT_EQ(WrapDegrees(c.In), c.Out) << c.In;
 }
+
+// The game walks by the shell's tables and vornamap check by TrigTables():
+// one pair of tables, so the two can never part.
+TEST(TrigTables, TheShellAndTheToolsReadOneStore) {
+  EXPECT_EQ(SDLSystem.CosTable, TrigTables().Cos);
+  EXPECT_EQ(SDLSystem.SinTable, TrigTables().Sin);
+  double cosTable[TrigDegrees], sinTable[TrigDegrees];
+  BuildTrigTables(cosTable, sinTable);
+  for (int i = 0; i < TrigDegrees; ++i) {
+    ASSERT_EQ(TrigTables().Cos[i], cosTable[i]) << i;
+    ASSERT_EQ(TrigTables().Sin[i], sinTable[i]) << i;
+  }
+}

@@ -314,3 +314,19 @@ TEST(ReadMap, RefusesWhatIsNotARegularFile) {
     EXPECT_EQ(reading.Errors[0].Line, 0);
   }
 }
+
+// A world's identity is kept in files (the sessions' bases, the saves'
+// checks), written by the game and read by vornamap: the same bytes must
+// give the same identity in every build. FNV-1a's published values.
+TEST(Identity, IsFnv1aOfTheBytesInEveryProgram) {
+  const struct {
+    const char* Bytes;
+    const char* Text;
+  } cases[] = {{"", "cbf29ce484222325"}, {"a", "af63dc4c8601ec8c"}, {"foobar", "85944171f73967e8"}};
+  for (const auto& c : cases) EXPECT_EQ(IdentityText(IdentityOf(c.Bytes)), c.Text) << c.Bytes;
+  TempDir dir;
+  WriteFile(dir.File("map.txt"), "foobar");
+  uint64_t identity = 0;
+  ASSERT_TRUE(IdentityOfFile(dir.File("map.txt"), identity));
+  EXPECT_EQ(IdentityText(identity), "85944171f73967e8") << "the file read whole";
+}

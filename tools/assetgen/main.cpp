@@ -16,6 +16,9 @@
 #include "tools/assetgen/Music.h"
 #include "tools/assetgen/Textures.h"
 #include "tools/assetgen/WorldMap.h"
+#include "world/file/Identity.h"
+#include "world/file/ReadWhole.h"
+#include "world/file/TileMap.h"
 #include "world/file/SafeWrite.h"
 
 namespace {
@@ -25,24 +28,21 @@ bool Fail(const std::string& what) {
   return false;
 }
 
-std::string ReadWhole(const std::string& path, bool* found) {
-  std::string text;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  *found = f != nullptr;
-  if (!f) return text;
-  char buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-  std::fclose(f);
+// The map or a stamp; found unless it is missing. A file that is there but
+// cannot be read is found with no text, so it matches no stamp.
+std::string ReadFound(const std::string& path, bool* found) {
+  std::string text, why;
+  bool missing = false;
+  if (!ReadWhole(path, MaxMapFileBytes, text, missing, why)) text.clear();
+  *found = !missing;
   return text;
 }
 
-std::string Fingerprint(const std::string& text) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  return hex;
-}
+// The stamp's own seed, not the world's: stamps written by earlier builds
+// begin from it, and a shipped map must still match its stamp.
+const uint64_t StampSeed = 1469598103934665603ull;
+
+std::string Fingerprint(const std::string& text) { return IdentityText(IdentityOf(text, StampSeed)); }
 
 // A world maker edits map.txt where the game runs: it is written only when
 // missing or still what the generator wrote last time, which the stamp
@@ -53,9 +53,9 @@ bool WriteWorldMap(const std::string& dir, const std::string& text, std::string 
   const std::string file = dir + "/" + DataFileName(TDataMaker::WorldMap), oldStamp = file + ".stamp";
   if (stampFile.empty()) stampFile = oldStamp;
   bool haveMap = false, haveStamp = false;
-  const std::string current = ReadWhole(file, &haveMap);
-  std::string stamp = ReadWhole(stampFile, &haveStamp);
-  if (!haveStamp && stampFile != oldStamp) stamp = ReadWhole(oldStamp, &haveStamp);
+  const std::string current = ReadFound(file, &haveMap);
+  std::string stamp = ReadFound(stampFile, &haveStamp);
+  if (!haveStamp && stampFile != oldStamp) stamp = ReadFound(oldStamp, &haveStamp);
   if (haveMap && haveStamp && Fingerprint(current) != stamp) {
     std::printf("assetgen: %s holds a world of your own: left as it is "
                 "(remove it and build again to get the shipped world)\n",

@@ -7,8 +7,6 @@
 
 #include "actors/brekdef.h"
 #include "actors/herostep.h"
-#include "shell/TrigTables.h"
-#include "tools/vornamap/FileNotes.h"
 #include "tools/vornamap/Vornamap.h"
 #include "world/file/WorldCells.h"
 
@@ -58,7 +56,8 @@ std::vector<bool> ReachableCells(const TTileMap& map, TCell start) {
     queue.pop_front();
     const TSpan from = CellSpan(c.X, c.Z).Meet(bounds);
     for (int32_t dir = 0; dir < 360; dir += HeroTurnStep) {
-      const double dx = -TrigTables().Cos[dir], dz = TrigTables().Sin[dir];
+      const THeading forward = HeroForward(dir);
+      const double dx = forward.X, dz = forward.Z;
       const TSpan ends = from.Moved(HeroStepLength * dx, HeroStepLength * dz).Meet(bounds);
       if (ends.Empty()) continue;
       const TLookAhead first = LookAheadCell(ends.X0 + Inside, ends.Z0 + Inside, dx, dz);
@@ -217,9 +216,8 @@ int CheckCommand(const std::string& fileName) {
   checker.CheckStart(start, stand, int(allReached));
   checker.CheckMonster(seen, StillMonsterCell);
   checker.CheckCodes();
-  TFileNotes notes = ReadFileNotes(fileName);
-  checker.CheckValues(notes.OutOfRange);
-  checker.CheckLines(reading.LineValues, notes.Ignored);
+  checker.CheckValues(reading.Notes.OutOfRange);
+  checker.CheckLines(reading.LineValues, reading.Notes.Ignored);
   printf("%s: the map's cells: %s\n", fileName.c_str(), FileCellsText(map).c_str());
   printf("%s: %s\n", fileName.c_str(), WhereTheHeroStands(place).c_str());
   printf("%s: %d x %d cells, %s walkable, %s of the walkable land reachable from the start; %d warning%s\n",

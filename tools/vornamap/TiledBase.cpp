@@ -15,6 +15,7 @@
 #include "tools/vornamap/TmxXml.h"
 #include "tools/vornamap/Vornamap.h"
 #include "world/file/PlaceWorld.h"
+#include "world/file/ReadWhole.h"
 #include "world/file/WorldSharing.h"
 #include "world/file/WorldMerge.h"
 
@@ -25,8 +26,6 @@ namespace {
 const size_t MaxBaseBytes = size_t(MaxMapFileBytes);
 const size_t MaxListed = 20;
 const char* const KeptLabel = "replaced";
-const char* const NotRegular = "it is not a regular file";
-const std::string TooLarge = "it is larger than " + MaxMapFileText() + ", more than any world takes";
 
 std::string Base64Of(const std::vector<uint8_t>& bytes) {
   const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -57,26 +56,6 @@ bool DecodeBase(const std::string& value, std::string& bytes) {
   uLongf unpacked = size;
   const int result = uncompress(reinterpret_cast<Bytef*>(&bytes[0]), &unpacked, packed.data(), packed.size());
   return (result == Z_OK || (size == 0 && result == Z_BUF_ERROR)) && unpacked == size && IdentityOf(bytes) == identity;
-}
-
-// The file's bytes, read without waiting on it: false when it is not
-// there (missing set) or not a regular file of at most MaxMapFileBytes.
-bool ReadWhole(const std::string& file, std::string& bytes, bool& missing, std::string& why) {
-  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  missing = fd < 0 && errno == ENOENT;
-  struct stat st;
-  if (fd < 0) why = strerror(errno);
-  else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = NotRegular;
-  else if (st.st_size > MaxMapFileBytes) why = TooLarge;
-  bytes.clear();
-  char buffer[65536];
-  for (ssize_t n; why.empty() && (n = read(fd, buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) why = strerror(errno);
-    else if (int64_t(bytes.append(buffer, size_t(n)).size()) > MaxMapFileBytes) why = TooLarge;
-  }
-  if (fd >= 0) close(fd);
-  return why.empty();
 }
 
 // A world's cells in Tiled's order: the file's first line first.
@@ -195,7 +174,7 @@ struct TTiledSave {
     if (lease.State == TReadLease::Writing) return TOnDisk::Writing;
     std::string bytes, why;
     bool missing = false;
-    const bool read = ReadWhole(file, bytes, missing, why);
+    const bool read = ReadWhole(file, MaxBaseBytes, bytes, missing, why);
     return (Missing ? missing : read == Read && bytes == Target) ? TOnDisk::AsShown : TOnDisk::Moved;
   }
 
@@ -273,11 +252,11 @@ int WriteTiledWorld(const TTmxWorld& tiled, const std::string& out) {
   TTiledSave save{tiled, out, tiled.Codes, {}, false, false, {}, 0, {}};
   WatchWritesTo(ResolvedWorldFile(out));  // where no lease can be had on the file
   std::string unreadable;
-  save.Read = ReadWhole(out, save.Target, save.Missing, unreadable);
+  save.Read = ReadWhole(out, MaxBaseBytes, save.Target, save.Missing, unreadable);
   const std::string noMerge = save.Missing ? "" : save.Merge(unreadable);
   const std::string text = save.Text();
   // A file that cannot be read may hold a world no one else has: it stays.
-  if (!save.Read && !save.Missing && unreadable != NotRegular) {
+  if (!save.Read && !save.Missing && unreadable != NotRegularFile) {
     fprintf(stderr,
             "%s: error: not saved: the file cannot be read (%s), so its world cannot be kept beside it: move it "
             "aside or make it readable, then save again\n",

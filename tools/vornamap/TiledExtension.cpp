@@ -7,13 +7,14 @@
 #include "shell/Logger.h"
 #include "tools/vornamap/Vornamap.h"
 #include "shell/Files.h"
+#include "world/file/ReadWhole.h"
 
 namespace {
 
 const char* const ExtensionFile = "vorna-world.js";
 // The extension's line that names the vornamap it runs, empty as shipped.
 const char* const InstalledByLine = "var installedBy = \"\";";
-const long MaxExtensionBytes = 1L << 20;
+const size_t MaxExtensionBytes = 1 << 20;
 
 // Beside vornamap in the build's run folder, else in the installed game's
 // data.
@@ -33,19 +34,6 @@ std::string ExtensionsFolder() {
   if (config && config[0] == '/') return std::string(config) + "/tiled/extensions/";
   if (home && home[0] == '/') return std::string(home) + "/.config/tiled/extensions/";
   return "";
-}
-
-bool ReadWhole(const std::string& fileName, std::string& text) {
-  FILE* file = fopen(fileName.c_str(), "rb");
-  if (!file) return false;
-  char buffer[65536];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, file)) > 0;) {
-    text.append(buffer, got);
-    if (long(text.size()) > MaxExtensionBytes) break;
-  }
-  bool whole = !ferror(file) && long(text.size()) <= MaxExtensionBytes;
-  fclose(file);
-  return whole;
 }
 
 // The text as a JavaScript string literal, quotes included.
@@ -88,7 +76,8 @@ int InstallTiledExtensionCommand() {
     return 1;
   }
   std::string text, error;
-  if (!ReadWhole(shipped, text)) {
+  bool missing = false;
+  if (!ReadWhole(shipped, MaxExtensionBytes, text, missing, error)) {
     fprintf(stderr, "vornamap: %s: cannot read the extension\n", shipped.c_str());
     return 1;
   }

@@ -8,10 +8,12 @@
 
 #include "tools/vornamap/TmxXml.h"
 #include "world/file/TileCodes.h"
+#include "world/file/TileMap.h"
 
 namespace {
 
-const long MaxSide = 256;        // the lines and values a map file may hold
+const long MaxSide = MaxMapLines;  // the lines and values a map file may hold
+static_assert(MaxMapLines == MaxLineValues, "a world's side is one bound");
 const long MaxFirstGid = 1L << 28;
 const long LastPlainGid = (1L << 28) - 1;  // Tiled's flip and rotation bits begin above it
 const long MaxTsxBytes = 4L << 20;
@@ -67,8 +69,8 @@ struct TTmxReader {
       long big;
       if (ReadCount(map, names[i], MaxFirstGid, big))
         return Fail(map, std::string("the map is ") + map.attribute("width").value() + " x " +
-                             map.attribute("height").value() + " tiles; the world holds 1 to 256 a side");
-      return Fail(map, std::string("the map's ") + names[i] + " " + Quoted(given) + " is no whole number from 1 to 256");
+                             map.attribute("height").value() + " tiles; the world holds 1 to " + std::to_string(MaxSide) + " a side");
+      return Fail(map, std::string("the map's ") + names[i] + " " + Quoted(given) + " is no whole number from 1 to " + std::to_string(MaxSide));
     }
     return true;
   }

@@ -48,8 +48,8 @@ std::string ProgramPath();
 std::string ProgramFolder();
 
 // Where vornamap's data lies when installed: the game's data folder, seen
-// from the program's own folder.
-const char* const InstalledDataFolder = "../share/games/vorna/";
+// from the program's own folder, as the install puts them.
+const char* const InstalledDataFolder = VORNA_DATA_FROM_PROGRAM;
 
 // The world atlas as an RGBA picture, rows top to bottom; false after
 // saying why it cannot be read.

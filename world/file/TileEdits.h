@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/file/TileMap.h"
+#include "world/file/WorldCells.h"
 
 struct TTileChange {
   int32_t X, Z;
@@ -60,6 +61,3 @@ private:
   bool Replay(std::vector<std::vector<TTileChange>>& from, std::vector<std::vector<TTileChange>>& to, bool undo);
 };
 
-// The walkable cell of the grid nearest to (x, z), (x, z) itself when it is
-// walkable; false when the grid has none.
-bool NearestWalkableCell(const TTileMap& map, int32_t x, int32_t z, int32_t& foundX, int32_t& foundZ);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "world/file/Identity.h"
 #include "world/file/TileCodes.h"
 
 // ---- Map file and tile grid ------------------------------------------------
@@ -34,18 +35,21 @@ struct TMapError {
   int32_t Line, Column;
 };
 
-// A world file's identity: FNV-1a (64 bits) of its bytes, so that the
-// same bytes are the same world whatever their file's name or time.
-struct TIdentityHash {
-  uint64_t Value = 14695981039346656037ull;
-  void Add(const unsigned char* bytes, size_t n);
+// What the reader quietly changes in a file it loads, for the map tool's
+// warnings. Line and Column count from 1, bytes within the line.
+struct TFileNote {
+  int32_t Line = 0, Column = 0;  // Column 0: nothing to say
+  std::string Text;              // the field as written, cut short
+  int64_t Value = 0;
 };
-uint64_t IdentityOf(const std::string& bytes);
-// An identity as 16 hexadecimal digits, as logs and files hold it.
-std::string IdentityText(uint64_t identity);
+struct TFileNotes {
+  std::vector<TFileNote> OutOfRange;  // values the grid keeps one byte of
+  std::vector<TFileNote> Ignored;     // one a line: text after its last comma
+};
 
 struct TMapReading {
   std::vector<TMapError> Errors;    // empty when the file loaded
+  TFileNotes Notes;
   std::vector<int32_t> LineValues;  // values taken from each line read
   uint64_t Identity = 0;            // of the bytes read, when the file loaded
   // The file kept its size, time and name while it was read: false when a

@@ -14,6 +14,9 @@ bool IsGridCell(const TTileMap& map, int32_t x, int32_t z);
 bool IsFileCell(const TTileMap& map, int32_t x, int32_t z);
 // Those cells as "x 0 to 39, z 1 to 30", or "no cells".
 std::string FileCellsText(const TTileMap& map);
+// The walkable cell of the grid nearest to (x, z), (x, z) itself when it is
+// walkable; false when the grid has none.
+bool NearestWalkableCell(const TTileMap& map, int32_t x, int32_t z, int32_t& foundX, int32_t& foundZ);
 
 // The fixed start and heading when the hero may stand on that cell of the
 // world; otherwise the walkable cell nearest to it, facing the

@@ -32,6 +32,7 @@ int HexDigit(int c) {
 // Longest field text kept for the error message; a longer field is shown
 // cut short with "..." after it.
 const size_t MaxShownField = 64;
+const size_t MaxNoted = 24;
 
 // One field converted strictly to a signed 32-bit integer as its bytes
 // arrive: an optional sign, then decimal digits, or hexadecimal digits after
@@ -47,7 +48,7 @@ public:
 
   void Add(int c) {
     if (Shown.size() < MaxShownField) Shown.push_back(static_cast<char>(c));
-    else Cut = true;
+    else Cut = true, MoreAfterShown |= !IsBlank(c);
     if (Bad) return;
     ++Length;
     if (Length == 1 && (c == '+' || c == '-')) {
@@ -71,6 +72,12 @@ public:
   }
 
   std::string Text() const { return Cut ? Shown + "..." : Shown; }
+  // Shorter, for a note: without trailing blanks, cut short after MaxNoted.
+  std::string NoteText() const {
+    std::string text = Shown;
+    while (!MoreAfterShown && !text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text.size() > MaxNoted || MoreAfterShown ? text.substr(0, MaxNoted) + "..." : text;
+  }
   int32_t Column = 0;
 
 private:
@@ -87,7 +94,7 @@ private:
   }
 
   std::string Shown;
-  bool Cut = false, Bad = false, Negative = false;
+  bool Cut = false, MoreAfterShown = false, Bad = false, Negative = false;
   int Base = 10;
   size_t Length = 0, Digits = 0, FirstDigitAt = 0;
   uint64_t Magnitude = 0;
@@ -141,9 +148,10 @@ struct TRowReader {
       return false;
     }
     int32_t value;
-    if (field.Value(value))
+    if (field.Value(value)) {
       Map.Tiles[Map.ColumnCount][Map.LineCount] = static_cast<uint8_t>(value & 0xFF);
-    else
+      if (value < 0 || value > 255) Reading.Notes.OutOfRange.push_back({Line, field.Column, field.NoteText(), value});
+    } else
       keepGoing = Fail(FormatMsg("'%s' is not a valid integer value", field.Text()), field.Column);
     Map.ColumnCount += 1;
     return true;
@@ -171,6 +179,7 @@ struct TRowReader {
       inField = false;
     }
     Reading.LineValues.push_back(Map.ColumnCount);
+    Reading.Notes.Ignored.push_back(inField ? TFileNote{Line, field.Column, field.NoteText(), 0} : TFileNote{Line, 0, "", 0});
     return c;
   }
 
@@ -215,22 +224,6 @@ void ReverseRows(TTileMap& map) {
 }  // namespace
 
 std::string MaxMapFileText() { return std::to_string(MaxMapFileBytes >> 20) + " MiB"; }
-
-void TIdentityHash::Add(const unsigned char* bytes, size_t n) {
-  for (size_t i = 0; i < n; ++i) Value = (Value ^ bytes[i]) * 1099511628211ull;
-}
-
-uint64_t IdentityOf(const std::string& bytes) {
-  TIdentityHash hash;
-  hash.Add(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return hash.Value;
-}
-
-std::string IdentityText(uint64_t identity) {
-  char text[17];
-  snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(identity));
-  return text;
-}
 
 TMapReading ReadMap(const std::string& fileName, TTileMap& map, size_t maxErrors, bool refuseLinks) {
   TMapReading reading;

@@ -113,17 +113,3 @@ void TTileEdits::Set(int32_t x, int32_t z, uint8_t code) {
   Grid.Tiles[x][z] = code;
   ++ChangeCount;
 }
-
-bool NearestWalkableCell(const TTileMap& map, int32_t x, int32_t z, int32_t& foundX, int32_t& foundZ) {
-  int64_t best = -1;
-  for (int32_t cx = 0; cx <= map.ColumnCount && cx < MapSize; ++cx)
-    for (int32_t cz = 0; cz <= map.LineCount && cz < MapSize; ++cz) {
-      if (!IsPassableCode(map.Tiles[cx][cz])) continue;
-      const int64_t d = int64_t(cx - x) * (cx - x) + int64_t(cz - z) * (cz - z);
-      if (best >= 0 && d >= best) continue;
-      best = d;
-      foundX = cx;
-      foundZ = cz;
-    }
-  return best >= 0;
-}

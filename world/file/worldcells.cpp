@@ -1,6 +1,5 @@
 #include "world/file/WorldCells.h"
 
-#include "world/file/TileEdits.h"
 
 namespace {
 
@@ -22,6 +21,20 @@ int32_t OpenHeading(const TTileMap& map, int32_t x, int32_t z) {
 std::string CellText(int32_t x, int32_t z) { return "(" + std::to_string(x) + ", " + std::to_string(z) + ")"; }
 
 }  // namespace
+
+bool NearestWalkableCell(const TTileMap& map, int32_t x, int32_t z, int32_t& foundX, int32_t& foundZ) {
+  int64_t best = -1;
+  for (int32_t cx = 0; cx <= map.ColumnCount && cx < MapSize; ++cx)
+    for (int32_t cz = 0; cz <= map.LineCount && cz < MapSize; ++cz) {
+      if (!IsPassableCode(map.Tiles[cx][cz])) continue;
+      const int64_t d = int64_t(cx - x) * (cx - x) + int64_t(cz - z) * (cz - z);
+      if (best >= 0 && d >= best) continue;
+      best = d;
+      foundX = cx;
+      foundZ = cz;
+    }
+  return best >= 0;
+}
 
 const char* HeadingName(int32_t dir) {
   switch (dir) {

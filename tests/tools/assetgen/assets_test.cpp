@@ -113,6 +113,19 @@ TEST(Generator, AStampKeptElsewhereGuardsTheMapAsOneBesideIt) {
   }
 }
 
+// Stamps already on disk were written by earlier builds: the generator
+// must still take their maps for its own, so the stamp keeps its seed.
+TEST(Generator, AStampAnEarlierBuildWroteStillMarksItsMap) {
+  TempDir run, build;
+  const std::string map = run.File(DataFileName(TDataMaker::WorldMap)), stamp = build.File("map.txt.stamp");
+  ASSERT_TRUE(RunGenerator(run.Path, stamp));
+  const std::string generated = ReadFile(map);
+  WriteFile(map, "5,5,\n");
+  WriteFile(stamp, "1a743daa5731421b");  // as earlier builds stamped "5,5,\n"
+  ASSERT_TRUE(RunGenerator(run.Path, stamp));
+  EXPECT_EQ(ReadFile(map), generated) << "an earlier build's own map was taken for the maker's";
+}
+
 TEST(Generator, TheBuildPutEveryFileInTheGameFolder) {
   for (const TDataFile& file : DataFiles) EXPECT_FALSE(ReadFile(RunFile(file.File)).empty()) << file.File;
 }

@@ -136,7 +136,7 @@ TEST(HostileFolders, ASaveOntoAMapPastTheBoundLeavesItAndSaysWhatToDo) {
     const TMeasured m = RunMeasured({"from-tiled", tmx, map});
     EXPECT_EQ(m.Code, 1);
     EXPECT_NE(m.Err.find("map.txt: error: not saved: the file cannot be read (it is larger than " + MaxMapFileText() +
-                         ", more than any world takes), so its world cannot be kept beside it: move it aside or "
+                         "), so its world cannot be kept beside it: move it aside or "
                          "make it readable, then save again\n"),
               std::string::npos)
         << m.Err;
