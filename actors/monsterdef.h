@@ -30,8 +30,6 @@ public:
   virtual void Move(tbrek& hero);
   // Its model in the main view, when within the view distance.
   virtual void Draw(const tbrek& hero);
-  // A frame of it: the step, then the model.
-  void Animate(tbrek& hero);
 };
 
 class Tspindor : public tmonster {

@@ -93,11 +93,6 @@ tmonster::tmonster(const std::string& name, float x, float z, float height, int3
 void tmonster::Move(tbrek&) {}
 void tmonster::Draw(const tbrek&) {}
 
-void tmonster::Animate(tbrek& hero) {
-  Move(hero);
-  Draw(hero);
-}
-
 // A paused game holds the Spindors where they stand.
 void Tspindor::Move(tbrek& hero) {
   if (!SDLSystem.Paused) Steer(*this, hero);

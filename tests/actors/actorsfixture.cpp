@@ -67,6 +67,6 @@ tmonster* ActorsWorld::AddSpindor(double x, double z, int32_t dir) {
   return m;
 }
 
-void ActorsWorld::AnimateMonsters() {
-  for (int i = 0; i < MonsterCount; ++i) Monsters[i]->Animate(hero);
+void ActorsWorld::MoveMonsters() {
+  for (int i = 0; i < MonsterCount; ++i) Monsters[i]->Move(hero);
 }

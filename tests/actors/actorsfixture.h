@@ -19,7 +19,8 @@ protected:
   void Fill(int x0, int z0, int x1, int z1, uint8_t code);
   tmonster* AddMonster(tmonster* m);
   tmonster* AddSpindor(double x, double z, int32_t dir = 0);
-  void AnimateMonsters();
+  // The monsters' part of a frame of the main view: each takes its step.
+  void MoveMonsters();
 
   Uint8 keys[SDLK_LAST] = {};
   tbrek hero;

@@ -138,7 +138,7 @@ TEST_F(MonstersGl, MonstersAreDrawnOnlyWithinTheViewDistance) {
     for (tmonster* m : {static_cast<tmonster*>(&spindor), static_cast<tmonster*>(&madusa)}) {
       m->X = hero.X + c.dx;
       m->Z = hero.Z + c.dz;
-      const Feedback f = Capture(50, [&] { m->Animate(hero); });
+      const Feedback f = Capture(50, [&] { m->Move(hero); m->Draw(hero); });
       EXPECT_EQ(f.Polygons > 0, c.drawn) << m->Name << " at " << c.dx << "," << c.dz;
     }
   }
@@ -150,7 +150,7 @@ TEST_F(MonstersGl, PausedSpindorIsStillDrawnAndMadusaKeepsWaving) {
   Tspindor spindor("Spindor", hero.X + 3, hero.Z, 0, 1, 4, 3);
   spindor.List = MonsterLists[0];
   Ortho(50);
-  EXPECT_GT(Capture(50, [&] { spindor.Animate(hero); }).Polygons, 0);
+  EXPECT_GT(Capture(50, [&] { spindor.Move(hero); spindor.Draw(hero); }).Polygons, 0);
   EXPECT_EQ(spindor.X, hero.X + 3);
 }
 
@@ -167,7 +167,7 @@ TEST_F(MonstersGl, SpindorStandsOnTheGroundAtItsCellFacingItsHeading) {
   Ortho(4);
   GLfloat before[16], after[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, before);
-  const Feedback f = Capture(4, [&] { spindor.Animate(hero); });
+  const Feedback f = Capture(4, [&] { spindor.Move(hero); spindor.Draw(hero); });
   glGetFloatv(GL_MODELVIEW_MATRIX, after);
   MonsterCount = 0;
   ASSERT_GT(f.Polygons, 0);
@@ -185,7 +185,7 @@ TEST_F(MonstersGl, SpindorStandsOnTheGroundAtItsCellFacingItsHeading) {
 TEST_F(MonstersGl, MadusaLeavesTextureGenerationOff) {
   Tmadusa madusa("Madusa", hero.X + 1, hero.Z + 1, 0, 1, 0, 0);
   Ortho(4);
-  const Feedback f = Capture(4, [&] { madusa.Animate(hero); });
+  const Feedback f = Capture(4, [&] { madusa.Move(hero); madusa.Draw(hero); });
   EXPECT_GT(f.Polygons, 0);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_T));

@@ -62,6 +62,26 @@ TEST_F(Movement, TurnsTwoDegreesWrappingAtZeroAndThreeSixty) {
   }
 }
 
+// Forward from each heading goes its own way on the ground, one step of 0.1
+// long: 0 towards -X, 90 towards +Z (the start's heading), 180 towards +X,
+// 270 towards -Z.
+TEST_F(Movement, EachHeadingStepsItsOwnWayOneStepLong) {
+  const float h = 0.0707107f, r3 = 0.0866025f;
+  const struct {
+    int32_t Dir;
+    float Dx, Dz;
+  } cases[] = {{0, -0.1f, 0},  {90, 0, 0.1f}, {180, 0.1f, 0},  {270, 0, -0.1f}, {360, -0.1f, 0}, {45, -h, h},
+               {135, h, h},    {225, h, -h},  {315, -h, -h},   {30, -r3, 0.05f}, {300, -0.05f, -r3}};
+  for (const auto& c : cases) {
+    hero = tbrek();
+    hero.Dir = c.Dir;
+    Hold({SDLK_UP});
+    MoveHero();
+    EXPECT_NEAR(hero.X - 116.0f, c.Dx, 2e-5) << c.Dir;
+    EXPECT_NEAR(hero.Z - 5.0f, c.Dz, 2e-5) << c.Dir;
+  }
+}
+
 TEST_F(Movement, StepsOfAFrameUseTheHeadingItBeganWith) {
   hero.Dir = 0;  // forward is (-cos 0, sin 0): towards -X
   Hold({SDLK_UP, SDLK_RIGHT});

@@ -19,36 +19,36 @@ TEST_F(Steering, ChaseAimsFromTheMonsterToTheHero) {
                {-1, 0, 359}, {1, 1, 224},  {-1, -1, 46}, {-1, 1, 314}};
   for (const Case& c : cases) {
     tmonster* m = AddSpindor(hero.X + c.dx, hero.Z + c.dz);
-    m->Animate(hero);
+    m->Move(hero);
     EXPECT_EQ(m->TargetDir, c.target) << c.dx << "," << c.dz;
   }
 }
 
 TEST_F(Steering, ChaserOnTheHeroesLineWalksTowardsIt) {
   tmonster* m = AddSpindor(hero.X + 5, hero.Z, 180);
-  m->Animate(hero);
+  m->Move(hero);
   EXPECT_EQ(m->Motion, 4);
   EXPECT_EQ(m->Dir, 179) << "at its target the heading still steps down";
   EXPECT_NEAR(m->X, hero.X + 5 - 0.02, 1e-5);
-  m->Animate(hero);
+  m->Move(hero);
   EXPECT_EQ(m->Dir, 180);
 }
 
 TEST_F(Steering, TurnsOneDegreeAFrameByPlainComparison) {
   // A monster halted just beside the hero keeps its target of 10 degrees.
   tmonster* m = AddSpindor(hero.X - 1, hero.Z - 0.17, 350);
-  m->Animate(hero);
+  m->Move(hero);
   ASSERT_EQ(m->TargetDir, 10);
   EXPECT_EQ(m->Dir, 349) << "turns down through 349, not up through 0";
   int frames = 1;
   while (m->Dir != 10 && frames < 1000) {
-    m->Animate(hero);
+    m->Move(hero);
     ++frames;
   }
   EXPECT_EQ(frames, 340);
-  m->Animate(hero);
+  m->Move(hero);
   EXPECT_EQ(m->Dir, 9);
-  m->Animate(hero);
+  m->Move(hero);
   EXPECT_EQ(m->Dir, 10);
   EXPECT_EQ(m->Motion, 2);
 }
@@ -56,10 +56,10 @@ TEST_F(Steering, TurnsOneDegreeAFrameByPlainComparison) {
 TEST_F(Steering, HeadingWrapsIntoZeroToThreeSixty) {
   RandSeed(3);
   tmonster* wanderer = AddMonster(new Tspindor("Wanderer", hero.X + 50, hero.Z, 0, 1, 1, 2));
-  wanderer->Animate(hero);
+  wanderer->Move(hero);
   ASSERT_EQ(wanderer->TargetDir, 0) << "this seed keeps the first target";
   EXPECT_EQ(wanderer->Dir, 359) << "0 steps down to -1, which wraps";
-  wanderer->Animate(hero);
+  wanderer->Move(hero);
   EXPECT_EQ(wanderer->Dir, 358) << "and keeps going the long way round";
 }
 
@@ -71,7 +71,7 @@ TEST_F(Steering, HaltsWithinTwoCellsOnBothAxes) {
                {0, 2.0, 4},   {-2.0, 1.0, 4},  {1.0, -2.0, 4}};
   for (const Case& c : cases) {
     tmonster* m = AddSpindor(hero.X + c.dx, hero.Z + c.dz, 90);
-    m->Animate(hero);
+    m->Move(hero);
     EXPECT_EQ(m->Motion, c.motion) << c.dx << "," << c.dz;
     const bool moved = m->X != hero.X + c.dx || m->Z != hero.Z + c.dz;
     EXPECT_EQ(moved, c.motion == 4) << c.dx << "," << c.dz;
@@ -82,7 +82,7 @@ TEST_F(Steering, PausedSpindorsNeitherTurnNorMove) {
   SDLSystem.Paused = true;
   tmonster* m = AddSpindor(hero.X + 5, hero.Z + 5, 30);
   m->Motion = 4;
-  for (int i = 0; i < 10; ++i) m->Animate(hero);
+  for (int i = 0; i < 10; ++i) m->Move(hero);
   EXPECT_EQ(m->X, hero.X + 5);
   EXPECT_EQ(m->Z, hero.Z + 5);
   EXPECT_EQ(m->Dir, 30);
@@ -94,7 +94,7 @@ TEST_F(Steering, WanderersPickNewHeadingsNowAndThen) {
   tmonster* m = AddMonster(new Tspindor("Wanderer", hero.X + 50, hero.Z, 0, 1, 1, 2));
   std::set<int32_t> targets;
   for (int i = 0; i < 3000; ++i) {
-    m->Animate(hero);
+    m->Move(hero);
     targets.insert(m->TargetDir);
     ASSERT_GE(m->Dir, 0);
     ASSERT_LE(m->Dir, 360);
@@ -107,7 +107,7 @@ TEST_F(Steering, WanderersPickNewHeadingsNowAndThen) {
 TEST_F(Steering, MonstersWithoutBehaviourNeverTurn) {
   tmonster* m = AddMonster(new Tspindor("Still", hero.X + 5, hero.Z, 0, 1, 4, 0));
   m->Dir = 90;
-  m->Animate(hero);
+  m->Move(hero);
   EXPECT_EQ(m->Dir, 90);
   EXPECT_NEAR(m->Z, hero.Z + 0.02, 1e-6) << "a walking monster walks along its heading";
 }
@@ -117,7 +117,7 @@ TEST_F(Steering, MadusaWalksOnlyWhenWalkingAndIgnoresThePause) {
   tmonster* still = AddMonster(new Tmadusa("Madusa", 133, 42, 0, 1, 0, 0));
   tmonster* walker = AddMonster(new Tmadusa("Walker", 133, 42, 0, 1, 4, 0));
   walker->Dir = 361;
-  for (int i = 0; i < 5; ++i) AnimateMonsters();
+  for (int i = 0; i < 5; ++i) MoveMonsters();
   EXPECT_EQ(still->X, 133);
   EXPECT_EQ(still->Z, 42);
   EXPECT_EQ(walker->Dir, 1);

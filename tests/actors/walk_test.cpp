@@ -28,7 +28,7 @@ protected:
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       MoveHero();
-      AnimateMonsters();
+      MoveMonsters();
       const long x = std::lrint(hero.X), z = std::lrint(hero.Z);
       ASSERT_TRUE(IsPassableCode(Map.Tiles[x][z])) << "the hero stands on the tile of cell " << x << "," << z;
     }

@@ -8,23 +8,13 @@
 #include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "tests/game/game_harness.h"
+#include "tests/support/game_harness.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 
 namespace {
 
-class RunningGame : public ::testing::Environment {
-public:
-  void SetUp() override {
-    ASSERT_FALSE(PrepareGameFolder(Dir).empty());
-    ASSERT_TRUE(StartGame()) << "needs an X display";
-  }
-  void TearDown() override { FinishGameTests(); }
-  TempDir Dir;
-};
-
-const auto* const Game = ::testing::AddGlobalTestEnvironment(new RunningGame);
+const auto* const Game = ::testing::AddGlobalTestEnvironment(new TRunningGame);
 
 class Keys : public ::testing::Test {
 protected:

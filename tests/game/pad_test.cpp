@@ -23,7 +23,7 @@
 #include "shell/Logger.h"
 #include "shell/Switches.h"
 #include "shell/pad.h"
-#include "tests/game/game_harness.h"
+#include "tests/support/game_harness.h"
 #include "toolkit/DataFiles.h"
 #include "world/file/MapText.h"
 #include "world/file/SafeWrite.h"

@@ -11,7 +11,7 @@
 #include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "tests/game/game_harness.h"
+#include "tests/support/game_harness.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
 
@@ -36,23 +36,31 @@ protected:
   }
 };
 
-TEST_F(MainView, CellsDrawnAreTheVisibleCellsInsideTheWorld) {
-  struct Place {
-    float x, z;
-    int32_t dir;
-  } places[] = {{116.5f, 5.5f, 90}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 180}, {60.2f, 40.7f, 270}};
-  for (const Place& p : places) {
-    PutHeroAt(p.x, p.z, p.dir);
-    int32_t inside = 0;
-    const TVisibleList& list = VisibleCells[p.dir];
-    for (int32_t i = 0; i < list.Count; ++i) {
-      const int32_t x = Hero->CellX + list.Cells[i].dx, z = Hero->CellZ + list.Cells[i].dz;
-      if (IsGridCell(Map, x, z)) ++inside;
-    }
+// Every visible cell of the heading is drawn once where the world has it,
+// and none beyond the world's edge. Amid the world that is the whole list;
+// in the corner cell (0, 0) the square of 5 x 5 cells around the eye, which
+// every list holds, keeps only its 3 x 3 cells inside the world, and a
+// heading out of the world (towards -X and -Z) adds none to them.
+TEST_F(MainView, DrawsTheVisibleCellsOfTheHeadingThatLieInTheWorld) {
+  for (int32_t dir : {0, 45, 90, 135, 180, 270, 315, 360}) {
+    PutHeroAt(60.2f, 40.7f, dir);
     RenderMainView();
-    EXPECT_EQ(TilesDrawn, inside) << p.x << "," << p.z << " dir " << p.dir;
+    EXPECT_EQ(TilesDrawn, VisibleCells[dir].Count) << "amid the world, heading " << dir;
   }
-  EXPECT_LT(TilesDrawn, VisibleCells[270].Count + 1);
+  const struct {
+    int32_t Dir, Drawn;
+  } corner[] = {{315, 9}, {300, 9}, {330, 9}};
+  for (const auto& c : corner) {
+    PutHeroAt(0.5f, 0.5f, c.Dir);
+    RenderMainView();
+    EXPECT_EQ(TilesDrawn, c.Drawn) << "in the corner, heading " << c.Dir;
+  }
+  // Into the world from the corner: the cone lies in it, the square's cells
+  // beyond the edges do not.
+  PutHeroAt(0.5f, 0.5f, 135);
+  RenderMainView();
+  EXPECT_EQ(TilesDrawn, VisibleCells[135].Count - 16);
+  EXPECT_LT(TilesDrawn, VisibleCells[135].Count + 1);
 }
 
 TEST_F(MainView, SunAppearsOnlyForHeadingsInItsSector) {

@@ -13,7 +13,7 @@
 #include "hud/mapview/mapview.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "tests/game/game_harness.h"
+#include "tests/support/game_harness.h"
 #include "world/VornaTiles.h"
 
 namespace {

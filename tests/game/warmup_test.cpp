@@ -23,7 +23,7 @@
 #include "game/game.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "tests/game/game_harness.h"
+#include "tests/support/game_harness.h"
 #include "world/file/TileCodes.h"
 #include "world/VornaTiles.h"
 

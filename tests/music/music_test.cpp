@@ -17,7 +17,7 @@
 #include "music/musicfile.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "tests/game/game_harness.h"
+#include "tests/support/game_harness.h"
 #include "tests/music/songs.h"
 #include "toolkit/DataFiles.h"
 

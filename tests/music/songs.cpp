@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/support/fixtures.h"
 #include "tests/support/testsupport.h"
 
 TTune MakeTune(long rate, int channels, double seconds) {
@@ -28,9 +29,6 @@ TTune MakeTune(long rate, int channels, double seconds) {
   }
   return tune;
 }
-
-static void Put32(std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s += char(v >> (8 * i)); }
-static void Put16(std::string& s, uint16_t v) { s += char(v); s += char(v >> 8); }
 
 std::string WavBytes(const TTune& tune) {
   const uint32_t data = static_cast<uint32_t>(tune.Samples.size() * 2);

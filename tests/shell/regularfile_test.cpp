@@ -16,13 +16,6 @@
 
 namespace {
 
-// A pipe opened for reading without O_NONBLOCK waits for a writer for ever:
-// such a fault ends this test program instead of hanging it.
-struct TWatchdog {
-  TWatchdog() { alarm(30); }
-  ~TWatchdog() { alarm(0); }
-};
-
 bool MakeSocket(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address = {};

@@ -1,6 +1,8 @@
 // Helpers shared by the tests: temporary folders, log capture and a small
 // real GL window.
 #pragma once
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,14 @@ struct LogCapture {
 inline std::string Err(const std::string& message, const std::string& location) {
   return "MSG : " + message + " IN : " + location;
 }
+
+// A read that waits on a pipe (without O_NONBLOCK, for a writer) would hang
+// the test program for ever: while this lives, such a fault ends the
+// program after 30 seconds instead.
+struct TWatchdog {
+  TWatchdog() { alarm(30); }
+  ~TWatchdog() { alarm(0); }
+};
 
 // The most address space this process has held, in kB.
 inline long PeakMemoryKb() { return ProcessStatusKb("VmPeak:"); }

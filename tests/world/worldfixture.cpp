@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "shell/KebSdlMain.h"
+#include "tests/support/atlas.h"
 #include "tests/support/buildpaths.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/file/AtlasLayout.h"
@@ -34,11 +35,9 @@ PixelFn Checked(int r, int g, int b) {
 
 void WriteAtlas(const std::string& dir) {
   // Cells of 8 x 8 texels; a dark frame marks each cell's edge.
-  WriteTga(dir + "/" + DataFileName(M::WorldAtlas), AtlasColumns * 8, AtlasRows * 8, true, [](int x, int y) {
-    int code = (y / 8) * AtlasColumns + x / 8;
-    bool edge = x % 8 == 0 || y % 8 == 0;
-    Rgba c = AtlasColour(code);
-    return edge ? Solid(c.r / 2, c.g / 2, c.b / 2) : c;
+  WriteAtlasPicture(dir + "/" + DataFileName(M::WorldAtlas), 8, true, [](int code, int x, int y) {
+    const Rgba c = AtlasColour(code);
+    return x == 0 || y == 0 ? Solid(c.r / 2, c.g / 2, c.b / 2) : c;
   });
 }
 

@@ -14,7 +14,7 @@
 
 #include "tests/tools/vornamap/vornamap_support.h"
 #include "world/file/MapText.h"
-#include "world/VornaTiles.h"
+#include "world/file/TileMap.h"
 
 namespace {
 

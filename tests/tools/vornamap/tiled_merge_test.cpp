@@ -15,7 +15,7 @@
 #include "tests/tools/vornamap/vornamap_support.h"
 #include "toolkit/DataFiles.h"
 #include "world/file/MapText.h"
-#include "world/VornaTiles.h"
+#include "world/file/TileMap.h"
 
 // BeforeExchange, when set, runs just before each exchange of two files in
 // this test program, with the exchange's number from 1: another program

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "tests/tools/vornamap/vornamap_support.h"
+#include "shell/Files.h"
 #include "toolkit/DataFiles.h"
-#include "toolkit/kebsdlgl.h"
 #include "world/file/TileCodes.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/atlas.h"
 #include "tests/support/buildpaths.h"
 #include "tests/support/testsupport.h"
 #include "tools/vornamap/Palette.h"
@@ -86,8 +87,8 @@ inline void SavePicture(const std::string& file, const TPicture& picture) {
 inline TRgb AtlasColour(int code) { return {uint8_t(code * 2), uint8_t(255 - code), uint8_t(code * 7 % 256)}; }
 
 inline void WriteAtlas(const std::string& file) {
-  WriteTga(file, AtlasColumns * 4, AtlasRows * 4, false, [](int x, int y) {
-    const TRgb c = AtlasColour((y / 4) * AtlasColumns + x / 4);
+  WriteAtlasPicture(file, 4, false, [](int code, int, int) {
+    const TRgb c = AtlasColour(code);
     return Rgba{c.R, c.G, c.B, 255};
   });
 }

@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "shell/Files.h"
 #include "tests/tools/vornamap/vornamap_support.h"
-#include "toolkit/kebsdlgl.h"
 #include "world/file/TileCodes.h"
 
 

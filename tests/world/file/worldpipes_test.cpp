@@ -12,21 +12,11 @@
 #include <string>
 
 #include "tests/support/testsupport.h"
-#include "tests/world/lockas.h"
+#include "tests/world/file/lockas.h"
 #include "world/file/SafeWrite.h"
 #include "world/file/WorldSharing.h"
-#include "world/VornaTiles.h"
+#include "world/file/TileMap.h"
 #include "world/file/PlayerWorld.h"
-
-namespace {
-
-// A read that waits on a pipe would hang the test program: it ends instead.
-struct TWatchdog {
-  TWatchdog() { alarm(30); }
-  ~TWatchdog() { alarm(0); }
-};
-
-}  // namespace
 
 TEST(WorldPipes, ALockFileThatIsAPipeGivesNoLockForAnyPlayer) {
   TWatchdog watchdog;

@@ -18,7 +18,7 @@
 #include "world/file/MapText.h"
 #include "world/file/SafeWrite.h"
 #include "world/file/WorldMerge.h"
-#include "world/VornaTiles.h"
+#include "world/file/TileMap.h"
 
 namespace {
 

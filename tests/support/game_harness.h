@@ -2,6 +2,8 @@
 // game runs from, and drives it one pass at a time.
 #pragma once
 #include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,18 @@ std::string PrepareGameFolder(const TempDir& dir, const std::string& leaveOut = 
 // process (a failed start-up ends the game) fails the test run.
 bool StartGame(int width = DefaultWindowWidth, int height = DefaultWindowHeight);
 void FinishGameTests();
+
+// One game for the whole test program, in a folder of its own:
+// ::testing::AddGlobalTestEnvironment(new TRunningGame).
+class TRunningGame : public ::testing::Environment {
+public:
+  void SetUp() override {
+    ASSERT_FALSE(PrepareGameFolder(Dir).empty());
+    ASSERT_TRUE(StartGame()) << "needs an X display";
+  }
+  void TearDown() override { FinishGameTests(); }
+  TempDir Dir;
+};
 
 void ReleaseKey(SDLKey key);  // one pass with a key release
 void HoldKey(SDLKey key);     // one pass with a key press (the key stays down)

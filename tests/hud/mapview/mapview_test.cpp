@@ -18,13 +18,16 @@
 #include "hud/mapview/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "tests/game/game_harness.h"
+#include "tests/support/game_harness.h"
 #include "toolkit/glcount.h"
 #include "toolkit/kebsdlgl.h"
 #include "world/VornaTiles.h"
 #include "world/file/WorldCells.h"
 
 namespace {
+
+// The map view on a game of its own.
+const auto* const Game = ::testing::AddGlobalTestEnvironment(new TRunningGame);
 
 // Tile codes of the test world and the colours the test's own map lists give
 // them: a grey checkerboard, two beacon tiles, and the markers.

@@ -1,4 +1,4 @@
-#include "tests/world/lockas.h"
+#include "tests/world/file/lockas.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -30,7 +30,7 @@
 #include "hud/mapview/mapcamera.h"
 #include "shell/KebSdlMain.h"
 #include "shell/Switches.h"
-#include "tests/game/game_harness.h"
+#include "tests/support/game_harness.h"
 #include "toolkit/DataFiles.h"
 #include "toolkit/glcount.h"
 #include "world/file/MapText.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "tests/support/testsupport.h"
-#include "tests/world/lockas.h"
+#include "tests/world/file/lockas.h"
 #include "world/file/MapText.h"
 #include "world/file/SafeWrite.h"
 #include "world/file/WorldSharing.h"

@@ -9,24 +9,10 @@
 #include <string>
 
 #include "tests/support/testsupport.h"
-#include "world/VornaTiles.h"
+#include "tests/world/file/worldtext.h"
 #include "world/file/WorldCells.h"
 
 namespace {
-
-// width x lines cells, code(x, z) each, z counted as the game counts rows.
-std::unique_ptr<TTileMap> World(int width, int lines, const std::function<int(int, int)>& code) {
-  std::string text;
-  for (int z = lines; z >= 1; --z) {
-    for (int x = 0; x < width; ++x) text += std::to_string(code(x, z)) + ",";
-    text += "\n";
-  }
-  TempDir dir;
-  WriteFile(dir.File("map.txt"), text);
-  auto map = std::make_unique<TTileMap>();
-  EXPECT_EQ(ReadMapFile(dir.File("map.txt"), *map), "");
-  return map;
-}
 
 const int Ground = 5, Wall = 16, Rocks = 8;
 
@@ -98,34 +84,6 @@ TEST(WorldCells, TheHeroStartsAtTheNearestWalkableCellWhenTheStartIsNoneAndSaysS
     else
       EXPECT_NE(note.find(c.Note), std::string::npos) << note;
   }
-}
-
-// A block's side is drawn unless the cell beside it is a block of the grid:
-// ground, a code without a tile, the reader's rim row and column and what
-// lies beyond them all leave it open.
-TEST(WorldCells, ABlockSideIsOpenUnlessABlockOfTheGridLiesBesideIt) {
-  const int NoTile = 200;
-  // 4 x 3 cells: a wall along z = 2 with ground at x = 2, a no-tile cell
-  // at (0, 1) and blocks under (1, 2) and at (3, 3).
-  auto map = World(4, 3, [](int x, int z) {
-    if (z == 2) return x == 2 ? Ground : Wall;
-    if (x == 0 && z == 1) return NoTile;
-    return (x == 1 && z == 1) || (x == 3 && z == 3) ? Wall : Ground;
-  });
-  const unsigned XPlus = 1u << BlockSideXPlus, XMinus = 1u << BlockSideXMinus, ZMinus = 1u << BlockSideZMinus,
-                 ZPlus = 1u << BlockSideZPlus;
-  const struct {
-    int X, Z;
-    unsigned Open;
-  } cells[] = {
-      {1, 2, XPlus | ZPlus},           // wall on the left and below, ground right and above
-      {0, 2, XMinus | ZMinus | ZPlus}, // beyond the grid on the left, the no-tile cell below
-      {3, 2, XPlus | XMinus | ZMinus}, // the rim column on the right holds no block, a block above
-      {3, 3, XPlus | ZPlus | XMinus},  // the top row: nothing beyond it
-      {1, 1, ZMinus | XMinus | XPlus}, // the rim row z = 0 below
-      {2, 2, ZMinus | ZPlus},          // ground between two blocks: only its neighbours count
-  };
-  for (const auto& c : cells) EXPECT_EQ(OpenBlockSides(*map, c.X, c.Z), c.Open) << c.X << ", " << c.Z;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/game/game_harness.h"
+#include "tests/support/game_harness.h"
 
 #include <GL/gl.h>
 
