@@ -159,7 +159,7 @@ bool MousePressed(Uint8 button) {
   if (button == SDL_BUTTON_RIGHT) TakeCode(x, z);
   if (button == SDL_BUTTON_LEFT && !IsFileCell(Map, x, z)) {
     ShowEditMessage("(" + std::to_string(x) + ", " + std::to_string(z) + ") is outside the map file: not painted",
-                    RimNoticeSeconds);
+                    RimNoticeSeconds, true);
     return true;
   }
   if (button == SDL_BUTTON_LEFT) {
@@ -189,7 +189,7 @@ void CellAheadOfHero(int32_t& x, int32_t& z) {
 void ToggleEditMode() {
   if (!Hero) return;
   if (!EditMode && !EditingAllowed()) {
-    ShowEditMessage(EditingRefusal(), EditNoticeSeconds);
+    ShowEditMessage(EditingRefusal(), EditNoticeSeconds, true);
     return;
   }
   EndStrokes();

@@ -30,9 +30,10 @@ void DrawEditorInWorld(TWorldView view);
 // the mode a short mark while edits are unsaved.
 void DrawEditorFlat();
 
-// A line the panel shows for a few seconds (a save, a failure, a notice of
-// the start-up).
-void ShowEditMessage(const std::string& text, float seconds);
+// A line the panel shows for a few seconds: a save or a notice of the
+// start-up, or, failed, what the editor could not do, drawn in red so that
+// it never reads as done.
+void ShowEditMessage(const std::string& text, float seconds, bool failed = false);
 
 // At the end of the program: the edits not yet autosaved are written, and
 // the log says where the unsaved edits are.

@@ -30,6 +30,8 @@ const int GlyphWidth = 11;  // a little over the bitmap font's average advance
 
 std::string Message;
 float MessageUntil = 0;  // on the game's clock
+bool MessageFailed = false;
+const float FailedR = 1.0f, FailedG = 0.45f, FailedB = 0.4f;
 
 bool MessageShowing() { return !Message.empty() && SDLSystem.GetElapsedTime() < MessageUntil; }
 
@@ -120,8 +122,9 @@ void EditModePanel(int width, int height, const std::string& outlined) {
       {tile, 1.0f, 0.9f, 0.3f},
       {outlined, 0.9f, 0.9f, 0.9f},
       {UnsavedLine(), 0.9f, 0.9f, 0.9f},
-      MessageShowing() ? TLine{Message, 0.5f, 1.0f, 0.6f}
-                       : TLine{KeysLine(), 0.7f, 0.7f, 0.75f},
+      !MessageShowing() ? TLine{KeysLine(), 0.7f, 0.7f, 0.75f}
+      : MessageFailed   ? TLine{Message, FailedR, FailedG, FailedB}
+                        : TLine{Message, 0.5f, 1.0f, 0.6f},
   };
   const int lineCount = static_cast<int>(sizeof lines / sizeof lines[0]);
   const int panelHeight = lineCount * LineHeight + 2 * Margin + 4;
@@ -144,7 +147,10 @@ void MessagePanel(int width, int height) {
   const int panelWidth = PanelWidthFor(width, 2 * Margin, Message.size());
   const int left = (width - panelWidth) / 2, bottom = height - PanelTop(width, height, panelWidth) - panelHeight;
   Box(left, bottom, panelWidth, panelHeight);
-  Text(left + 2 * Margin, bottom + Margin + 6, Message, 1.0f, 0.9f, 0.3f);
+  if (MessageFailed)
+    Text(left + 2 * Margin, bottom + Margin + 6, Message, FailedR, FailedG, FailedB);
+  else
+    Text(left + 2 * Margin, bottom + Margin + 6, Message, 1.0f, 0.9f, 0.3f);
 }
 
 // Out of the edit mode, edits not yet saved are marked in the lower left,
@@ -158,8 +164,9 @@ void UnsavedMark() {
 
 }  // namespace
 
-void ShowEditMessage(const std::string& text, float seconds) {
+void ShowEditMessage(const std::string& text, float seconds, bool failed) {
   Message = text;
+  MessageFailed = failed;
   MessageUntil = SDLSystem.GetElapsedTime() + seconds * 1000;
 }
 

@@ -49,7 +49,7 @@ std::string StillWritten(const std::string& file) {
 }
 
 void Failed(const std::string& what, const std::string& error) {
-  ShowEditMessage(what + ": " + error, EditNoticeSeconds);
+  ShowEditMessage(what + ": " + error, EditNoticeSeconds, true);
   Log.LogError(FormatMsg((what + " : %s").c_str(), error), "[SaveMap]");
 }
 
@@ -81,7 +81,8 @@ bool WriteAutosaveSomewhere(const std::string& text) {
     if (file != files.front()) MakeFolders(file);
     if (WriteAutosaveAt(file, text, error)) {
       if (file != files.front() && (file != AutosaveAt || AutosaveFailed)) {
-        ShowEditMessage("Cannot autosave beside the map: unsaved edits in " + ScreenPath(file), EditNoticeSeconds);
+        ShowEditMessage("Cannot autosave beside the map: unsaved edits in " + ScreenPath(file), EditNoticeSeconds,
+                        true);
         Log.LogStatus("Cannot autosave beside the map (" + firstError + "): the unsaved edits are in " + file,
                       "[SaveMap]");
       }

@@ -125,7 +125,7 @@ bool ShowWorld(const TTileMap& fresh, const TMapReading& reading, const std::str
                                UnsavedEditsText(size_t(unsaved)) +
                                " cannot be kept beside it (" + why + "): the game keeps its world and edits";
       Log.LogError(text, "[Editor]");
-      ShowEditMessage(text, EditNoticeSeconds);
+      ShowEditMessage(text, EditNoticeSeconds, true);
       return false;
     }
   }
@@ -244,5 +244,6 @@ void FollowWorldTick(float now) {
     return;
   }
   Log.LogError("The world on disk cannot be read (" + error + "): the game keeps the world it shows", "[Editor]");
-  ShowEditMessage("The world on disk cannot be read: " + error + "; the game keeps this one", EditNoticeSeconds);
+  ShowEditMessage("The world on disk cannot be read: " + error + "; the game keeps this one", EditNoticeSeconds,
+                  true);
 }

@@ -974,6 +974,51 @@ TEST_F(Editing, TheGameHoldsTheWorldsLock) {
 
 // The reader's rim (the column x = ColumnCount, the row z = 0) and the
 // panel: a click changes no cell, and the panel's line says why.
+// The panel's text of each colour, counted on the back buffer: a message
+// the editor gives when it could not do something (red) and one of a thing
+// done (green).
+struct TPanelColours {
+  size_t Red = 0, Green = 0;
+};
+TPanelColours PanelColours() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawEditorFlat();
+  const std::vector<unsigned char> rgb = BackBufferRgb();
+  auto near = [](const unsigned char* p, int r, int g, int b) {
+    return std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2;
+  };
+  TPanelColours found;
+  for (size_t k = 0; k + 2 < rgb.size(); k += 3) {
+    found.Red += near(&rgb[k], 255, 115, 102);
+    found.Green += near(&rgb[k], 128, 255, 153);
+  }
+  return found;
+}
+
+// A refusal never reads as done: a click on the rim, which paints nothing,
+// says so in red, where a save's message is green.
+TEST_F(Editing, WhatTheEditorCouldNotDoIsRedOnItsPanel) {
+  ReleaseKey(SDLK_TAB);
+  RunPasses(70);
+  ASSERT_EQ(ShownView(), TWorldView::Map);
+  Map.MapOffsetX = Map.ColumnCount - HeroStartX;  // the rim column under the centre
+  PushMouse(SDL_MOUSEMOTION, 0, 512, 384);
+  PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 512, 384);
+  PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 512, 384);
+  Map.MapOffsetX = 0;
+  const TPanelColours refused = PanelColours();
+  ShowEditMessage("Saved map.txt", 5);
+  const TPanelColours saved = PanelColours();
+  EXPECT_GT(refused.Red, saved.Red + 50) << "the refusal is not red";
+  EXPECT_GT(saved.Green, refused.Green + 50) << "the save is not green";
+  for (const bool inMode : {true, false}) {
+    SCOPED_TRACE(inMode ? "in the edit mode" : "out of it");
+    if (inMode != EditMode) Press(SDLK_F2);
+    ShowEditMessage("Cannot save: map.txt.bak is a symbolic link: not written through it", 5, true);
+    EXPECT_GT(PanelColours().Red, saved.Red + 50);
+  }
+}
+
 TEST_F(Editing, ClicksOnTheRimAndOnThePanelPaintNothingAndSayWhy) {
   ReleaseKey(SDLK_TAB);
   RunPasses(70);
