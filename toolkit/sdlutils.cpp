@@ -54,7 +54,19 @@ bool BmpSizeAllowed(SDL_RWops* stream) {
   if (!PictureSidesAllowed(width, height)) return false;
   const int bits = got >= 30 ? h[28] | h[29] << 8 : 0;
   const uint32_t colours = got >= 50 ? Little32(h + 46) : 0;
-  return bits == 0 || bits > 8 || colours <= (1u << bits);
+  // SDL sizes the surface by the depth the file claims: only a BMP's own.
+  switch (bits) {
+    case 1:
+    case 4:
+    case 8:
+      return colours <= (1u << bits);
+    case 16:
+    case 24:
+    case 32:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool WidenPalette(SDL_Surface* surface) {

@@ -36,7 +36,7 @@ TEST_P(BrokenBitCount, IsRefusedByBothBmpReaders) {
   EXPECT_EQ(LoadBMPFile(path), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bmp, BrokenBitCount, ::testing::Values(0, 256, 4096, 2056, 4098));
+INSTANTIATE_TEST_SUITE_P(Bmp, BrokenBitCount, ::testing::Values(0, 256, 4096, 2056, 4098, 772));
 
 // The surface SDL_image made from the fuzzer's file, built directly.
 TEST(BrokenSurface, RowFlipAndGlyphScanLeaveItAlone) {
